@@ -1,0 +1,3 @@
+#include "alarm_admin/frm_mount.h"
+
+bool CommitAlarm(Kuroba&, int16_t) { return false; }

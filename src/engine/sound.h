@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+struct Kuroba;
+struct AlarmRecord;
+
+// Starts the alarm's sound and returns at once. An empty `file` is replaced by the default
+// alarm's sound. Falls back to the associated program or to the speaker.
+void PlayAlarmSound(Kuroba& k, QString& file);
+// Shows the message window for `alarm` modally; returns when it has closed.
+void ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
+                      const QString& note);

@@ -1,0 +1,3 @@
+#include "notices/frm_disp.h"
+
+frmDisp::frmDisp(Kuroba&, QWidget* parent) : QDialog(parent) {}

@@ -1,0 +1,29 @@
+#include "platform/window_helpers.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include "engine/alarm_host.h"
+#include "platform/twips.h"
+
+void CenterForm(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+}
+
+void ApplyClockColours(const AlarmHost& clock, QWidget* window, QWidget* first, QWidget* second) {
+    for (QWidget* w : {first, second})
+        if (w) SetWidgetColours(w, clock.labelForeColour(), clock.labelBackColour());
+    if (window) {
+        QPalette pal = window->palette();
+        pal.setColor(QPalette::Window, ColorFromVb(clock.windowBackColour()));
+        window->setPalette(pal);
+        window->setAutoFillBackground(true);
+    }
+}

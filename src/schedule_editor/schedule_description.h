@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+struct Kuroba;
+
+// One short phrase for a schedule value: "1ヶ月後からの第2,4月(曜日指定)", " 2時間30分".
+QString DescribeSchedule(double step, double mask);
+// "yy.m.daaa" (97.10.23木), or "永遠に" from 9000-01-01 on.
+QString FormatShortDate(double date);
+// The one-line summary of Alarms[index] shown by the alarm list.
+QString DescribeAlarm(const Kuroba& k, int16_t index);

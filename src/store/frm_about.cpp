@@ -1,0 +1,3 @@
+#include "store/frm_about.h"
+
+frmAbout::frmAbout(Kuroba&, QWidget* parent) : QDialog(parent) {}

@@ -1,0 +1,76 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "store/alarm_record.h"
+#include "store/alarm_table.h"
+
+class AlarmHost;
+class Prompter;
+class MediaControl;
+class Beeper;
+class ShellOpener;
+class FilePicker;
+
+inline constexpr int kBulletinSlots = 16;
+
+// The whole state of one running clock. main() builds one and passes it by reference; every
+// test builds its own. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
+struct Kuroba {
+    // ---- alarm table and groups ------------------------------------------------------
+    std::vector<AlarmRecord> Alarms;  // live records are Alarms[0 .. AlarmCount-1]
+    int32_t AlarmCount = 0;
+    AlarmRecord WorkAlarm;            // staging record; nothing may be kept in it across calls
+    QStringList Groups;
+    int32_t GroupCount = 0;
+
+    // ---- settings (persisted in the settings file) ---------------------------------
+    int16_t OptionFlags = 0;
+    QString AmText = QStringLiteral("午前");
+    QString PmText = QStringLiteral("午後");
+    QString Hour24Text;
+    float WindowLeft = 0;  // twips
+    float WindowTop = 0;   // twips
+    int32_t TextColor = 65280;          // RGB(0,255,0)
+    int32_t LabelBackColor = 0;         // RGB(0,0,0)
+    int32_t WindowBackColor = 4144959;  // RGB(63,63,63)
+    QString SharedAlarmFile;
+    int32_t SharedGroupIndex = kNoSharedGroup;
+    double SharedFileTime = 0;
+    double SharedDoneTime = 0;
+    int32_t BeepOnce = 0;
+    QString SettingsPath;
+    bool StartupCatchUp = false;
+
+    // ---- paths fixed at start-up ------------------------------------------------------
+    QString ProgramDir;  // the executable's directory, ending with a separator
+    QString HelpFile;    // ProgramDir + "zanbel.hlp"
+
+    // ---- notice board ---------------------------------------------------------------
+    int16_t BulletinCount = 0;
+    std::array<QString, kBulletinSlots> BulletinText;
+    std::array<double, kBulletinSlots> BulletinExpiry{};
+    int16_t BulletinRotation = 0;
+    bool DispStop = false;  // chkDispStop of the clock window: the rotating display is stopped
+
+    // ---- history of alarms that rang (the lines of lstOld), oldest first ------------------
+    QStringList HistoryLines;
+
+    // ---- clock window metrics shared with the tick (twips) -----------------------------
+    int32_t FullWidth = 0;
+    int32_t FullHeight = 0;
+    int32_t CompactHeight = 0;
+    int32_t LastLeft = 0;
+    int32_t LastTop = 0;
+
+    // ---- services (not owned) ---------------------------------------------------------
+    AlarmHost* host = nullptr;
+    Prompter* prompter = nullptr;
+    MediaControl* mci = nullptr;
+    Beeper* beeper = nullptr;
+    ShellOpener* shell = nullptr;
+    FilePicker* picker = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/beeper.h"
+#include "platform/shell_opener.h"
+
+class CountingBeeper final : public Beeper {
+public:
+    int beeps = 0;
+    void Beep() override { ++beeps; }
+};
+
+class RecordingShellOpener final : public ShellOpener {
+public:
+    QStringList opened;
+    QStringList folders;
+    void Open(const QString& path, const QString& dir) override {
+        opened << path;
+        folders << dir;
+    }
+};

@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/fonts.h"
+
+// Every test program runs inside a QApplication; windows use the offscreen platform unless the
+// caller chose another (end-to-end tests run the real binary under Xvfb themselves).
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    return RUN_ALL_TESTS();
+}
