@@ -44,6 +44,9 @@ struct Kuroba {
     int32_t BeepOnce = 0;
     QString SettingsPath;
     bool StartupCatchUp = false;
+    // Set by the alarm check while it holds a due alarm back (alarm list open, board full), so
+    // that the start-up catch-up loop ends instead of ringing the same alarm again and again.
+    bool AlarmHeldBack = false;
 
     // ---- paths fixed at start-up ------------------------------------------------------
     QString ProgramDir;  // the executable's directory, ending with a separator
