@@ -1,0 +1,298 @@
+#include "support/settings_round_trip.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "engine/calendar.h"
+#include "engine/clock_tick.h"
+#include "engine/recurrence.h"
+#include "schedule_editor/schedule_description.h"
+#include "store/cp932.h"
+#include "store/kuroba.h"
+#include "store/settings_file.h"
+#include "support/fake_host.h"
+#include "support/scripted_prompter.h"
+
+namespace {
+
+// Enough to reach every kind of rule without letting one input run for long.
+constexpr int kCatchUpRounds = 8;
+constexpr int kDescribedRecords = 200;
+
+class SilentSink final : public MissedAlarmSink {
+public:
+    void IntervalRingsMissed(Kuroba&, int64_t) override {}
+    void OccurrenceMissed(Kuroba&) override {}
+};
+
+double nowFor(int index) {
+    switch (index) {
+        case 1:
+            return MakeDate(1997, 10, 23) + MakeTime(9, 5, 0);
+        case 2:
+            return 0;  // 1899-12-30, before any real alarm
+        case 3:
+            return MakeDate(8999, 12, 31) + MakeTime(23, 59, 0);
+        default:
+            return MakeDate(2030, 1, 1) + MakeTime(12, 0, 0);
+    }
+}
+
+AlarmRecord record(double ring, double step, double mask, double end, const QString& message,
+                   int32_t group) {
+    AlarmRecord r;
+    r.RingTime = ring;
+    r.RepeatStep = step;
+    r.WeekdayMask = mask;
+    r.EndTime = end;
+    r.Message = message;
+    r.GroupIndex = group;
+    return r;
+}
+
+AlarmRecord defaultAlarm(const QString& programDir) {
+    AlarmRecord r = record(kLastDate, 0, 0, kLastDate, QStringLiteral("#defaultbeep"), 0);
+    r.SoundFile = programDir + QStringLiteral("default.wav");
+    return r;
+}
+
+// The table a running clock has before it reads a shared or an addition file.
+void fillLocalTable(Kuroba& k) {
+    k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
+    k.GroupCount = 2;
+    const double day = MakeDate(2029, 12, 31);
+    k.WorkAlarm =
+        record(day + MakeTime(9, 0, 0), 7, 0, kForeverDate + 1, QStringLiteral("朝会"), 1);
+    AddAlarm(k);
+    k.WorkAlarm = record(day + MakeTime(8, 0, 0), 430, 4030, kForeverDate + 1,
+                         QStringLiteral("#timesignal平日"), 0);
+    AddAlarm(k);
+    k.WorkAlarm = defaultAlarm(k.ProgramDir);
+    AddAlarm(k);
+    SortAlarms(k);
+}
+
+// Start-up appends the default alarm when the file did not end with one.
+void ensureDefaultAlarm(Kuroba& k) {
+    if (k.AlarmCount >= 1 &&
+        k.Alarms[static_cast<size_t>(k.AlarmCount - 1)].Message == QStringLiteral("#defaultbeep"))
+        return;
+    k.WorkAlarm = defaultAlarm(k.ProgramDir);
+    AddAlarm(k);
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+bool sameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// What a text becomes in the file: characters outside code page 932 cannot survive.
+QString asStored(const QString& s) {
+    return DecodeCp932(EncodeCp932(s));
+}
+
+// Collects the first difference found.
+class Comparison {
+public:
+    template <typename T>
+    void value(const char* what, const T& saved, const T& reread) {
+        if (!m_first.empty() || saved == reread) return;
+        std::ostringstream os;
+        os << what << ": saved " << saved << ", read back " << reread;
+        m_first = os.str();
+    }
+    void text(const std::string& what, const QString& saved, const QString& reread) {
+        if (!m_first.empty() || asStored(saved) == reread) return;
+        m_first = what + ": saved \"" + saved.toStdString() + "\", read back \"" +
+                  reread.toStdString() + "\"";
+    }
+    void bits(const std::string& what, double saved, double reread) {
+        if (!m_first.empty() || sameBits(saved, reread)) return;
+        std::ostringstream os;
+        os.precision(17);
+        os << what << ": saved " << saved << ", read back " << reread;
+        m_first = os.str();
+    }
+    void fail(const std::string& what) {
+        if (m_first.empty()) m_first = what;
+    }
+    const std::string& first() const { return m_first; }
+
+private:
+    std::string m_first;
+};
+
+void compareRecords(Comparison& c, const std::vector<AlarmRecord>& saved, const Kuroba& reread) {
+    c.value("record count", static_cast<int64_t>(saved.size()),
+            static_cast<int64_t>(reread.AlarmCount));
+    const size_t n = std::min(saved.size(), static_cast<size_t>(std::max(reread.AlarmCount, 0)));
+    for (size_t i = 0; i < n && c.first().empty(); ++i) {
+        const AlarmRecord& a = saved[i];
+        const AlarmRecord& b = reread.Alarms[i];
+        const std::string at = "record " + std::to_string(i) + " ";
+        c.bits(at + "RingTime", a.RingTime, b.RingTime);
+        c.bits(at + "RepeatStep", a.RepeatStep, b.RepeatStep);
+        c.bits(at + "WeekdayMask", a.WeekdayMask, b.WeekdayMask);
+        c.bits(at + "EndTime", a.EndTime, b.EndTime);
+        c.bits(at + "BulletinPeriod", a.BulletinPeriod, b.BulletinPeriod);
+        c.text(at + "SoundFile", a.SoundFile, b.SoundFile);
+        c.text(at + "Message", a.Message, b.Message);
+        c.value((at + "GroupIndex").c_str(), a.GroupIndex, b.GroupIndex);
+    }
+}
+
+// The records and group names the writer is to keep: all but the shared group's.
+struct SavedTable {
+    std::vector<AlarmRecord> records;
+    QStringList groups;
+};
+
+SavedTable savedTable(const Kuroba& k) {
+    SavedTable t;
+    const bool shared = k.SharedGroupIndex >= 0 && k.SharedGroupIndex < k.GroupCount;
+    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+        AlarmRecord r = k.Alarms[static_cast<size_t>(i)];
+        if (shared && r.GroupIndex == k.SharedGroupIndex) continue;
+        if (shared && r.GroupIndex > k.SharedGroupIndex) --r.GroupIndex;
+        t.records.push_back(r);
+    }
+    for (int32_t g = 0; g < k.GroupCount && g < k.Groups.size(); ++g)
+        if (!shared || g != k.SharedGroupIndex) t.groups << k.Groups[g];
+    return t;
+}
+
+void compareClocks(Comparison& c, const Kuroba& a, const SavedTable& table, const Kuroba& b) {
+    c.value("OptionFlags", a.OptionFlags, b.OptionFlags);
+    c.text("AmText", a.AmText, b.AmText);
+    c.text("PmText", a.PmText, b.PmText);
+    c.text("Hour24Text", a.Hour24Text, b.Hour24Text);
+    if (!sameBits(a.WindowLeft, b.WindowLeft) || !sameBits(a.WindowTop, b.WindowTop))
+        c.fail("window position differs");
+    c.value("TextColor", a.TextColor, b.TextColor);
+    c.value("LabelBackColor", a.LabelBackColor, b.LabelBackColor);
+    c.value("WindowBackColor", a.WindowBackColor, b.WindowBackColor);
+    c.text("SharedAlarmFile", a.SharedAlarmFile, b.SharedAlarmFile);
+    c.bits("SharedDoneTime", a.SharedDoneTime, b.SharedDoneTime);
+    c.value("BeepOnce", a.BeepOnce, b.BeepOnce);
+    compareRecords(c, table.records, b);
+    c.value("group count", static_cast<int64_t>(table.groups.size()),
+            static_cast<int64_t>(b.GroupCount));
+    for (qsizetype g = 0; g < table.groups.size() && g < b.Groups.size(); ++g)
+        c.text("group " + std::to_string(g), table.groups[g], b.Groups[g]);
+    c.value("history lines", static_cast<int64_t>(a.HistoryLines.size()),
+            static_cast<int64_t>(b.HistoryLines.size()));
+    for (qsizetype i = 0; i < a.HistoryLines.size() && i < b.HistoryLines.size(); ++i)
+        c.text("history line " + std::to_string(i), a.HistoryLines[i], b.HistoryLines[i]);
+    c.value("notice count", a.BulletinCount, b.BulletinCount);
+    for (int i = 0; i < a.BulletinCount && i < b.BulletinCount && i < kBulletinSlots; ++i) {
+        c.text("notice " + std::to_string(i), a.BulletinText[static_cast<size_t>(i)],
+               b.BulletinText[static_cast<size_t>(i)]);
+        c.bits("notice expiry " + std::to_string(i), a.BulletinExpiry[static_cast<size_t>(i)],
+               b.BulletinExpiry[static_cast<size_t>(i)]);
+    }
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// What the clock does with freshly read records: the due ones catch up (as the alarm check
+// does, one per tick), the list describes them and the next-alarm line shows the first.
+void useRecords(Kuroba& k, double now) {
+    SortAlarms(k);
+    SilentSink sink;
+    for (int round = 0; round < kCatchUpRounds && k.AlarmCount >= 1; ++round) {
+        if (!(k.Alarms[0].RingTime <= now)) break;
+        CatchUpMissedAlarms(k, now, sink);
+        RemoveAlarmAt(k, 0);
+        SortAlarms(k);
+    }
+    for (int i = 0; i < std::min(k.AlarmCount, kDescribedRecords); ++i)
+        DescribeAlarm(k, static_cast<int16_t>(i));
+    RefreshNextAlarm(k);
+}
+
+}  // namespace
+
+SettingsFuzzInput SplitSettingsFuzzInput(const QByteArray& input) {
+    SettingsFuzzInput in;
+    if (input.isEmpty()) return in;
+    const auto selector = static_cast<uint8_t>(input[0]);
+    in.kind = static_cast<SettingsFileKind>(selector % 3);
+    in.now = nowFor((selector / 3) % 4);
+    in.file = input.mid(1);
+    return in;
+}
+
+char SettingsFuzzSelector(SettingsFileKind kind, int nowIndex) {
+    return static_cast<char>(static_cast<int>(kind) + 3 * nowIndex);
+}
+
+std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString& scratchDir) {
+    const QString inDir = scratchDir + QStringLiteral("/in/");
+    const QString outDir = scratchDir + QStringLiteral("/out/");
+    QDir().mkpath(inDir);
+    QDir().mkpath(outDir);
+    QFile::remove(outDir + QStringLiteral("zanbel.ini"));
+
+    FakeHost host;
+    host.now = input.now;
+    ScriptedPrompter prompter;
+    Kuroba k;
+    k.host = &host;
+    k.prompter = &prompter;
+    k.ProgramDir = outDir;
+    k.SettingsPath = inDir + QStringLiteral("zanbel.ini");
+
+    QString path;
+    switch (input.kind) {
+        case SettingsFileKind::Settings:
+            path = k.SettingsPath;
+            break;
+        case SettingsFileKind::Shared:
+            fillLocalTable(k);
+            path = inDir + QStringLiteral("shared.ini");
+            k.SharedAlarmFile = path;
+            break;
+        case SettingsFileKind::Addition:
+            fillLocalTable(k);
+            path = inDir + QStringLiteral("addition.kra");
+            break;
+    }
+    if (!writeFile(path, input.file)) return "could not write the input file";
+    QFile::remove(inDir + QStringLiteral("national.kra"));
+    if (input.kind != SettingsFileKind::Settings) QFile::remove(k.SettingsPath);
+
+    LoadSettingsFile(k, path);
+    ensureDefaultAlarm(k);
+    useRecords(k, input.now);
+
+    QString error;
+    if (!SaveSettingsFile(k, &error)) return "saving failed: " + error.toStdString();
+    const SavedTable table = savedTable(k);
+
+    FakeHost host2;
+    host2.now = input.now;
+    ScriptedPrompter prompter2;
+    Kuroba k2;
+    k2.host = &host2;
+    k2.prompter = &prompter2;
+    k2.ProgramDir = outDir;
+    k2.SettingsPath = outDir + QStringLiteral("zanbel.ini");
+    QString path2 = k2.SettingsPath;
+    LoadSettingsFile(k2, path2);
+
+    Comparison c;
+    if (!prompter2.shown.isEmpty())
+        c.fail("reading the saved file showed \"" + prompter2.shown.front().toStdString() + "\"");
+    compareClocks(c, k, table, k2);
+    return c.first();
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+// What the settings-file fuzz target does with one input, shared with the regression tests
+// that replay the inputs it found. Uses only QtCore and the core library, no test framework.
+
+enum class SettingsFileKind { Settings, Shared, Addition };
+
+// The parts of one fuzz input: the first byte chooses the kind of file and the clock's time,
+// the rest is the file.
+struct SettingsFuzzInput {
+    SettingsFileKind kind = SettingsFileKind::Settings;
+    double now = 0;
+    QByteArray file;
+};
+SettingsFuzzInput SplitSettingsFuzzInput(const QByteArray& input);
+// The first byte that selects `kind` and the time with index `nowIndex` (0..3).
+char SettingsFuzzSelector(SettingsFileKind kind, int nowIndex);
+
+// Reads `input.file` as a file of its kind into a fresh clock (which already holds a few
+// alarms and groups for the shared and addition kinds), then does with the records what the
+// clock does: sorts them, lets a few due alarms catch up, describes them, saves the settings
+// file into `scratchDir` and reads it back into a second clock. Returns an empty text when the
+// second clock holds what the first one saved, otherwise a description of the first difference.
+std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString& scratchDir);
