@@ -22,6 +22,9 @@ struct CommandCase {
     int mode;
     int error;
 };
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const auto kNoScript = [](ScriptedMediaBackend&) {};
 
@@ -188,6 +191,9 @@ struct OpenFaultCase {
     int error;
     bool noDevice;
 };
+void PrintTo(const OpenFaultCase& c, std::ostream* os) {
+    *os << c.error;
+}
 
 class MediaControlOpenFaults : public ::testing::TestWithParam<OpenFaultCase> {};
 
@@ -220,6 +226,9 @@ struct StatusCase {
     MediaProgress progress;
     bool closes;
 };
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MediaControlEndOfMedium : public ::testing::TestWithParam<StatusCase> {};
 
