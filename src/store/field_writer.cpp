@@ -14,6 +14,11 @@ void FieldWriter::append(T value) {
     m_bytes.append(bytes, sizeof bytes);
 }
 
+void FieldWriter::write(int16_t value) { append(value); }
+void FieldWriter::write(int32_t value) { append(value); }
+void FieldWriter::write(float value) { append(value); }
+void FieldWriter::write(double value) { append(value); }
+
 namespace {
 
 // Code page 932 lead bytes: each starts a two-byte character.

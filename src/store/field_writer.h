@@ -6,10 +6,10 @@
 // Builds the packed little-endian fields of the settings-file format in memory.
 class FieldWriter final {
 public:
-    void write(int16_t value) { append(value); }
-    void write(int32_t value) { append(value); }
-    void write(float value) { append(value); }
-    void write(double value) { append(value); }
+    void write(int16_t value);
+    void write(int32_t value);
+    void write(float value);
+    void write(double value);
     void writeBytes(const QByteArray& bytes) { m_bytes.append(bytes); }
 
     const QByteArray& bytes() const { return m_bytes; }

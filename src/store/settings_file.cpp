@@ -60,12 +60,13 @@ void ensureSharedGroup(Kuroba& k, const QString& path) {
 
 // Where a record of this file goes: the settings file keeps the file's group, the shared file
 // files everything into its own (last) group, an addition file shifts its groups past the
-// existing ones.
-int32_t groupFor(const Kuroba& k, FileKind kind, int32_t fromFile) {
+// existing ones. Old files bring no groups of their own, so their alarms join group 0.
+int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t fromFile) {
     switch (kind) {
         case FileKind::Settings: return fromFile;
         case FileKind::Shared: return k.GroupCount - 1;
         case FileKind::Addition: {
+            if (format == SettingsFormat::Old) return 0;
             const int64_t shifted = int64_t{fromFile} + k.GroupCount;
             return shifted <= INT32_MAX ? static_cast<int32_t>(shifted) : fromFile;
         }
@@ -95,7 +96,7 @@ void readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kin
         // Records past the table's limit are read, so that later fields stay in step, and left
         // out.
         if (k.AlarmCount >= kMaxAlarms) continue;
-        r.GroupIndex = groupFor(k, kind, r.GroupIndex);
+        r.GroupIndex = groupFor(k, kind, format, r.GroupIndex);
         if (format == SettingsFormat::Old) ConvertOldRepeatStep(r);
         k.Alarms.push_back(r);
         ++k.AlarmCount;
