@@ -2,12 +2,7 @@
 
 #include <QIODevice>
 
-#include <bit>
-#include <cstring>
-
 #include "store/cp932.h"
-
-static_assert(std::endian::native == std::endian::little, "fields are copied as stored");
 
 FieldReader::FieldReader(QIODevice& device) : m_device(device) {}
 
@@ -25,19 +20,6 @@ bool FieldReader::readRaw(char* out, int64_t count) {
     }
     return true;
 }
-
-template <class T>
-bool FieldReader::readValue(T& value) {
-    char bytes[sizeof(T)];
-    if (!readRaw(bytes, sizeof bytes)) return false;
-    std::memcpy(&value, bytes, sizeof bytes);
-    return true;
-}
-
-bool FieldReader::read(int16_t& value) { return readValue(value); }
-bool FieldReader::read(int32_t& value) { return readValue(value); }
-bool FieldReader::read(float& value) { return readValue(value); }
-bool FieldReader::read(double& value) { return readValue(value); }
 
 bool FieldReader::readBytes(QByteArray& out, int64_t count) {
     // Checked before allocating, so a count from a damaged file never sizes a buffer.

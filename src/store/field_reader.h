@@ -1,9 +1,13 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 class QIODevice;
+
+static_assert(std::endian::native == std::endian::little, "fields are copied as stored");
 
 // Reads the packed little-endian fields of the settings-file format from an open device. A read
 // that would run past the end fails and leaves its target untouched; after the first failure
@@ -12,10 +16,10 @@ class FieldReader final {
 public:
     explicit FieldReader(QIODevice& device);
 
-    bool read(int16_t& value);
-    bool read(int32_t& value);
-    bool read(float& value);
-    bool read(double& value);
+    bool read(int16_t& value) { return readValue(value); }
+    bool read(int32_t& value) { return readValue(value); }
+    bool read(float& value) { return readValue(value); }
+    bool read(double& value) { return readValue(value); }
     bool readBytes(QByteArray& out, int64_t count);
     // Passes over `count` bytes; fails (and stops the reader) when fewer are left.
     bool skip(int64_t count);
@@ -27,8 +31,14 @@ public:
 
 private:
     bool readRaw(char* out, int64_t count);
+    // Fields are stored as the machine holds them: little-endian, IEEE 754.
     template <class T>
-    bool readValue(T& value);
+    bool readValue(T& value) {
+        char bytes[sizeof(T)];
+        if (!readRaw(bytes, sizeof bytes)) return false;
+        std::memcpy(&value, bytes, sizeof bytes);
+        return true;
+    }
 
     QIODevice& m_device;
     bool m_ok = true;

@@ -1,28 +1,13 @@
 #include "store/field_writer.h"
 
-#include <bit>
-#include <cstring>
-
 #include "store/cp932.h"
-
-static_assert(std::endian::native == std::endian::little, "fields are copied as stored");
-
-template <class T>
-void FieldWriter::append(T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof bytes);
-    m_bytes.append(bytes, sizeof bytes);
-}
-
-void FieldWriter::write(int16_t value) { append(value); }
-void FieldWriter::write(int32_t value) { append(value); }
-void FieldWriter::write(float value) { append(value); }
-void FieldWriter::write(double value) { append(value); }
 
 namespace {
 
 // Code page 932 lead bytes: each starts a two-byte character.
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The bytes of `text`, cut after the last whole character that ends within `limit` bytes.
 QByteArray encodeWithin(const QString& text, qsizetype limit) {

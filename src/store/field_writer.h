@@ -1,22 +1,30 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "fields are copied as stored");
 
 // Builds the packed little-endian fields of the settings-file format in memory.
 class FieldWriter final {
 public:
-    void write(int16_t value);
-    void write(int32_t value);
-    void write(float value);
-    void write(double value);
+    void write(int16_t value) { append(value); }
+    void write(int32_t value) { append(value); }
+    void write(float value) { append(value); }
+    void write(double value) { append(value); }
     void writeBytes(const QByteArray& bytes) { m_bytes.append(bytes); }
 
     const QByteArray& bytes() const { return m_bytes; }
 
 private:
     template <class T>
-    void append(T value);
+    void append(T value) {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof bytes);
+        m_bytes.append(bytes, sizeof bytes);
+    }
 
     QByteArray m_bytes;
 };

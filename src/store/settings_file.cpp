@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "engine/calendar.h"
@@ -28,8 +27,8 @@ FileKind kindOf(const Kuroba& k, const QString& path) {
 
 // The same directory as `path` (either separator), file name "national.kra".
 QString initialFilePath(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                   path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.left(cut + 1) + kInitialFileName;
 }
 
@@ -63,8 +62,10 @@ void ensureSharedGroup(Kuroba& k, const QString& path) {
 // existing ones. Old files bring no groups of their own, so their alarms join group 0.
 int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t fromFile) {
     switch (kind) {
-        case FileKind::Settings: return fromFile;
-        case FileKind::Shared: return k.GroupCount - 1;
+        case FileKind::Settings:
+            return fromFile;
+        case FileKind::Shared:
+            return k.GroupCount - 1;
         case FileKind::Addition: {
             if (format == SettingsFormat::Old) return 0;
             const int64_t shifted = int64_t{fromFile} + k.GroupCount;

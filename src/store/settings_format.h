@@ -28,8 +28,8 @@ inline bool HasOption(int16_t flags, uint16_t bit) {
 
 inline const QString kDefaultAmText = QStringLiteral("午前");
 inline const QString kDefaultPmText = QStringLiteral("午後");
-inline constexpr int32_t kDefaultTextColor = 65280;         // RGB(0,255,0)
-inline constexpr int32_t kDefaultLabelBackColor = 0;        // RGB(0,0,0)
+inline constexpr int32_t kDefaultTextColor = 65280;          // RGB(0,255,0)
+inline constexpr int32_t kDefaultLabelBackColor = 0;         // RGB(0,0,0)
 inline constexpr int32_t kDefaultWindowBackColor = 4144959;  // RGB(63,63,63)
 
 // The writer keeps at most this many notices.

@@ -68,8 +68,8 @@ void ConvertOldRepeatStep(AlarmRecord& record) {
     // The day code counts weekday + 7 × week from 400; halves round to even, as the old
     // program's integer conversion did.
     const auto v = static_cast<int64_t>(std::nearbyint(dayCode - 400));
-    record.WeekdayMask = std::ldexp(1.0, static_cast<int>(v % 7)) +
-                         std::ldexp(1.0, static_cast<int>(v / 7 + 7));
+    record.WeekdayMask =
+        std::ldexp(1.0, static_cast<int>(v % 7)) + std::ldexp(1.0, static_cast<int>(v / 7 + 7));
     record.RepeatStep = s - 512;
 }
 

@@ -1,7 +1,6 @@
 #include "store/settings_save.h"
 
 #include <QSaveFile>
-
 #include <algorithm>
 
 #include "store/field_writer.h"
@@ -21,7 +20,8 @@ void writeRecords(FieldWriter& out, const Kuroba& k) {
     out.write(static_cast<int32_t>(std::count_if(first, last, notShared)));
     for (auto it = first; it != last; ++it) {
         if (!notShared(*it)) continue;
-        const int32_t group = it->GroupIndex > k.SharedGroupIndex ? it->GroupIndex - 1 : it->GroupIndex;
+        const int32_t group =
+            it->GroupIndex > k.SharedGroupIndex ? it->GroupIndex - 1 : it->GroupIndex;
         WriteAlarmRecord(out, *it, group);
     }
 }
@@ -45,9 +45,11 @@ void writeHistoryAndNotices(FieldWriter& out, const Kuroba& k) {
     }
 }
 
-bool failed(QString* error, const QString& path, const QString& reason) {
+// `stage` says in Japanese what went wrong; the system's own reason follows in brackets.
+bool failed(QString* error, const QString& path, const QString& stage, const QString& reason) {
     if (error) {
-        *error = QStringLiteral("設定ファイルを保存できませんでした: %1\n%2").arg(path, reason);
+        *error = QStringLiteral("設定ファイルを保存できませんでした: %1\n%2（%3）")
+                     .arg(path, stage, reason);
     }
     return false;
 }
@@ -74,12 +76,17 @@ bool SaveSettingsFile(Kuroba& k, QString* error) {
     // The new file is complete on disk before it replaces the old one.
     const QString path = k.ProgramDir + kSettingsFileName;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(error, path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failed(error, path, QStringLiteral("ファイルを作成できません"), file.errorString());
+    }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return failed(error, path, reason);
+        return failed(error, path, QStringLiteral("書き込みに失敗しました"), reason);
     }
-    if (!file.commit()) return failed(error, path, file.errorString());
+    if (!file.commit()) {
+        return failed(error, path, QStringLiteral("ファイルを置き換えられません"),
+                      file.errorString());
+    }
     return true;
 }

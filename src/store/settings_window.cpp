@@ -17,7 +17,9 @@ bool fitsOnScreen(float position, int screenSize, int windowSize) {
     return static_cast<double>(screenSize) - position - windowSize > 0;
 }
 
-int toTwips(float position) { return static_cast<int>(std::nearbyint(position)); }
+int toTwips(float position) {
+    return static_cast<int>(std::nearbyint(position));
+}
 
 }  // namespace
 

@@ -11,9 +11,9 @@ namespace {
 
 struct StringCase {
     const char* name;
-    QByteArray bytes;       // a String followed by the Int16 0x1234
-    QString text;           // what the String reads as
-    bool nextReadable;      // whether the Int16 after it is still in step
+    QByteArray bytes;   // a String followed by the Int16 0x1234
+    QString text;       // what the String reads as
+    bool nextReadable;  // whether the Int16 after it is still in step
 };
 
 TEST(ReadFileString, TakesOnlyCountsOfOneTo1023AndStaysInStep) {
@@ -30,7 +30,8 @@ TEST(ReadFileString, TakesOnlyCountsOfOneTo1023AndStaysInStep) {
         {"32767 bytes passed over", FileBytes().str(long32767).i16(0x1234), QString(), true},
         {"negative count consumes nothing", FileBytes().i16(-2).i16(0x1234), QString(), true},
         {"short string", FileBytes().i16(6).raw({'a', 'b', 'c'}), QString(), false},
-        {"long string cut short", FileBytes().i16(2000).raw(QByteArray(100, 'z')), QString(), false},
+        {"long string cut short", FileBytes().i16(2000).raw(QByteArray(100, 'z')), QString(),
+         false},
         {"count cut short", FileBytes().raw({5}), QString(), false},
     };
     for (const StringCase& c : cases) {
@@ -49,8 +50,7 @@ TEST(ReadFileString, TakesOnlyCountsOfOneTo1023AndStaysInStep) {
 }
 
 TEST(FieldReader, ReadsLittleEndianFieldsAndFailsForGoodAtTheEnd) {
-    QByteArray data =
-        FileBytes().i16(-2).i32(-100000).f32(1.5f).f64(-2.25).raw({0x01, 0x02, 0x03});
+    QByteArray data = FileBytes().i16(-2).i32(-100000).f32(1.5f).f64(-2.25).raw({0x01, 0x02, 0x03});
     QBuffer buffer(&data);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     FieldReader in(buffer);

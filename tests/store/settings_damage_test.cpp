@@ -35,7 +35,8 @@ AlarmRecord asRecord(const FixtureRecord& r) {
 }
 
 int completeBefore(const std::vector<qsizetype>& ends, qsizetype cut) {
-    return static_cast<int>(std::count_if(ends.begin(), ends.end(), [&](qsizetype e) { return e <= cut; }));
+    return static_cast<int>(
+        std::count_if(ends.begin(), ends.end(), [&](qsizetype e) { return e <= cut; }));
 }
 
 FixtureFile richFile() {
@@ -125,7 +126,8 @@ TEST(SettingsDamage, AnOldFormatFileCutAtAnyByteAddsOnlyWholeRecords) {
     std::vector<qsizetype> ends;
     b.i16(7).f64(10).i16(2).i16(1).i16(3).i32(20).i16(4).f32(0.5f).str("a.wav").str("x");
     ends.push_back(b.size());
-    b.i16(5).f64(11).i16(5).f64(921).i16(7).f64(30).i16(2).i16(0).str("").text(QStringLiteral("曜日"));
+    b.i16(5).f64(11).i16(5).f64(921).i16(7).f64(30).i16(2).i16(0).str("").text(
+        QStringLiteral("曜日"));
     ends.push_back(b.size());
     b.i16(2).i16(12).i16(4).f32(2).i16(3).i32(40).i16(5).f64(0).str("").str("z");
     ends.push_back(b.size());
@@ -172,7 +174,8 @@ TEST(SettingsDamage, RandomBytesNeverAddMoreThanTheFileCanHold) {
 TEST(SettingsDamage, OversizedAndNegativeCountsAllocateNothingTheFileCannotHold) {
     FixtureFile::Ends ends;
     const QByteArray header = FixtureFile{}.bytes(&ends).left(ends.beepOnce);
-    const QByteArray oneRecord = FileBytes().f64(5).f64(0).f64(0).f64(5).f64(0).i32(0).str("").str("r");
+    const QByteArray oneRecord =
+        FileBytes().f64(5).f64(0).f64(0).f64(5).f64(0).i32(0).str("").str("r");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -180,30 +183,68 @@ TEST(SettingsDamage, OversizedAndNegativeCountsAllocateNothingTheFileCannotHold)
         QStringList groups, history;
         int notices;
     } cases[] = {
-        {"huge record count, nothing after", FileBytes().raw(header).i32(INT32_MAX), 0, {kGeneral}, {}, 0},
+        {"huge record count, nothing after",
+         FileBytes().raw(header).i32(INT32_MAX),
+         0,
+         {kGeneral},
+         {},
+         0},
         {"huge record count, one record",
-         FileBytes().raw(header).i32(INT32_MAX).raw(oneRecord), 1, {kGeneral}, {}, 0},
+         FileBytes().raw(header).i32(INT32_MAX).raw(oneRecord),
+         1,
+         {kGeneral},
+         {},
+         0},
         {"negative record count stays in step",
-         FileBytes().raw(header).i32(-5).i32(1).str("g").i16(1).str("h").i16(0), 0,
-         {QStringLiteral("g")}, {QStringLiteral("h")}, 0},
+         FileBytes().raw(header).i32(-5).i32(1).str("g").i16(1).str("h").i16(0),
+         0,
+         {QStringLiteral("g")},
+         {QStringLiteral("h")},
+         0},
         {"huge group count",
-         FileBytes().raw(header).i32(0).i32(INT32_MAX).str("a").str("b"), 0,
-         {QStringLiteral("a"), QStringLiteral("b")}, {}, 0},
+         FileBytes().raw(header).i32(0).i32(INT32_MAX).str("a").str("b"),
+         0,
+         {QStringLiteral("a"), QStringLiteral("b")},
+         {},
+         0},
         {"negative group count stays in step",
-         FileBytes().raw(header).i32(0).i32(-1).i16(1).str("h").i16(0), 0, {kGeneral},
-         {QStringLiteral("h")}, 0},
+         FileBytes().raw(header).i32(0).i32(-1).i16(1).str("h").i16(0),
+         0,
+         {kGeneral},
+         {QStringLiteral("h")},
+         0},
         {"huge history count",
-         FileBytes().raw(header).i32(0).i32(0).i16(32767).str("h"), 0, {kGeneral},
-         {QStringLiteral("h")}, 0},
+         FileBytes().raw(header).i32(0).i32(0).i16(32767).str("h"),
+         0,
+         {kGeneral},
+         {QStringLiteral("h")},
+         0},
         {"negative history count stays in step",
-         FileBytes().raw(header).i32(0).i32(0).i16(-7).i16(1).str("n").f64(1), 0, {kGeneral}, {},
+         FileBytes().raw(header).i32(0).i32(0).i16(-7).i16(1).str("n").f64(1),
+         0,
+         {kGeneral},
+         {},
          1},
         {"huge string count in a record",
-         FileBytes().raw(header).i32(1).f64(5).f64(0).f64(0).f64(5).f64(0).i32(0).i16(32767).raw({'x'}),
-         0, {kGeneral}, {}, 0},
+         FileBytes().raw(header).i32(1).f64(5).f64(0).f64(0).f64(5).f64(0).i32(0).i16(32767).raw(
+             {'x'}),
+         0,
+         {kGeneral},
+         {},
+         0},
         {"old format, huge Int16 record count",
-         FileBytes().i16(1).str("Kuroba-Clock V1.0L13 AlarmData").i16(0).str("").str("").str("").i16(32767),
-         0, {kGeneral}, {}, 0},
+         FileBytes()
+             .i16(1)
+             .str("Kuroba-Clock V1.0L13 AlarmData")
+             .i16(0)
+             .str("")
+             .str("")
+             .str("")
+             .i16(32767),
+         0,
+         {kGeneral},
+         {},
+         0},
     };
     for (const auto& c : cases) {
         SettingsEnv env;
@@ -228,7 +269,8 @@ TEST(SettingsDamage, TheTableNeverGrowsPastItsLimitAndTheFileStaysInStep) {
         ASSERT_TRUE(AddAlarm(env.k));
     }
     FixtureFile f;
-    f.records = {FixtureAlarm(1e6, QStringLiteral("入る")), FixtureAlarm(1e6 + 1, QStringLiteral("溢れる")),
+    f.records = {FixtureAlarm(1e6, QStringLiteral("入る")),
+                 FixtureAlarm(1e6 + 1, QStringLiteral("溢れる")),
                  FixtureAlarm(1e6 + 2, QStringLiteral("溢れる"))};
     f.groups = {QStringLiteral("追加")};
     env.put(QStringLiteral("add.kra"), f.bytes());

@@ -83,7 +83,8 @@ TEST(SettingsKinds, ASharedFileWithOnlyItsDefaultAlarmAddsNothingButTheGroup) {
     touched.close();
 
     env.load(QStringLiteral("other.ini"));
-    EXPECT_EQ(messages(env.k), (QStringList{QStringLiteral("自分の"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(messages(env.k),
+              (QStringList{QStringLiteral("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
     EXPECT_EQ(env.k.GroupCount, 2);
     EXPECT_EQ(env.k.SharedGroupIndex, 1);
@@ -102,8 +103,9 @@ TEST(SettingsKinds, SharedAlarmsAllGoIntoTheExistingSharedGroup) {
                         {QStringLiteral("x"), QStringLiteral("y")})
                 .bytes());
     env.load(QStringLiteral("other.ini"));
-    EXPECT_EQ(messages(env.k), (QStringList{QStringLiteral("共有1"), QStringLiteral("自分の"),
-                                            QStringLiteral("共有2"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(messages(env.k),
+              (QStringList{QStringLiteral("共有1"), QStringLiteral("自分の"),
+                           QStringLiteral("共有2"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 2);
     EXPECT_EQ(env.k.Alarms[1].GroupIndex, 0);
     EXPECT_EQ(env.k.Alarms[2].GroupIndex, 2);
@@ -123,8 +125,9 @@ TEST(SettingsKinds, AnAdditionFileShiftsItsGroupsPastTheExistingOnes) {
                         {QStringLiteral("甲"), QStringLiteral("乙")})
                 .bytes());
     env.load(QStringLiteral("add.kra"));
-    EXPECT_EQ(messages(env.k), (QStringList{QStringLiteral("追加1"), QStringLiteral("自分の"),
-                                            QStringLiteral("追加0"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(messages(env.k),
+              (QStringList{QStringLiteral("追加1"), QStringLiteral("自分の"),
+                           QStringLiteral("追加0"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 4);
     EXPECT_EQ(env.k.Alarms[2].GroupIndex, 3);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事"), QStringLiteral("家族"),
@@ -236,7 +239,8 @@ TEST(SettingsKinds, TheInitialFileIsReadAsTheSettingsFile) {
     env.loadSettings();
     EXPECT_EQ(env.k.SettingsPath, env.path(QStringLiteral("national.kra")));
     EXPECT_EQ(env.k.AmText, QStringLiteral("朝"));
-    EXPECT_EQ(messages(env.k), (QStringList{QStringLiteral("初期"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(messages(env.k),
+              (QStringList{QStringLiteral("初期"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 1);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("祝日")}));
     EXPECT_EQ(env.k.HistoryLines, QStringList{QStringLiteral("初期の履歴")});

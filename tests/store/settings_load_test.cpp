@@ -70,17 +70,18 @@ TEST(SettingsLoad, TheSavedPositionIsUsedOnlyOnAxesWhereTheWindowFits) {
     const struct {
         float left, top;
         int leftAfter, topAfter;
-    } cases[] = {
-        {3000, 2000, 3000, 2000},
-        {13124, 10169, 13124, 10169},  // one twip inside on both axes
-        {13125, 2000, 1500, 2000},     // right edge exactly at the screen's edge
-        {3000, 10170, 3000, 1500},     // bottom edge exactly at the screen's edge
-        {20000, 20000, 1500, 1500},
-        {-300, -45, -300, -45},        // left of and above the screen still fits
-        {2000.5f, 2001.5f, 2000, 2002},
-        {NAN, INFINITY, 1500, 1500},
-        {-1e30f, 5000, 1500, 5000},
-    };
+    } cases[] =
+        {
+            {3000, 2000, 3000, 2000},
+            {13124, 10169, 13124, 10169},  // one twip inside on both axes
+            {13125, 2000, 1500, 2000},     // right edge exactly at the screen's edge
+            {3000, 10170, 3000, 1500},     // bottom edge exactly at the screen's edge
+            {20000, 20000, 1500, 1500},
+            {-300, -45, -300, -45},  // left of and above the screen still fits
+            {2000.5f, 2001.5f, 2000, 2002},
+            {NAN, INFINITY, 1500, 1500},
+            {-1e30f, 5000, 1500, 5000},
+        };
     for (const auto& c : cases) {
         SettingsEnv env;
         FixtureFile f;

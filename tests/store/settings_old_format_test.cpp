@@ -15,7 +15,10 @@ const double t2 = MakeDate(1998, 3, 9) + MakeTime(18, 45, 0);
 FileBytes oldHeader() {
     FileBytes f;
     f.i16(1).str("Kuroba-Clock V1.0L13 AlarmData");
-    f.i16(static_cast<int16_t>(0x8001)).text(QStringLiteral("AM")).text(QStringLiteral("PM")).str("");
+    f.i16(static_cast<int16_t>(0x8001))
+        .text(QStringLiteral("AM"))
+        .text(QStringLiteral("PM"))
+        .str("");
     f.f32(600).f32(700).i32(0x0000FF).i32(0x00FF00).i32(0x112233).raw({9, 9, 9, 9});
     return f;
 }
@@ -114,13 +117,13 @@ TEST(SettingsOldFormat, RepeatStepConversion) {
     const struct {
         double step, newStep, mask;
     } cases[] = {
-        {921, 409, 260},                           // weekday 2, week 1, one month
-        {1.5, 1.5, 0},                             // an interval stays
-        {512 + 399, 512 + 399, 0},                 // a plain calendar step stays
-        {512 + 400.5, 400.5, 1 + 128},             // halves round to even: 0
-        {512 + 401.5, 401.5, 4 + 128},             // 1.5 rounds to 2
-        {1024 + 434, 946, 64 + 2048},              // Saturday of week 5
-        {1024 + 434.25, 946.25, 64 + 2048},        // the time of day stays with the step
+        {921, 409, 260},                     // weekday 2, week 1, one month
+        {1.5, 1.5, 0},                       // an interval stays
+        {512 + 399, 512 + 399, 0},           // a plain calendar step stays
+        {512 + 400.5, 400.5, 1 + 128},       // halves round to even: 0
+        {512 + 401.5, 401.5, 4 + 128},       // 1.5 rounds to 2
+        {1024 + 434, 946, 64 + 2048},        // Saturday of week 5
+        {1024 + 434.25, 946.25, 64 + 2048},  // the time of day stays with the step
     };
     for (const auto& c : cases) {
         AlarmRecord r;

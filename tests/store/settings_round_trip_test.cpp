@@ -28,19 +28,18 @@ void add(Kuroba& k, const AlarmRecord& r) {
 
 TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
     const double t = MakeDate(2031, 4, 5) + MakeTime(9, 30, 0);
-    const AlarmRecord daily = record(t, 1 + MakeTime(12, 0, 0), 0, kForeverDate + 10, 2,
-                                     QStringLiteral("/home/u/音/bell.wav"),
-                                     QStringLiteral("会議の時間です"), 0);
-    const AlarmRecord weekday =
-        record(t + 1, 3 * 512 + 430 + MakeTime(1, 15, 0), 0x1F82, t + 400, 512 + 3,
-               QString(), QStringLiteral("第一月曜日"), 2);
-    const AlarmRecord shared = record(t + 2, 0, 0, t + 2, 0, QString(),
-                                      QStringLiteral("共有の予定"), 1);
+    const AlarmRecord daily =
+        record(t, 1 + MakeTime(12, 0, 0), 0, kForeverDate + 10, 2,
+               QStringLiteral("/home/u/音/bell.wav"), QStringLiteral("会議の時間です"), 0);
+    const AlarmRecord weekday = record(t + 1, 3 * 512 + 430 + MakeTime(1, 15, 0), 0x1F82, t + 400,
+                                       512 + 3, QString(), QStringLiteral("第一月曜日"), 2);
+    const AlarmRecord shared =
+        record(t + 2, 0, 0, t + 2, 0, QString(), QStringLiteral("共有の予定"), 1);
     const AlarmRecord signal = record(t + 3, MakeTime(1, 0, 0), 0, t + 30, 0, QString(),
                                       QStringLiteral("#timesignal時報"), 3);
-    const AlarmRecord fallback = record(kLastDate, 0, 0, kLastDate, 0,
-                                        QStringLiteral("/opt/pellory/default.wav"),
-                                        QStringLiteral("#defaultbeep"), 0);
+    const AlarmRecord fallback =
+        record(kLastDate, 0, 0, kLastDate, 0, QStringLiteral("/opt/pellory/default.wav"),
+               QStringLiteral("#defaultbeep"), 0);
 
     QByteArray saved;
     {
@@ -59,8 +58,7 @@ TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
         k.SharedGroupIndex = 1;
         for (const AlarmRecord& r : {daily, weekday, shared, signal, fallback}) add(k, r);
         k.HistoryLines = {QStringLiteral("2031年4月4日 金曜日 午前9時30分  会議  "),
-                          QStringLiteral("上記のアラームは留守中に3回鳴っています。"),
-                          QString()};
+                          QStringLiteral("上記のアラームは留守中に3回鳴っています。"), QString()};
         k.BulletinCount = 2;
         k.BulletinText[0] = QStringLiteral("ゴミの日");
         k.BulletinExpiry[0] = t + 0.5;
