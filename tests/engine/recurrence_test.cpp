@@ -95,7 +95,7 @@ double mask(std::initializer_list<int> weeks, std::initializer_list<int> weekday
     for (int d : weekdays) m |= 1 << (d - 1);
     return m;
 }
-constexpr int kSunday = 1, kMonday = 2, kFriday = 6;
+constexpr int kMonday = 2, kFriday = 6;
 
 TEST(Recurrence, IntervalJumpsToTheFirstBoundaryAfterNow) {
     const struct {
@@ -124,9 +124,8 @@ TEST(Recurrence, IntervalJumpsToTheFirstBoundaryAfterNow) {
         EXPECT_TRUE(sink.occurrences.empty());
         ASSERT_EQ(k.AlarmCount, 3);
         EXPECT_EQ(k.Alarms[0], before);  // an interval alarm is not changed in place
-        AlarmRecord expected = before;
-        expected.RingTime = c.next;
         EXPECT_TRUE(sameMinute(k.Alarms[2].RingTime, c.next)) << c.ring << " " << c.now;
+        AlarmRecord expected = before;
         expected.RingTime = k.Alarms[2].RingTime;
         EXPECT_EQ(k.Alarms[2], expected);  // every other field is copied
     }
@@ -181,6 +180,7 @@ TEST(Recurrence, MonthEndsCarryAndTheNextStepStartsFromTheCarriedDate) {
     } cases[] = {
         {at(1997, 1, 31, 8), 512, {at(1997, 3, 3, 8), at(1997, 4, 3, 8), at(1997, 5, 3, 8)}},
         {at(1996, 1, 31, 8), 512, {at(1996, 3, 2, 8), at(1996, 4, 2, 8)}},
+        {at(2030, 5, 15, 8, 30, 45), 512, {at(2030, 6, 15, 8, 30), at(2030, 7, 15, 8, 30)}},
         // One month, one day and two hours: the time of day moves on every occurrence.
         {at(2030, 1, 10, 9), 513 + 2 * kHour, {at(2030, 2, 11, 11), at(2030, 3, 12, 13)}},
         // Hours carry into the day, the day into the month.
