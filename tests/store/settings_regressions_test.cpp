@@ -1,0 +1,107 @@
+// Files that once crashed the clock or lost records on the way through a save, found by the
+// settings-file fuzz target, and the behaviours they pinned down.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/calendar.h"
+#include "store/kuroba.h"
+#include "store/settings_file.h"
+#include "support/fake_host.h"
+#include "support/settings_round_trip.h"
+
+namespace {
+
+QString regressionsDir() {
+    return QStringLiteral(PELLORY_SOURCE_DIR) + QStringLiteral("/tests/store/regressions");
+}
+
+std::vector<std::string> regressionFiles() {
+    std::vector<std::string> names;
+    for (const QString& name :
+         QDir(regressionsDir()).entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+class SettingsRegression : public ::testing::TestWithParam<std::string> {};
+
+// Each input goes the whole way again: read, catch up, describe, save, read back.
+TEST_P(SettingsRegression, ReadsSavesAndReadsBackTheSameTable) {
+    QFile f(regressionsDir() + QLatin1Char('/') + QString::fromStdString(GetParam()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray input = f.readAll();
+    ASSERT_FALSE(input.isEmpty());
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    EXPECT_EQ(ExerciseSettingsInput(SplitSettingsFuzzInput(input), scratch.path()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SettingsRegression, ::testing::ValuesIn(regressionFiles()),
+                         [](const auto& info) {
+                             std::string name = info.param.substr(0, info.param.size() - 4);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(SettingsRegressionFiles, AreThere) {
+    EXPECT_FALSE(regressionFiles().empty());
+}
+
+struct GroupCase {
+    const char* name;
+    int32_t group;
+};
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedGroupIndex : public ::testing::TestWithParam<GroupCase> {};
+
+// Without a shared group, no group number takes a record out of the file or renumbers it.
+TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeHost host;
+    Kuroba k;
+    k.host = &host;
+    k.ProgramDir = dir.path() + QLatin1Char('/');
+    k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
+    k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
+    k.GroupCount = 1;
+    k.WorkAlarm.RingTime = MakeDate(2030, 1, 1);
+    k.WorkAlarm.EndTime = k.WorkAlarm.RingTime;
+    k.WorkAlarm.Message = QStringLiteral("壊れた番号");
+    k.WorkAlarm.GroupIndex = GetParam().group;
+    ASSERT_TRUE(AddAlarm(k));
+    ASSERT_EQ(k.SharedGroupIndex, kNoSharedGroup);
+
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(SaveSettingsFile(k));
+        Kuroba again;
+        again.host = &host;
+        again.ProgramDir = k.ProgramDir;
+        again.SettingsPath = k.SettingsPath;
+        QString path = again.SettingsPath;
+        LoadSettingsFile(again, path);
+        ASSERT_EQ(again.AlarmCount, 1) << "save " << save;
+        EXPECT_EQ(again.Alarms[0].Message, k.Alarms[0].Message);
+        EXPECT_EQ(again.Alarms[0].GroupIndex, GetParam().group) << "save " << save;
+        k = again;
+        k.host = &host;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, DamagedGroupIndex,
+                         ::testing::Values(GroupCase{"NoSharedGroupNumber", kNoSharedGroup},
+                                           GroupCase{"BeyondIt", kNoSharedGroup + 1},
+                                           GroupCase{"Largest", 2147483647},
+                                           GroupCase{"Negative", -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
