@@ -3,6 +3,12 @@
 #include "store/kuroba.h"
 
 // Not built yet: the schedule texts.
-QString DescribeSchedule(double, double) { return {}; }
-QString FormatShortDate(double) { return {}; }
-QString DescribeAlarm(const Kuroba&, int16_t) { return {}; }
+QString DescribeSchedule(double, double) {
+    return {};
+}
+QString FormatShortDate(double) {
+    return {};
+}
+QString DescribeAlarm(const Kuroba&, int16_t) {
+    return {};
+}
