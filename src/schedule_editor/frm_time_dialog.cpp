@@ -263,6 +263,17 @@ bool frmTimeDialog::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void frmTimeDialog::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter presses the focused button and nothing else.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmTimeDialog::cmdOK_Click() {
     if (m_chkYobi->isChecked() && !IsCompleteRule(weekdayBoxes())) {
         if (m_k.prompter) m_k.prompter->tell(QStringLiteral("曜日指定をしてください"));

@@ -13,6 +13,9 @@ class QPushButton;
 class VbScrollBar;
 struct Kuroba;
 
+// Fore and back colour of a check box; its square stays white with a black mark.
+void SetCheckBoxColours(QCheckBox* box, int32_t fore, int32_t back);
+
 // The date, time and repeat dialog "時刻を入力". It loads itself from k.WorkAlarm: RepeatStep
 // below 0 edits the date-time RingTime (mode 0); otherwise it edits the schedule value
 // RepeatStep, as a repeat interval with the weekday rule on offer when RingTime (the base date)
@@ -64,6 +67,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildValueRow();

@@ -59,8 +59,18 @@ VbScrollBar* scrollBar(QWidget* parent, const Twips& t, int top, int bottom, int
 
 QPushButton* button(QWidget* parent, const char16_t* text, const Twips& t) {
     auto* b = new QPushButton(QString::fromUtf16(text), parent);
+    // No default button: Enter clicks only the button that has the focus.
+    b->setAutoDefault(false);
     place(b, t);
     return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char16_t* text, const Twips& t, int32_t fore,
+                    int32_t back) {
+    auto* box = new QCheckBox(QString::fromUtf16(text), parent);
+    SetCheckBoxColours(box, fore, back);
+    place(box, t);
+    return box;
 }
 
 struct BoxRow {
@@ -125,16 +135,16 @@ void frmTimeDialog::buildValueRow() {
 void frmTimeDialog::buildWeekdayControls() {
     m_frmYobi = new QGroupBox(QStringLiteral("曜日指定"), this);
     SetWidgetColours(m_frmYobi, kWhite, kDarkGrey);
+    // The caption starts where the frame's own would, under chkYobi, which covers it.
+    m_frmYobi->setStyleSheet(
+        QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; }"));
     place(m_frmYobi, {kYobiFrameLeft, kYobiFrameTop, 3795, kYobiFrameHeight});
     for (size_t k = 0; k < m_chkTurn.size(); ++k) {
-        m_chkTurn[k] = new QCheckBox(QString::fromUtf16(kTurnBoxes[k].text), m_frmYobi);
-        SetWidgetColours(m_chkTurn[k], kDesignGrey, kBlack);
-        place(m_chkTurn[k], kTurnBoxes[k].at);
+        m_chkTurn[k] =
+            checkBox(m_frmYobi, kTurnBoxes[k].text, kTurnBoxes[k].at, kDesignGrey, kBlack);
     }
     for (size_t i = 0; i < m_chkDay.size(); ++i) {
-        m_chkDay[i] = new QCheckBox(QString::fromUtf16(kDayBoxes[i].text), m_frmYobi);
-        SetWidgetColours(m_chkDay[i], kDesignGrey, kBlack);
-        place(m_chkDay[i], kDayBoxes[i].at);
+        m_chkDay[i] = checkBox(m_frmYobi, kDayBoxes[i].text, kDayBoxes[i].at, kDesignGrey, kBlack);
     }
     m_cmdAllTurn = button(m_frmYobi, u"毎週", {2430, 270, 1230, 330});
     m_cmd5Weekday = button(m_frmYobi, u"毎週月～金", {2430, 675, 1245, 330});
@@ -142,9 +152,7 @@ void frmTimeDialog::buildWeekdayControls() {
     m_frmYobi->hide();
 
     // The check box sits over the frame's top edge, in front of it.
-    m_chkYobi = new QCheckBox(QStringLiteral("曜日指定(&A)"), this);
-    SetWidgetColours(m_chkYobi, kWhite, kTeal);
-    place(m_chkYobi, {270, 1170, 1650, 315});
+    m_chkYobi = checkBox(this, u"曜日指定(&A)", {270, 1170, 1650, 315}, kWhite, kTeal);
     m_chkYobi->raise();
     m_chkYobi->hide();
 

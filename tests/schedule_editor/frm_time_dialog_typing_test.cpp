@@ -116,6 +116,25 @@ TEST_F(Typing, FocusSelectsAllAndEnterMovesOn) {
     EXPECT_EQ(d.txtMinute()->text(), QStringLiteral("5"));
 }
 
+TEST_F(Typing, EnterPressesOnlyTheFocusedButton) {
+    LoadDateMode(k, at(2150, 5, 15, 10, 0));
+    frmTimeDialog d(k);
+    d.cmdPermanent()->show();
+    ASSERT_TRUE(ShowActive(d));
+    for (QWidget* w : std::initializer_list<QWidget*>{d.scrMinute(), d.scrYear()}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_TRUE(d.cmdPermanent()->isEnabled());
+    EXPECT_TRUE(d.cmdUndo()->isEnabled());
+    d.cmdUndo()->setFocus();
+    QTest::keyClick(d.cmdUndo(), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.cmdOK()->isEnabled());
+    EXPECT_FALSE(d.cmdPermanent()->isEnabled());
+}
+
 TEST_F(Typing, EnterSkipsTheHiddenDayBox) {
     LoadIntervalMode(k, 430, 4030, at(2150, 1, 15, 10, 0));
     frmTimeDialog d(k);
