@@ -31,10 +31,10 @@ QString HistoryEntryText(const Kuroba& k, int16_t index) {
 
 QString FitHistoryLine(const QString& line) {
     if (fits(line)) return line;
-    // Every character takes at least one byte, so the answer lies below the byte limit; the
-    // byte count grows with the prefix length, so a binary search finds the longest prefix.
+    // Every character (at most two UTF-16 units) takes at least one byte, which bounds the
+    // answer; the byte count grows with the prefix length, so a binary search finds it.
     qsizetype low = 0;
-    qsizetype high = std::min<qsizetype>(line.size(), kHistoryLineMaxBytes);
+    qsizetype high = std::min<qsizetype>(line.size(), 2 * kHistoryLineMaxBytes);
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
         if (fits(line.left(characterBoundary(line, mid))))
