@@ -8,6 +8,7 @@
 #include "store/kuroba.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
+#include "support/scripted_media_backend.h"
 #include "support/scripted_prompter.h"
 
 // A clock state over a FakeHost with a settable time, holding the default alarm as its last
@@ -17,6 +18,7 @@ struct TickingClock {
     ScriptedPrompter prompter;
     CountingBeeper beeper;
     RecordingShellOpener shell;
+    ScriptedMci mci;
     Kuroba k;
 
     TickingClock() {
@@ -24,16 +26,19 @@ struct TickingClock {
         k.prompter = &prompter;
         k.beeper = &beeper;
         k.shell = &shell;
+        k.mci = &mci.control;
         k.OptionFlags = 1;  // 24-hour display
         host.now = at(9, 0);
         k.WorkAlarm = AlarmRecord{};
         k.WorkAlarm.RingTime = kLastDate;
         k.WorkAlarm.EndTime = kLastDate;
         k.WorkAlarm.Message = kDefaultAlarmMessage;
+        k.WorkAlarm.SoundFile = kDefaultSound;
         AddAlarm(k);
     }
 
     static inline const QString kDefaultAlarmMessage = QStringLiteral("#defaultbeep");
+    static inline const QString kDefaultSound = QStringLiteral("/pellory/default.wav");
 
     // 23 October 1997 (a Thursday) at the given time, or that many days later.
     static double at(int hour, int minute, int days = 0) {
@@ -60,6 +65,14 @@ struct TickingClock {
 
     void tick() { Timer_Timer(k); }
 
+    // The files the media control opened, in order: one per sound played.
+    QStringList played() const {
+        QStringList out;
+        const QString open = QStringLiteral("openPlayback ");
+        for (const QString& call : mci.backend->calls)
+            if (call.startsWith(open)) out << call.mid(open.size());
+        return out;
+    }
     QStringList messages() const {
         QStringList out;
         for (const auto& m : host.messages) out << m.message;
