@@ -1,6 +1,7 @@
 #include "engine/clock_tick.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/alarm_host.h"
@@ -140,7 +141,9 @@ void CheckAlarms(Kuroba& k) {
 
     AwayReporter away;
     const double done = CatchUpMissedAlarms(k, k.host->Now(), away);
-    if (shared && !k.StartupCatchUp) k.SharedDoneTime = done;
+    // Everything up to the done time counts as handled: the time never moves back, or shared
+    // occurrences already handled would ring again at the next re-read.
+    if (shared && !k.StartupCatchUp) k.SharedDoneTime = std::max(k.SharedDoneTime, done);
 
     RemoveAlarmAt(k, 0);
     SortAlarms(k);
