@@ -123,7 +123,10 @@ void CheckAlarms(Kuroba& k) {
         holdBack(k, a, SoundMarkerLabel(kind) + text, kListOpenNote);
         return;
     }
-    if (a.BulletinPeriod > 0 && k.BulletinCount >= kBulletinPostLimit) {
+    // Only an alarm that is going to post waits for room on the board: a silent catch-up
+    // ring posts nothing, so holding it back would only stall the catch-up.
+    const bool posts = a.BulletinPeriod > 0 && (kind == 0 || !k.StartupCatchUp);
+    if (posts && k.BulletinCount >= kBulletinPostLimit) {
         holdBack(k, a, text, kBoardFullNote);
         return;
     }
@@ -136,8 +139,7 @@ void CheckAlarms(Kuroba& k) {
         ShowAlarmMessage(k, a, text, QString());
         AppendRingLine(k, HistoryEntryText(k, 0));
     }
-    if (a.BulletinPeriod > 0 && (kind == 0 || !k.StartupCatchUp))
-        PostBulletin(k, text, noticeExpiry(a));
+    if (posts) PostBulletin(k, text, noticeExpiry(a));
 
     AwayReporter away;
     const double done = CatchUpMissedAlarms(k, k.host->Now(), away);

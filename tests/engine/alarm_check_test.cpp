@@ -210,6 +210,36 @@ TEST(AlarmCheck, TheStartUpLoopEndsWhenTheFullBoardHoldsAnAlarmBack) {
     EXPECT_EQ(c.k.AlarmCount, 3);
 }
 
+TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
+    struct Case {
+        const char* name;
+        QString message;
+        int32_t group;
+        bool catchUp;
+        bool heldBack;
+    };
+    const Case cases[] = {
+        {"time signal", "#timesignal正午", 0, false, true},
+        {"time signal catching up", "#timesignal正午", 0, true, false},
+        {"handled shared catching up", "共有", 5, true, false},
+        {"handled shared", "共有", 5, false, true},
+        {"ordinary catching up", "会議", 0, true, true},
+    };
+    for (const Case& cs : cases) {
+        TickingClock c;
+        c.k.SharedGroupIndex = 5;
+        c.k.SharedDoneTime = c.at(10, 0);
+        fillBoard(c, 15);
+        c.add(c.at(9, 0), cs.message, 0, -1, kOneHour, cs.group);
+        c.k.StartupCatchUp = cs.catchUp;
+        c.tick();
+        EXPECT_EQ(c.k.AlarmHeldBack, cs.heldBack) << cs.name;
+        EXPECT_EQ(c.k.AlarmCount, cs.heldBack ? 2 : 1) << cs.name;
+        EXPECT_EQ(c.k.BulletinCount, 15) << cs.name;
+        if (!cs.heldBack) EXPECT_TRUE(c.host.messages.empty()) << cs.name;
+    }
+}
+
 TEST(AlarmCheck, TheStartUpLoopRingsEveryOverdueAlarmThenEnds) {
     TickingClock c;
     c.add(c.at(8, 0), "八時");
