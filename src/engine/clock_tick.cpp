@@ -26,7 +26,8 @@ const QString kStoppedText = QStringLiteral("- 停止中 -");
 const QString kListOpenNote =
     QStringLiteral("アラーム予約を更新します.「予約」ウィンドウを閉じてください.");
 const QString kBoardFullNote = QStringLiteral(
-    "掲示欄に掲示する文が多すぎます。掲示欄をクリックして、必要のなくなったものを削除してください。");
+    "掲示欄に掲示する文が多すぎます。掲示欄をクリックして、必要のなくなったものを削除してください"
+    "。");
 
 // The notice for this tick; one notice per tick, an expired one shown a last time.
 QString rotateNotices(Kuroba& k, double now) {
@@ -64,8 +65,8 @@ void updateLabels(Kuroba& k, double now, const QString& notice) {
             host.setLabelCaption(ClockLabel::Disp, notice);
         return;
     }
-    const QString line = FormatMonthDayWeekday(now) + QLatin1Char(' ') + clock +
-                         QLatin1Char(' ') + notice;
+    const QString line =
+        FormatMonthDayWeekday(now) + QLatin1Char(' ') + clock + QLatin1Char(' ') + notice;
     if (host.labelCaption(ClockLabel::Date) != line) host.setLabelCaption(ClockLabel::Date, line);
 }
 
@@ -156,8 +157,7 @@ void RefreshNextAlarm(Kuroba& k) {
     for (int32_t i = 0; i < k.AlarmCount; ++i) {
         const double ring = k.Alarms[static_cast<size_t>(i)].RingTime;
         if (SoundMarkerKind(k.Alarms[static_cast<size_t>(i)].Message) != 0) continue;
-        k.host->setLabelCaption(ClockLabel::Next, FormatMonthDayWeekday(ring) +
-                                                      QLatin1Char(' ') +
+        k.host->setLabelCaption(ClockLabel::Next, FormatMonthDayWeekday(ring) + QLatin1Char(' ') +
                                                       FormatClockTime(k, ring));
         return;
     }

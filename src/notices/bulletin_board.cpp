@@ -18,7 +18,8 @@ bool PostBulletin(Kuroba& k, const QString& text, double expiry) {
     k.BulletinExpiry[k.BulletinCount] = expiry;
     ++k.BulletinCount;
     k.DispStop = false;
-    if (k.host) k.host->setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
+    if (k.host)
+        k.host->setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
     announceChange(k);
     return true;
 }

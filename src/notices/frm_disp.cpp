@@ -58,7 +58,9 @@ frmDisp::frmDisp(Kuroba& k, QWidget* parent)
     Form_Load();
 }
 
-frmDisp::~frmDisp() { m_k.BulletinBoardChanged = std::move(m_previousHook); }
+frmDisp::~frmDisp() {
+    m_k.BulletinBoardChanged = std::move(m_previousHook);
+}
 
 void frmDisp::Form_Load() {
     CenterForm(this);
@@ -83,8 +85,8 @@ void frmDisp::fillList() {
 void frmDisp::followBoard() {
     const int row = m_lstDisp->currentRow();
     const bool hadSelection = row >= 0 && m_lstDisp->item(row)->isSelected();
-    const auto selected = hadSelection ? m_shown[static_cast<size_t>(row)]
-                                       : std::pair<QString, double>{};
+    const auto selected =
+        hadSelection ? m_shown[static_cast<size_t>(row)] : std::pair<QString, double>{};
     fillList();
     {
         const QSignalBlocker quiet(m_chkStop);
@@ -127,4 +129,6 @@ void frmDisp::chkStop_Click() {
                                   m_k.DispStop ? QStringLiteral("- 停止中 -") : QString());
 }
 
-void frmDisp::cmdClose_Click() { accept(); }
+void frmDisp::cmdClose_Click() {
+    accept();
+}

@@ -95,4 +95,6 @@ void frmRecord::cmdDeleteAll_Click() {
     fillList();
 }
 
-void frmRecord::cmdClose_Click() { hide(); }
+void frmRecord::cmdClose_Click() {
+    hide();
+}

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool fits(const QString& text) { return EncodeCp932(text).size() <= kHistoryLineMaxBytes; }
+bool fits(const QString& text) {
+    return EncodeCp932(text).size() <= kHistoryLineMaxBytes;
+}
 
 // Never ends a prefix between the two halves of a surrogate pair.
 qsizetype characterBoundary(const QString& text, qsizetype length) {

@@ -10,7 +10,8 @@ namespace {
 const QString kListOpenNote =
     QStringLiteral("アラーム予約を更新します.「予約」ウィンドウを閉じてください.");
 const QString kBoardFullNote = QStringLiteral(
-    "掲示欄に掲示する文が多すぎます。掲示欄をクリックして、必要のなくなったものを削除してください。");
+    "掲示欄に掲示する文が多すぎます。掲示欄をクリックして、必要のなくなったものを削除してください"
+    "。");
 const double kOneHour = 1.0 / 24;
 
 void fillBoard(TickingClock& c, int notices) {
@@ -31,9 +32,8 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     c.tick();
     EXPECT_EQ(c.messages(), (QStringList{"一", "二"}));
     EXPECT_EQ(c.played(), (QStringList{"/snd/one.wav", "/snd/two.wav"}));
-    EXPECT_EQ(c.k.HistoryLines,
-              (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
-                           "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
+    EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
+                                             "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
     EXPECT_EQ(c.k.AlarmCount, 1);  // the default alarm is left
     EXPECT_EQ(c.host.next, "no alarm");
     EXPECT_EQ(c.host.interval, 2000);
@@ -263,7 +263,8 @@ TEST(AlarmCheck, HistoryEntryTextNamesTheMarkerKind) {
         QString line;
     };
     const Case cases[] = {
-        {"会議", "C:\\sounds\\bell.wav", "1997年10月23日 木曜日 9時00分  会議  C:\\sounds\\bell.wav"},
+        {"会議", "C:\\sounds\\bell.wav",
+         "1997年10月23日 木曜日 9時00分  会議  C:\\sounds\\bell.wav"},
         {"#timesignal正午", "", "1997年10月23日 木曜日 9時00分  時報: 正午  "},
         {"#defaultbeep", "/d.wav", "1997年10月23日 木曜日 9時00分  DefaultBeep  /d.wav"},
     };

@@ -1,7 +1,6 @@
-#include "engine/catch_up.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/catch_up.h"
 #include "support/ticking_clock.h"
 
 namespace {

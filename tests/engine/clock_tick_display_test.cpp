@@ -83,8 +83,7 @@ TEST(ClockTickDisplay, TheDateAndClockLinesChangeOncePerMinute) {
     EXPECT_EQ(c.host.ampm, "午後11時59分");
     c.host.now = c.at(0, 0, 1);
     c.tick();
-    EXPECT_EQ(c.host.dateCaptions,
-              (QStringList{"1997年10月23日 木曜日", "1997年10月24日 金曜日"}));
+    EXPECT_EQ(c.host.dateCaptions, (QStringList{"1997年10月23日 木曜日", "1997年10月24日 金曜日"}));
     EXPECT_EQ(c.host.ampm, "午前0時00分");
 }
 
@@ -125,7 +124,8 @@ TEST(ClockTickDisplay, TheDragCaptionGoesOnceTheWindowStandsStill) {
         c.host.caption = cs.caption;
         c.host.clockVisible = !cs.compact;
         c.tick();
-        EXPECT_EQ(c.host.caption, cs.captionAfter) << cs.caption.toStdString() << cs.moved << cs.compact;
+        EXPECT_EQ(c.host.caption, cs.captionAfter)
+            << cs.caption.toStdString() << cs.moved << cs.compact;
         EXPECT_EQ(c.host.width, cs.width);
         EXPECT_EQ(c.host.height, cs.height);
         if (!cs.caption.isEmpty()) EXPECT_EQ(c.k.LastLeft, c.host.left);

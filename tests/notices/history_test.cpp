@@ -58,8 +58,8 @@ TEST(History, AwayLinesGrowPastOneHundredUpToTheFilesCount) {
 }
 
 TEST(History, LongLinesAreCutToWhatTheSettingsReaderTakes) {
-    const QString kana = QStringLiteral("あ");    // two bytes
-    const QString halfKana = QStringLiteral("ｱ");  // one byte
+    const QString kana = QStringLiteral("あ");               // two bytes
+    const QString halfKana = QStringLiteral("ｱ");            // one byte
     const QString emoji = QString::fromUcs4(U"\U0001F514");  // not in the code page: "?"
     struct Case {
         const char* name;
