@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/calendar.h"
 #include "store/kuroba.h"
 
 namespace {
 
-// A total order on ring times: damaged records holding NaN sort after every real time.
+// Damaged records whose ring time is not a number or lies beyond the calendar sort after every
+// real time but before the default alarm (9999-12-31 23:59:59), which has to stay last.
+const double kBeyondCalendar = std::nextafter(kLastDate, 0.0);
+
+double sortTime(const AlarmRecord& a) {
+    return std::isnan(a.RingTime) || a.RingTime > kLastDate ? kBeyondCalendar : a.RingTime;
+}
+
+// A total order on ring times.
 bool earlier(const AlarmRecord& a, const AlarmRecord& b) {
-    if (std::isnan(a.RingTime)) return false;
-    if (std::isnan(b.RingTime)) return true;
-    return a.RingTime < b.RingTime;
+    return sortTime(a) < sortTime(b);
 }
 
 constexpr std::ptrdiff_t kInsertionLimit = 16;

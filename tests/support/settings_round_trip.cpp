@@ -30,6 +30,8 @@ public:
     void OccurrenceMissed(Kuroba&) override {}
 };
 
+// The clock's time comes from the system, not from the file: from before any alarm to the end
+// of the century.
 double nowFor(int index) {
     switch (index) {
         case 1:
@@ -37,7 +39,7 @@ double nowFor(int index) {
         case 2:
             return 0;  // 1899-12-30, before any real alarm
         case 3:
-            return MakeDate(8999, 12, 31) + MakeTime(23, 59, 0);
+            return MakeDate(2099, 12, 31) + MakeTime(23, 59, 0);
         default:
             return MakeDate(2030, 1, 1) + MakeTime(12, 0, 0);
     }
