@@ -11,6 +11,8 @@
 #include "engine/calendar.h"
 #include "engine/clock_tick.h"
 #include "engine/recurrence.h"
+#include "notices/bulletin_board.h"
+#include "notices/history.h"
 #include "schedule_editor/schedule_description.h"
 #include "store/cp932.h"
 #include "store/kuroba.h"
@@ -207,7 +209,8 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // What the clock does with freshly read records: the due ones catch up (as the alarm check
-// does, one per tick), the list describes them and the next-alarm line shows the first.
+// does, one per tick), the list and the history describe them, the notice list shows the
+// notices and the next-alarm line the first alarm.
 void useRecords(Kuroba& k, double now) {
     SortAlarms(k);
     SilentSink sink;
@@ -217,8 +220,11 @@ void useRecords(Kuroba& k, double now) {
         RemoveAlarmAt(k, 0);
         SortAlarms(k);
     }
-    for (int i = 0; i < std::min(k.AlarmCount, kDescribedRecords); ++i)
+    for (int i = 0; i < std::min(k.AlarmCount, kDescribedRecords); ++i) {
         DescribeAlarm(k, static_cast<int16_t>(i));
+        HistoryEntryText(k, static_cast<int16_t>(i));
+    }
+    for (int i = 0; i < std::min<int>(k.BulletinCount, kBulletinSlots); ++i) BulletinListLine(k, i);
     RefreshNextAlarm(k);
 }
 
