@@ -2,7 +2,9 @@
 #include <QSessionManager>
 
 #include "clock_window/frm_kuroba.h"
+#include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
+#include "platform/qt_beeper.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -21,12 +23,16 @@ int main(int argc, char** argv) {
 
     Kuroba k;
     QtPrompter prompter;
+    QtBeeper beeper;
+    DesktopShellOpener shell;
     k.prompter = &prompter;
+    k.beeper = &beeper;
+    k.shell = &shell;
 
     const QString programDir = QCoreApplication::applicationDirPath();
     SingleInstance instance(SettingsFileOf(programDir));
     if (!instance.acquire()) {
-        QApplication::beep();
+        beeper.Beep();
         prompter.tell(QStringLiteral("すでに起動しているペロリーがあります"),
                       Prompter::Icon::Exclamation);
         return 0;

@@ -11,6 +11,7 @@
 #include "clock_window/skin_button.h"
 #include "platform/twips.h"
 #include "store/top_most.h"
+#include "support/scripted_media_backend.h"
 
 namespace {
 
@@ -199,6 +200,29 @@ TEST_F(ClockWindow, MenuWithoutSoundOffersSevenItems) {
                                  "最小化(&N)", "終了(C)"}));
     QTest::mouseClick(clock->lblDate, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(menus, 1);
+}
+
+TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
+    ScriptedMci mci;
+    k.mci = &mci.control;
+    mci.control.FileName = dir.filePath(QStringLiteral("ring.wav"));
+    mci.control.Command(QStringLiteral("Open"));
+    mci.control.Command(QStringLiteral("Play"));
+    ASSERT_NE(mci.control.Mode(), MediaControl::kModeNotOpen);
+    clock->show();
+    QStringList seen;
+    onMenu = [&seen](QMenu& menu) {
+        seen = offered(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == QStringLiteral("再生中止(&T)")) a->trigger();
+    };
+    QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_EQ(seen, (QStringList{"設定(&S)", "登録(&M)", "一覧(&L)", "掲示(&D)", "再生中止(&T)",
+                                 "最大化(&X)", "最小化(&N)", "終了(C)"}));
+    EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+    EXPECT_EQ(mci.backend->calls.back(), QStringLiteral("close"));
+    EXPECT_FALSE(mci.backend->playing);
+    k.mci = nullptr;
 }
 
 TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {
