@@ -45,8 +45,12 @@ protected:
             if (onMenu) onMenu(menu);
         };
         clock->setDialogs(d);
+        beforeLoad();
         ASSERT_TRUE(clock->Form_Load(dir.path()));
     }
+
+    // Runs before the start-up, for tests that put files into the program directory.
+    virtual void beforeLoad() {}
 
     void TearDown() override { clock.reset(); }
 

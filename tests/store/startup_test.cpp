@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -209,15 +210,37 @@ TEST(StartUp, FirstStartLeavesOnlyTheDefaultAlarm) {
     EXPECT_TRUE(tick.fired.empty());
 }
 
-TEST(ShutDown, FailedSaveIsToldToTheUser) {
-    Kuroba k;
-    ScriptedPrompter prompter;
-    k.prompter = &prompter;
-    FixStartupPaths(k, QStringLiteral("/nonexistent/pellory-no-such-dir"));
-    EXPECT_FALSE(SaveAtShutDown(k));
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(
-        prompter.shown[0].startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
+// The settings are written at the end; a write that fails is told, never silent.
+TEST(ShutDown, SaveIsWrittenOrTheFailureTold) {
+    QTemporaryDir dir;
+    const struct {
+        QString programDir;
+        bool saved;
+    } cases[] = {
+        {dir.path(), true},
+        {dir.filePath(QStringLiteral("no-such-dir")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programDir.toStdString());
+        Kuroba k;
+        FakeHost host;
+        ScriptedPrompter prompter;
+        k.host = &host;
+        k.prompter = &prompter;
+        FixStartupPaths(k, c.programDir);
+        EnsureDefaultAlarm(k, c.programDir);
+        EXPECT_EQ(SaveAtShutDown(k), c.saved);
+        EXPECT_EQ(QFileInfo::exists(k.SettingsPath), c.saved);
+        if (c.saved) {
+            EXPECT_TRUE(prompter.shown.isEmpty());
+        } else {
+            ASSERT_EQ(prompter.shown.size(), 1);
+            EXPECT_TRUE(prompter.shown[0].startsWith(
+                QStringLiteral("設定ファイルを保存できませんでした。")));
+            EXPECT_GT(prompter.shown[0].size(),
+                      QStringLiteral("設定ファイルを保存できませんでした。").size());
+        }
+    }
 }
 
 }  // namespace
