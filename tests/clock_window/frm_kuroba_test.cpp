@@ -9,6 +9,7 @@
 #include "clock_fixture.h"
 #include "clock_window/mouse_label.h"
 #include "clock_window/skin_button.h"
+#include "engine/clock_tick.h"
 #include "platform/twips.h"
 #include "store/top_most.h"
 #include "support/scripted_media_backend.h"
@@ -175,18 +176,31 @@ TEST_F(ClockWindow, CompactButtonShrinksToTheDateLine) {
     EXPECT_EQ(clock->windowWidth(), k.FullWidth);
 }
 
+// The clock line comes back at once; the full height with the first tick that finds the
+// window still, which is the same tick unless the window has just been moved.
 TEST_F(ClockWindow, DoubleClickOnTheDateLineRestoresTheClockLine) {
     clock->show();
-    clock->cmdMin_MouseUp(Qt::LeftButton, Qt::NoModifier, 100, 100);
-    ASSERT_FALSE(clock->isClockVisible());
-    clock->lblDate_DblClick();
-    EXPECT_TRUE(clock->isClockVisible());
-    EXPECT_EQ(clock->windowCaption(), QStringLiteral(" "));
+    for (bool justMoved : {false, true}) {
+        SCOPED_TRACE(justMoved ? "just moved" : "standing still");
+        clock->cmdMin_MouseUp(Qt::LeftButton, Qt::NoModifier, 100, 100);
+        ASSERT_FALSE(clock->isClockVisible());
+        k.LastLeft = clock->windowLeft() + (justMoved ? 150 : 0);
+        k.LastTop = clock->windowTop();
+        clock->lblDate_DblClick();
+        EXPECT_TRUE(clock->isClockVisible());
+        EXPECT_FALSE(clock->lblAMPM->text().isEmpty());
+        EXPECT_EQ(clock->windowCaption(), justMoved ? QStringLiteral(" ") : QString());
+        EXPECT_EQ(clock->height(), TwipsToPixels(justMoved ? k.CompactHeight : k.FullHeight));
+        Timer_Timer(k);
+        EXPECT_EQ(clock->windowCaption(), QString());
+        EXPECT_EQ(clock->height(), TwipsToPixels(k.FullHeight));
+    }
     // In the normal layout a double-click does nothing.
-    clock->setWindowCaption(QString());
+    const QString clockLine = clock->lblAMPM->text();
     clock->lblDate_DblClick();
     EXPECT_TRUE(clock->isClockVisible());
     EXPECT_EQ(clock->windowCaption(), QString());
+    EXPECT_EQ(clock->lblAMPM->text(), clockLine);
 }
 
 // The menu on a right release over the date line; 再生中止 only while a sound is open.
