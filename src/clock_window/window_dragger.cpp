@@ -1,22 +1,29 @@
 #include "clock_window/window_dragger.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
-bool WindowDragger::begin(QPointF globalPress) {
+void WindowDragger::begin(QPointF globalPress) {
+    m_pressed = true;
     m_following = false;
-    if (QWindow* handle = m_window->windowHandle(); handle && handle->startSystemMove())
-        return true;
-    m_following = true;
+    m_press = globalPress;
     m_offset = m_window->pos() - globalPress.toPoint();
-    return false;
 }
 
 void WindowDragger::track(Qt::MouseButtons buttons, QPointF globalPos) {
-    if (!m_following) return;
+    if (!m_pressed) return;
     if (buttons == Qt::NoButton) {
-        m_following = false;
+        end();
         return;
+    }
+    if (!m_following) {
+        if ((globalPos - m_press).manhattanLength() < QApplication::startDragDistance()) return;
+        if (QWindow* handle = m_window->windowHandle(); handle && handle->startSystemMove()) {
+            end();
+            return;
+        }
+        m_following = true;
     }
     m_window->move(globalPos.toPoint() + m_offset);
 }

@@ -153,19 +153,26 @@ TEST_F(ClockWindow, PressesThatStartAMove) {
     }
 }
 
-// Without a window system that moves windows, the window follows the pointer.
-TEST_F(ClockWindow, WindowFollowsTheMouseWhileMoving) {
+// A drag from the clock line carries the window along; a shaky click leaves it in place.
+TEST_F(ClockWindow, DragFromTheClockLineMovesTheWindow) {
     clock->show();
     clock->move(200, 150);
     const QPointF press = clock->lblAMPM->mapToGlobal(QPointF(10, 5));
     QTest::mousePress(clock->lblAMPM, Qt::LeftButton, {}, QPoint(10, 5));
-    // The title bar that the press brings adds a frame; the client area follows the pointer.
     const QPoint atPress = clock->geometry().topLeft();
-    QMouseEvent drag(QEvent::MouseMove, QPointF(40, 25), press + QPointF(30, 20), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(clock->lblAMPM, &drag);
-    EXPECT_EQ(clock->geometry().topLeft(), atPress + QPoint(30, 20));
-    QTest::mouseRelease(clock->lblAMPM, Qt::LeftButton, {}, QPoint(40, 25));
+    const auto dragBy = [&](QPointF delta) {
+        QMouseEvent drag(QEvent::MouseMove, QPointF(10, 5) + delta, press + delta, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(clock->lblAMPM, &drag);
+    };
+    dragBy(QPointF(2, 1));
+    EXPECT_EQ(clock->geometry().topLeft(), atPress);
+    dragBy(QPointF(60, 40));
+    const QPoint moved = clock->geometry().topLeft() - atPress;
+    // The offscreen platform puts a frame round a captioned window; allow for its margin.
+    EXPECT_NEAR(moved.x(), 60, 3);
+    EXPECT_NEAR(moved.y(), 40, 3);
+    QTest::mouseRelease(clock->lblAMPM, Qt::LeftButton, {}, QPoint(70, 45));
 }
 
 TEST_F(ClockWindow, CompactButtonShrinksToTheDateLine) {
