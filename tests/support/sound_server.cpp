@@ -108,3 +108,14 @@ std::vector<int16_t> SinkMonitor::take() {
     m_data.remove(0, whole);
     return samples;
 }
+
+// Read by LeakSanitizer in sanitizer builds: GLib, PulseAudio and GStreamer keep some
+// allocations until the process ends; none of them is ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libglib-2.0.so\n"
+           "leak:libpulse.so\n"
+           "leak:libpulsecommon\n"
+           "leak:libgstreamer-1.0.so\n"
+           "leak:libgstpulseaudio.so\n"
+           "leak:__vasprintf_internal\n";
+}
