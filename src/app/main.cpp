@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <memory>
 
 #include "clock_window/frm_kuroba.h"
+#include "engine/media_control.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
 #include "platform/qt_beeper.h"
+#include "platform/qt_media_backend.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    MediaControl mciPlayer(std::make_unique<QtMediaBackend>());
+    k.mci = &mciPlayer;
     frmKuroba clock(k);
     QObject::connect(&clock, &frmKuroba::programEnded, &app, [] { QCoreApplication::exit(0); });
 
