@@ -23,9 +23,3 @@ ClockCommand ClockCommandOf(const QString& caption) {
         if (caption == QLatin1String(word)) return command;
     return ClockCommand::None;
 }
-
-QString ClockCommandWord(ClockCommand command) {
-    for (const auto& [c, word] : kWords)
-        if (c == command) return QLatin1String(word);
-    return {};
-}

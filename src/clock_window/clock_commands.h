@@ -7,4 +7,3 @@ enum class ClockCommand { None, Setting, Mount, List, Disp, Stop, Max, Mini, Qui
 
 // Exact match, case and all.
 ClockCommand ClockCommandOf(const QString& caption);
-QString ClockCommandWord(ClockCommand command);
