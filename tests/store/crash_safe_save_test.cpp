@@ -15,6 +15,7 @@
 #include "engine/calendar.h"
 #include "store/kuroba.h"
 #include "store/settings_file.h"
+#include "store/startup.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
 
@@ -223,9 +224,10 @@ TEST_P(DiskFull, AFailedSaveReportsFailureAndKeepsTheOldFile) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit lim{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
         if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(3);
-        QString error;
-        const bool ok = SaveSettingsFile(next.k, &error);
-        const QByteArray report = (ok ? "1" : "0") + error.toUtf8();
+        // The shut-down save: a failure is told to the user.
+        const bool ok = SaveAtShutDown(next.k);
+        const QByteArray report =
+            (ok ? "1" : "0") + next.prompter.shown.join(QLatin1Char('|')).toUtf8();
         if (write(fds[1], report.constData(), static_cast<size_t>(report.size())) < 0) _exit(3);
         _exit(0);
     }
@@ -241,11 +243,14 @@ TEST_P(DiskFull, AFailedSaveReportsFailureAndKeepsTheOldFile) {
     ASSERT_FALSE(report.isEmpty());
 
     EXPECT_EQ(report[0] == '1', c.saves);
+    const QString told = QString::fromUtf8(report.mid(1));
     if (c.saves) {
+        EXPECT_TRUE(told.isEmpty());
         EXPECT_EQ(readAll(settingsFile()), newBytes);
         EXPECT_EQ(recordsReadFrom(dir.path()), newRecords);
     } else {
-        EXPECT_FALSE(report.mid(1).isEmpty()) << "a failed save gave no description";
+        EXPECT_TRUE(told.startsWith(QStringLiteral("設定ファイルを保存できませんでした。\n")))
+            << told.toStdString();
         EXPECT_EQ(readAll(settingsFile()), oldBytes);
         EXPECT_EQ(recordsReadFrom(dir.path()), oldRecords);
     }

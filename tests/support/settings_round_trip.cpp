@@ -17,6 +17,7 @@
 #include "store/cp932.h"
 #include "store/kuroba.h"
 #include "store/settings_file.h"
+#include "store/startup.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
 
@@ -79,15 +80,6 @@ void fillLocalTable(Kuroba& k) {
     k.WorkAlarm = defaultAlarm(k.ProgramDir);
     AddAlarm(k);
     SortAlarms(k);
-}
-
-// Start-up appends the default alarm when the file did not end with one.
-void ensureDefaultAlarm(Kuroba& k) {
-    if (k.AlarmCount >= 1 &&
-        k.Alarms[static_cast<size_t>(k.AlarmCount - 1)].Message == QStringLiteral("#defaultbeep"))
-        return;
-    k.WorkAlarm = defaultAlarm(k.ProgramDir);
-    AddAlarm(k);
 }
 
 bool sameBits(double a, double b) {
@@ -280,7 +272,7 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     if (input.kind != SettingsFileKind::Settings) QFile::remove(k.SettingsPath);
 
     LoadSettingsFile(k, path);
-    ensureDefaultAlarm(k);
+    EnsureDefaultAlarm(k, k.ProgramDir);
     useRecords(k, input.now);
 
     QString error;
