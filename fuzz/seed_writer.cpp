@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     const QByteArray withShared = written(fillWithSharedGroup);
     bool ok = true;
     ok &= save(dir, QStringLiteral("settings-rich"), SettingsFileKind::Settings, 1, rich);
-    ok &= save(dir, QStringLiteral("settings-rich-later"), SettingsFileKind::Settings, 0, rich);
+    ok &= save(dir, QStringLiteral("settings-rich-later"), SettingsFileKind::Settings, 3, rich);
     ok &= save(dir, QStringLiteral("settings-minimal"), SettingsFileKind::Settings, 0, minimal);
     ok &= save(dir, QStringLiteral("settings-shared-left-out"), SettingsFileKind::Settings, 3,
                withShared);

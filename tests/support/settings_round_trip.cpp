@@ -33,18 +33,18 @@ public:
     void OccurrenceMissed(Kuroba&) override {}
 };
 
-// The clock's time comes from the system, not from the file: from before any alarm to the end
-// of the century.
+// The clock's time comes from the system, not from the file: the days of the seed files, a
+// time before any alarm, and one decades later (long catch-ups).
 double nowFor(int index) {
     switch (index) {
         case 1:
             return MakeDate(1997, 10, 23) + MakeTime(9, 5, 0);
         case 2:
-            return 0;  // 1899-12-30, before any real alarm
+            return 0;  // 1899-12-30
         case 3:
-            return MakeDate(2099, 12, 31) + MakeTime(23, 59, 0);
+            return MakeDate(2040, 1, 1) + MakeTime(12, 0, 0);
         default:
-            return MakeDate(2030, 1, 1) + MakeTime(12, 0, 0);
+            return MakeDate(1997, 10, 24) + MakeTime(12, 0, 0);
     }
 }
 
