@@ -11,3 +11,8 @@ QString FormatClockTime(const Kuroba& k, double t);
 QString FormatAlarmTime(const Kuroba& k, double t);
 // The short pattern "m/daaa": 10/23木
 QString FormatMonthDayWeekday(double t);
+
+// The one-character weekday name, 1 = Sunday (日) .. 7 = Saturday (土); empty outside 1..7.
+QString ShortWeekdayName(int weekday);
+// The full weekday name, 1 = Sunday (日曜日) .. 7 = Saturday (土曜日); empty outside 1..7.
+QString LongWeekdayName(int weekday);

@@ -6,6 +6,7 @@
 
 #include "engine/alarm_host.h"
 #include "engine/calendar.h"
+#include "support/qstring_printer.h"
 
 // A clock window without a window: a settable clock and plain fields for everything the
 // engine reads and writes. Tests inspect the fields directly.

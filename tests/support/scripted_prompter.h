@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "store/prompter.h"
+#include "support/qstring_printer.h"
 
 // Answers message and input boxes from queues; records every text shown.
 class ScriptedPrompter final : public Prompter {
