@@ -55,7 +55,6 @@ public:
     QPushButton* cmdHelp;
     QPushButton* cmdClose;
 
-protected:
     void reject() override;  // Esc and the close box hide the window like cmdClose
 
 private:
