@@ -1,7 +1,77 @@
 #include "engine/sound.h"
 
+#include "alarm_admin/directory_of.h"
+#include "engine/alarm_host.h"
+#include "engine/display_formats.h"
+#include "engine/file_kind.h"
+#include "engine/media_control.h"
+#include "platform/beeper.h"
+#include "platform/shell_opener.h"
 #include "store/kuroba.h"
+#include "store/top_most.h"
 
-// Not built yet: firing an alarm's sound and message window.
-void PlayAlarmSound(Kuroba&, QString&) {}
-void ShowAlarmMessage(Kuroba&, const AlarmRecord&, const QString&, const QString&) {}
+namespace {
+
+void BeepFallback(const Kuroba& k) {
+    if (!k.beeper) return;
+    const int count = k.BeepOnce == 1 ? 1 : kFallbackBeeps;
+    for (int i = 0; i < count; ++i) k.beeper->Beep();
+}
+
+}  // namespace
+
+void PlayAlarmSound(Kuroba& k, QString& file) {
+    if (file.isEmpty() && k.AlarmCount > 0 && static_cast<size_t>(k.AlarmCount) <= k.Alarms.size())
+        file = k.Alarms[k.AlarmCount - 1].SoundFile;
+    if (!k.mci) return BeepFallback(k);
+
+    MediaControl& mci = *k.mci;
+    mci.FileName = file;
+    mci.Command(QStringLiteral("Close"));
+    mci.Command(QStringLiteral("Open"));
+    // A decoder that gives up after playback began leaves no error here; one beep stands in.
+    Beeper* beeper = k.beeper;
+    mci.setPlaybackFailedHandler([beeper] {
+        if (beeper) beeper->Beep();
+    });
+    mci.Command(QStringLiteral("Play"));
+    if (mci.Error() == 0) return;
+
+    // The reason is the failed command's; the Close after it reports its own success.
+    const bool noDevice = mci.ErrorMessage().contains(QLatin1String("MMSYSTEM257"));
+    mci.Command(QStringLiteral("Close"));
+    if (noDevice) {
+        // Only documents go to their associated program: a program or launcher named as a
+        // sound (a shared alarm file comes from someone else) is never started.
+        if (k.shell && ClassifyFile(file) != FileKind::Program) {
+            k.shell->Open(file, DirectoryOf(file));
+            return;
+        }
+    }
+    BeepFallback(k);
+}
+
+void ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
+                      const QString& note) {
+    if (!k.host) return;
+    AlarmHost& host = *k.host;
+    const bool wasMinimized = host.isMinimized();
+    if (wasMinimized) host.setMinimized(false);
+    host.stopTimer();
+
+    MessageWindowContent content;
+    content.nowText = FormatAlarmTime(k, alarm.RingTime);
+    content.message = text;
+    content.useTextBox = text.size() >= kTextBoxMessageLength;
+    content.note = note;
+
+    SetTopMost(k, false);
+    const bool closedByItself = host.showMessageWindow(content);
+    if (closedByItself) {
+        // Nobody was at the screen: the clock shows the away mark.
+        host.setMinimized(false);
+        host.setMidokuVisible(true);
+    }
+    host.setMinimized(wasMinimized);
+    host.startTimer();
+}

@@ -10,3 +10,8 @@ void PlayAlarmSound(Kuroba& k, QString& file);
 // Shows the message window for `alarm` modally; returns when it has closed.
 void ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
                       const QString& note);
+
+// Messages of this many UTF-16 units or more go into the text box of the message window.
+inline constexpr int kTextBoxMessageLength = 22;
+// Beeps in a row when a sound cannot be played and BeepOnce is not 1.
+inline constexpr int kFallbackBeeps = 51;

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+// Why a media command could not be carried out.
+enum class MediaFault {
+    None,
+    NoDecoder,    // the file exists but nothing can play its type
+    NotFound,     // no such file
+    Unreadable,   // the file (or folder) cannot be read
+    InvalidFile,  // an empty or broken medium
+    NoDevice,     // no audio output or input to use
+    WriteFailed,  // the recording could not be written
+};
+
+// What the open medium reports between commands. Times are in milliseconds.
+struct MediaProgress {
+    int64_t position = 0;
+    int64_t length = 0;   // 0 while not yet known
+    bool ended = false;   // playback reached the end of the medium by itself
+    bool failed = false;  // playback broke down after it had started
+};
+
+// The device behind the media control: plays one file, or records from the default input into
+// memory until it is saved. MediaControl guarantees the order of calls: at most one medium is
+// open, every open is preceded by close, and play/record/stop/save only follow a successful open.
+// The real one uses Qt Multimedia; tests script one.
+class MediaBackend {
+public:
+    virtual ~MediaBackend() = default;
+
+    // Decides synchronously whether the file can be played (existence, type, decoder).
+    virtual MediaFault openPlayback(const QString& path) = 0;
+    // Starts playback from the beginning (or from where stop left it); returns at once.
+    virtual MediaFault play() = 0;
+    // Prepares a new, empty recording.
+    virtual MediaFault openRecording() = 0;
+    // Starts or resumes capturing from the default input; returns at once.
+    virtual MediaFault record() = 0;
+    // Halts playback or capturing; the medium stays open.
+    virtual void stop() = 0;
+    // Writes what was recorded as a wave file.
+    virtual MediaFault save(const QString& path) = 0;
+    // Ends playback or recording and forgets the medium. Harmless when nothing is open.
+    virtual void close() = 0;
+
+    virtual MediaProgress progress() const = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// The layout of raw audio frames.
+struct PcmFormat {
+    int sampleRate = 22050;
+    int channels = 1;
+    int bitsPerSample = 16;  // 8 (unsigned), 16, 32
+    bool isFloat = false;    // 32-bit IEEE float samples
+
+    int bytesPerFrame() const { return channels * (bitsPerSample / 8); }
+};
+
+// A RIFF/WAVE file ("fmt " and "data" chunks) holding the whole frames of `pcm`.
+QByteArray WaveFileBytes(const PcmFormat& format, const QByteArray& pcm);
+// Writes WaveFileBytes to `path` in one step (nothing is left behind on failure).
+bool WriteWaveFile(const QString& path, const PcmFormat& format, const QByteArray& pcm);
+// The duration of `bytes` of audio in `format`, in milliseconds.
+int64_t PcmMilliseconds(const PcmFormat& format, int64_t bytes);

@@ -1,0 +1,7 @@
+#include "platform/qt_beeper.h"
+
+#include <QApplication>
+
+void QtBeeper::Beep() {
+    QApplication::beep();
+}

@@ -1,0 +1,75 @@
+#include "engine/wave_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <initializer_list>
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values) out.append(static_cast<char>(v));
+    return out;
+}
+
+QByteArray Ascii(const char* text) {
+    return QByteArray(text);
+}
+
+TEST(WaveFile, StereoSixteenBitLayout) {
+    const PcmFormat format{8000, 2, 16, false};
+    const QByteArray pcm = Bytes({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
+    QByteArray expected;
+    expected += Ascii("RIFF") + Bytes({44, 0, 0, 0}) + Ascii("WAVE");
+    expected += Ascii("fmt ") + Bytes({16, 0, 0, 0});
+    expected += Bytes({1, 0});              // PCM
+    expected += Bytes({2, 0});              // channels
+    expected += Bytes({0x40, 0x1F, 0, 0});  // 8000 Hz
+    expected += Bytes({0x00, 0x7D, 0, 0});  // 32000 bytes per second
+    expected += Bytes({4, 0});              // block align
+    expected += Bytes({16, 0});             // bits per sample
+    expected += Ascii("data") + Bytes({8, 0, 0, 0}) + pcm;
+    EXPECT_EQ(WaveFileBytes(format, pcm), expected);
+}
+
+TEST(WaveFile, OddDataIsPaddedAndPartialFramesDropped) {
+    // Three 8-bit mono samples: the data chunk is padded to an even length, and the RIFF size
+    // counts the pad byte.
+    const QByteArray odd = WaveFileBytes(PcmFormat{11025, 1, 8, false}, Bytes({0x80, 0x90, 0xA0}));
+    ASSERT_EQ(odd.size(), 44 + 4);
+    EXPECT_EQ(odd.mid(4, 4), Bytes({40, 0, 0, 0}));
+    EXPECT_EQ(odd.mid(40, 4), Bytes({3, 0, 0, 0}));
+    EXPECT_EQ(odd.mid(44), Bytes({0x80, 0x90, 0xA0, 0x00}));
+
+    // Five bytes of 16-bit stereo hold one whole frame.
+    const QByteArray partial =
+        WaveFileBytes(PcmFormat{44100, 2, 16, false}, Bytes({1, 2, 3, 4, 5}));
+    EXPECT_EQ(partial.mid(40, 4), Bytes({4, 0, 0, 0}));
+    EXPECT_EQ(partial.size(), 48);
+
+    const QByteArray floats = WaveFileBytes(PcmFormat{48000, 1, 32, true}, QByteArray(8, '\0'));
+    EXPECT_EQ(floats.mid(20, 2), Bytes({3, 0}));
+    EXPECT_EQ(floats.mid(32, 2), Bytes({4, 0}));
+}
+
+TEST(WaveFile, WritesTheFileOrReportsFailure) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("msgv00.wav"));
+    const PcmFormat format{22050, 1, 16, false};
+    const QByteArray pcm(100, '\x11');
+    ASSERT_TRUE(WriteWaveFile(path, format, pcm));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), WaveFileBytes(format, pcm));
+    EXPECT_FALSE(WriteWaveFile(dir.filePath(QStringLiteral("no/such/folder/x.wav")), format, pcm));
+}
+
+TEST(WaveFile, Milliseconds) {
+    EXPECT_EQ(PcmMilliseconds(PcmFormat{22050, 1, 16, false}, 44100), 1000);
+    EXPECT_EQ(PcmMilliseconds(PcmFormat{44100, 2, 16, false}, 17640), 100);
+    EXPECT_EQ(PcmMilliseconds(PcmFormat{0, 1, 16, false}, 100), 0);
+}
+
+}  // namespace
