@@ -1,15 +1,221 @@
 #include "store/settings_file.h"
 
-#include "store/kuroba.h"
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
-// Not built yet: reading and writing the settings file.
-void LoadSettingsFile(Kuroba& k, QString& path) {
-    (void)path;
-    k.StartupCatchUp = true;
+#include "engine/calendar.h"
+#include "engine/clock_tick.h"
+#include "engine/sound_markers.h"
+#include "store/field_reader.h"
+#include "store/kuroba.h"
+#include "store/prompter.h"
+#include "store/settings_format.h"
+#include "store/settings_header.h"
+#include "store/settings_records.h"
+#include "store/settings_window.h"
+
+namespace {
+
+enum class FileKind { Settings, Shared, Addition };
+
+FileKind kindOf(const Kuroba& k, const QString& path) {
+    if (path == k.SettingsPath) return FileKind::Settings;
+    if (path == k.SharedAlarmFile) return FileKind::Shared;
+    return FileKind::Addition;
 }
 
-bool SaveSettingsFile(Kuroba& k, QString* error) {
-    (void)k;
-    if (error) *error = QStringLiteral("not built yet");
-    return false;
+// The same directory as `path` (either separator), file name "national.kra".
+QString initialFilePath(const QString& path) {
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.left(cut + 1) + kInitialFileName;
+}
+
+void resetSettings(Kuroba& k) {
+    k.OptionFlags = 0;
+    k.AmText = kDefaultAmText;
+    k.PmText = kDefaultPmText;
+    k.Hour24Text.clear();
+    TakeWindowPosition(k);
+    k.TextColor = kDefaultTextColor;
+    k.LabelBackColor = kDefaultLabelBackColor;
+    k.WindowBackColor = kDefaultWindowBackColor;
+    k.SharedGroupIndex = kNoSharedGroup;
+    k.BeepOnce = 0;
+    k.AlarmCount = 0;
+    k.Alarms.clear();
+}
+
+void ensureSharedGroup(Kuroba& k, const QString& path) {
+    if (k.SharedGroupIndex == kNoSharedGroup) {
+        AddGroup(k);
+        k.Groups[k.GroupCount - 1] = kSharedGroupName;
+        k.SharedGroupIndex = k.GroupCount - 1;
+    }
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (modified.isValid()) k.SharedFileTime = DateFromQDateTime(modified);
+}
+
+// Where a record of this file goes: the settings file keeps the file's group, the shared file
+// files everything into its own (last) group, an addition file shifts its groups past the
+// existing ones. Old files bring no groups of their own, so their alarms join group 0.
+int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t fromFile) {
+    switch (kind) {
+        case FileKind::Settings:
+            return fromFile;
+        case FileKind::Shared:
+            return k.GroupCount - 1;
+        case FileKind::Addition: {
+            if (format == SettingsFormat::Old) return 0;
+            const int64_t shifted = int64_t{fromFile} + k.GroupCount;
+            return shifted <= INT32_MAX ? static_cast<int32_t>(shifted) : fromFile;
+        }
+    }
+    return fromFile;
+}
+
+void readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
+    int32_t count = 0;
+    if (format == SettingsFormat::Current) {
+        if (!in.read(count)) return;
+    } else {
+        int16_t shortCount = 0;
+        if (!in.read(shortCount)) return;
+        count = shortCount;
+    }
+    count = std::max(count, 0);
+    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    const int32_t firstOfFile = k.AlarmCount;
+    // Room is made only for what the file can hold and the table may take.
+    const int64_t room = std::min({int64_t{count}, in.bytesLeft() / MinRecordBytes(format),
+                                   int64_t{kMaxAlarms - k.AlarmCount}});
+    k.Alarms.reserve(static_cast<size_t>(k.AlarmCount + std::max<int64_t>(room, 0)));
+    for (int32_t i = 0; i < count; ++i) {
+        AlarmRecord r;
+        if (!ReadAlarmRecord(in, format, r)) break;
+        // Records past the table's limit are read, so that later fields stay in step, and left
+        // out.
+        if (k.AlarmCount >= kMaxAlarms) continue;
+        r.GroupIndex = groupFor(k, kind, format, r.GroupIndex);
+        if (format == SettingsFormat::Old) ConvertOldRepeatStep(r);
+        k.Alarms.push_back(r);
+        ++k.AlarmCount;
+    }
+    // Another copy's default alarm does not join this table; the settings file keeps its own.
+    if (kind != FileKind::Settings) {
+        while (k.AlarmCount > firstOfFile &&
+               k.Alarms[k.AlarmCount - 1].Message.startsWith(kDefaultBeepMarker)) {
+            --k.AlarmCount;
+        }
+        k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    }
+}
+
+void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
+    if (format == SettingsFormat::Old) {
+        // Old files had no groups: their alarms all belong to one general group.
+        if (kind == FileKind::Settings) {
+            k.Groups = QStringList{kGeneralGroupName};
+            k.GroupCount = 1;
+        }
+        return;
+    }
+    int32_t count = 0;
+    if (!in.read(count)) return;
+    count = std::max(count, 0);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(std::min<int64_t>(count, in.bytesLeft() / 2)));
+    for (int32_t i = 0; i < count; ++i) {
+        QString name;
+        if (!ReadFileString(in, name)) break;
+        names << name;
+    }
+    switch (kind) {
+        case FileKind::Settings:
+            k.Groups = names;
+            k.GroupCount = static_cast<int32_t>(names.size());
+            break;
+        case FileKind::Shared:
+            break;
+        case FileKind::Addition:
+            k.Groups.resize(k.GroupCount);
+            k.Groups << names;
+            k.GroupCount += static_cast<int32_t>(names.size());
+            break;
+    }
+}
+
+void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
+    int16_t lineCount = 0;
+    if (!in.read(lineCount)) return;
+    QStringList lines;
+    for (int i = 0; i < lineCount; ++i) {
+        QString line;
+        if (!ReadFileString(in, line)) break;
+        lines << line;
+    }
+    k.HistoryLines = lines;
+
+    int16_t noticeCount = 0;
+    if (!in.read(noticeCount)) return;
+    const int wanted = std::clamp<int>(noticeCount, 0, kBulletinSlots);
+    int16_t taken = 0;
+    for (int i = 0; i < wanted; ++i) {
+        QString text;
+        double expiry = 0;
+        if (!ReadFileString(in, text) || !in.read(expiry)) break;
+        k.BulletinText[i] = text;
+        k.BulletinExpiry[i] = expiry;
+        ++taken;
+    }
+    k.BulletinCount = taken;
+}
+
+void readFile(Kuroba& k, const QString& path, FileKind kind) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    FieldReader in(file);
+    int16_t formatWord = 0;
+    in.read(formatWord);
+    const QString magic = ReadFileString(in);
+    SettingsFormat format = SettingsFormat::Current;
+    if (magic == kOldMagic) {
+        format = SettingsFormat::Old;
+    } else if (magic != kCurrentMagic) {
+        if (k.prompter) k.prompter->tell(kUnknownMagicText);
+        return;
+    }
+    const SettingsHeader header = ReadSettingsHeader(in, format);
+    if (kind == FileKind::Settings) ApplySettingsHeader(k, header);
+    readRecords(k, in, format, kind);
+    readGroups(k, in, format, kind);
+    if (kind == FileKind::Settings) readHistoryAndNotices(k, in);
+}
+
+}  // namespace
+
+void LoadSettingsFile(Kuroba& k, QString& path) {
+    k.StartupCatchUp = true;
+    const FileKind kind = kindOf(k, path);
+    if (kind == FileKind::Settings) {
+        resetSettings(k);
+        if (!QFileInfo::exists(path)) {
+            path = initialFilePath(path);
+            k.SettingsPath = path;
+        }
+    } else if (kind == FileKind::Shared) {
+        ensureSharedGroup(k, path);
+    }
+    readFile(k, path, kind);
+    if (kind == FileKind::Settings) {
+        // Group 0 must exist whatever the file supplied: new alarms go there.
+        if (k.GroupCount == 0) {
+            AddGroup(k);
+            k.Groups[0] = kGeneralGroupName;
+        }
+        ApplySettingsToWindow(k);
+    }
+    SortAlarms(k);
+    if (k.host) RefreshNextAlarm(k);
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "store/kuroba.h"
+#include "store/settings_file.h"
+#include "support/fake_host.h"
+#include "support/scripted_prompter.h"
+
+// A program directory of its own, a clock window and message boxes for settings-file tests.
+// SettingsPath is the directory's "zanbel.ini".
+struct SettingsEnv {
+    QTemporaryDir dir;
+    FakeHost host;
+    ScriptedPrompter prompter;
+    Kuroba k;
+
+    SettingsEnv() {
+        k.host = &host;
+        k.prompter = &prompter;
+        k.ProgramDir = dir.path() + QStringLiteral("/");
+        k.SettingsPath = path(QStringLiteral("zanbel.ini"));
+    }
+    QString path(const QString& name) const { return k.ProgramDir + name; }
+    void put(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
+    QByteArray get(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Reads `name` from the program directory; returns the path as the reader left it.
+    QString load(const QString& name) {
+        QString p = path(name);
+        LoadSettingsFile(k, p);
+        return p;
+    }
+    void loadSettings() { load(QStringLiteral("zanbel.ini")); }
+};
