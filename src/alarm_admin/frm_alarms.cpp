@@ -11,6 +11,7 @@
 #include "alarm_admin/file_box.h"
 #include "alarm_admin/frm_mount.h"
 #include "engine/sound.h"
+#include "notices/frm_record.h"
 #include "platform/beeper.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -236,7 +237,9 @@ void frmAlarms::cmdPlay_Click() {
     PlayAlarmSound(m_k, file);
 }
 
-void frmAlarms::cmdOpenRecord_Click() {}
+void frmAlarms::cmdOpenRecord_Click() {
+    frmRecord::ShowFromAlarmList(m_k, this);
+}
 
 void frmAlarms::cmdHelp_Click() {
     ShowHelp(m_k);

@@ -11,6 +11,7 @@
 #include "alarm_admin/table_builder.h"
 #include "platform/twips.h"
 #include "support/fake_host.h"
+#include "support/modal_driver.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_prompter.h"
 
@@ -236,6 +237,26 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     EXPECT_EQ(beeper.beeps, 1);
     EXPECT_EQ(k.AlarmCount, 4);
     EXPECT_EQ(w->content().Shown[3].Message, QStringLiteral("changed"));
+}
+
+TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
+    k.HistoryLines = {QStringLiteral("30.1.1水 9:00 会議")};
+    host.fore = VbRgb(9, 8, 7);
+    auto w = open(false);
+    QStringList lines;
+    QColor fore;
+    WhenModalShown(
+        [&](QWidget* shown) {
+            auto* list = shown->findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+            fore = list->palette().color(QPalette::Text);
+            shown->hide();
+        },
+        w.get());
+    w->cmdOpenRecord->click();
+    EXPECT_EQ(lines, k.HistoryLines);
+    EXPECT_EQ(fore, QColor(9, 8, 7));
 }
 
 TEST_F(FrmAlarmsTest, CloseAndEscapeOnlyHide) {
