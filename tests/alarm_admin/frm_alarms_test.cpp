@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "alarm_admin/frm_mount.h"
 #include "alarm_admin/table_builder.h"
 #include "platform/twips.h"
 #include "support/fake_host.h"
@@ -237,6 +238,40 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     EXPECT_EQ(beeper.beeps, 1);
     EXPECT_EQ(k.AlarmCount, 4);
     EXPECT_EQ(w->content().Shown[3].Message, QStringLiteral("changed"));
+}
+
+TEST_F(FrmAlarmsTest, RegisterAndChangeGoThroughTheRegistrationWindow) {
+    auto w = open(false);
+    // Double-click on an alarm line: the registration window opens on that alarm.
+    select(*w, QStringLiteral("b"), k);
+    QString opened;
+    WhenModalShown(
+        [&](QWidget* shown) {
+            auto* form = qobject_cast<frmMount*>(shown);
+            ASSERT_NE(form, nullptr);
+            opened = form->txtMessage->text();
+            form->txtMessage->setText(QStringLiteral("b2"));
+            form->cmdMount->click();
+        },
+        w.get());
+    w->lstAlarm_DblClick();
+    EXPECT_EQ(opened, QStringLiteral("b"));
+    EXPECT_EQ(GroupOf(k, QStringLiteral("b2")), 1);
+    EXPECT_EQ(w->content().Lines.filter(QStringLiteral("b2")).size(), 1);
+
+    // 登録: a new alarm, and the list shows it.
+    WhenModalShown(
+        [&](QWidget* shown) {
+            auto* form = qobject_cast<frmMount*>(shown);
+            ASSERT_NE(form, nullptr);
+            form->txtMessage->setText(QStringLiteral("new"));
+            form->cmdMount->click();
+        },
+        w.get());
+    w->cmdMount->click();
+    EXPECT_EQ(k.AlarmCount, 6);
+    EXPECT_EQ(w->lstAlarm->count(), 5);
+    EXPECT_EQ(w->content().Shown[0].Message, QStringLiteral("new"));  // it rings first
 }
 
 TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
