@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "alarm_admin/frm_mount.h"
 #include "alarm_admin/table_builder.h"
@@ -71,6 +72,29 @@ TEST_F(FrmAlarmsTest, OpensInTheFlatViewWithTheClockColours) {
     EXPECT_EQ(w->lstAlarm->count(), 7);  // three headers
     select(*w, QStringLiteral("b"), k);
     EXPECT_EQ(w->txtInfo->text(), w->lstAlarm->currentItem()->text());
+}
+
+TEST_F(FrmAlarmsTest, MouseClicksChooseLinesAlsoTheOneAlreadySelected) {
+    auto w = open(true);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto click = [&](int line) {
+        const QRect r = w->lstAlarm->visualItemRect(w->lstAlarm->item(line));
+        QTest::mouseClick(w->lstAlarm->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    click(4);  // c, under [G2]
+    EXPECT_EQ(w->txtInfo->text(), w->lstAlarm->item(4)->text());
+    w->cmdGMove->click();
+    click(4);  // its own line: the move ends in its own group
+    EXPECT_FALSE(w->isMovePending());
+    EXPECT_EQ(GroupOf(k, QStringLiteral("c")), 1);
+
+    select(*w, QStringLiteral("a"), k);
+    w->cmdGMove->click();
+    click(2);  // the header [G2]
+    EXPECT_FALSE(w->isMovePending());
+    EXPECT_EQ(GroupOf(k, QStringLiteral("a")), 1);
+    EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 TEST_F(FrmAlarmsTest, MoveWaitsForItsTargetAndRefusesTheSharedGroup) {
