@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "alarm_admin/alarm_list.h"
 #include "engine/calendar.h"
 #include "engine/clock_tick.h"
 #include "schedule_editor/schedule_description.h"
@@ -67,9 +68,14 @@ protected:
         r.GroupIndex = group;
         ASSERT_TRUE(AddAlarm(c));
     }
-    void describeEverything(const Kuroba& c) {
+    // The alarm list, its lines and the next-alarm line.
+    void showEverything(Kuroba& c) {
         for (int i = 0; i < c.AlarmCount; ++i)
             EXPECT_FALSE(DescribeAlarm(c, static_cast<int16_t>(i)).isEmpty()) << "record " << i;
+        EXPECT_EQ(FillAlarmList(c, false).Lines.size(), c.AlarmCount - 1);
+        FillAlarmList(c, true);
+        RefreshNextAlarm(c);
+        EXPECT_FALSE(host.next.isEmpty());
     }
 
     QTemporaryDir dir;
@@ -103,9 +109,7 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
     ASSERT_EQ(k.AlarmCount, 3);
     EXPECT_TRUE(prompter.shown.isEmpty());
 
-    describeEverything(k);
-    RefreshNextAlarm(k);
-    EXPECT_FALSE(host.next.isEmpty());
+    showEverything(k);
 
     // The start-up loop: tick until a tick finds nothing due.
     ASSERT_TRUE(k.StartupCatchUp);
@@ -133,9 +137,7 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
     }
     EXPECT_EQ(healthy, 1);
 
-    describeEverything(k);
-    RefreshNextAlarm(k);
-    EXPECT_FALSE(host.next.isEmpty());
+    showEverything(k);
     // The shut-down save still works and the next start reads the same table.
     ASSERT_TRUE(SaveSettingsFile(k));
     Kuroba again;

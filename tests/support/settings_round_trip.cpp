@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "alarm_admin/alarm_list.h"
 #include "engine/calendar.h"
 #include "engine/clock_tick.h"
 #include "engine/recurrence.h"
@@ -216,6 +217,8 @@ void useRecords(Kuroba& k, double now) {
         DescribeAlarm(k, static_cast<int16_t>(i));
         HistoryEntryText(k, static_cast<int16_t>(i));
     }
+    FillAlarmList(k, false);
+    FillAlarmList(k, true);
     for (int i = 0; i < std::min<int>(k.BulletinCount, kBulletinSlots); ++i) BulletinListLine(k, i);
     RefreshNextAlarm(k);
 }
