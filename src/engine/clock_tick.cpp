@@ -9,6 +9,7 @@
 #include "engine/catch_up.h"
 #include "engine/display_formats.h"
 #include "engine/recurrence.h"
+#include "engine/repeat_step.h"
 #include "engine/sound.h"
 #include "engine/sound_markers.h"
 #include "notices/bulletin_board.h"
@@ -76,8 +77,11 @@ double noticeExpiry(const AlarmRecord& alarm) {
     const double p = alarm.BulletinPeriod;
     const double r = alarm.RingTime;
     const double whole = std::floor(p);
-    const int64_t months = static_cast<int64_t>(std::floor(whole / 512));
-    const int64_t days = static_cast<int64_t>(whole) & 511;
+    // A damaged period too long for any calendar is cut to one that still ends past its end.
+    const auto months = static_cast<int64_t>(
+        std::clamp(std::floor(whole / 512), -double{kMonthCountLimit}, double{kMonthCountLimit}));
+    const int64_t days =
+        std::isfinite(whole) ? static_cast<int64_t>(std::fmod(whole, 512)) & 511 : 0;
     return MakeDate(YearOf(r), MonthOf(r) + months, DayOf(r) + days) +
            MakeTime(HourOf(r) + HourOf(p), MinuteOf(r) + MinuteOf(p), 0);
 }

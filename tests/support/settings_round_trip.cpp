@@ -27,6 +27,7 @@ namespace {
 // Enough to reach every kind of rule without letting one input run for long.
 constexpr int kCatchUpRounds = 8;
 constexpr int kDescribedRecords = 200;
+constexpr int kTicks = 4;
 
 class SilentSink final : public MissedAlarmSink {
 public:
@@ -203,7 +204,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 // What the clock does with freshly read records: the due ones catch up (as the alarm check
 // does, one per tick), the list and the history describe them, the notice list shows the
-// notices and the next-alarm line the first alarm.
+// notices and the next-alarm line the first alarm; then the clock ticks.
 void useRecords(Kuroba& k, double now) {
     SortAlarms(k);
     SilentSink sink;
@@ -221,6 +222,8 @@ void useRecords(Kuroba& k, double now) {
     FillAlarmList(k, true);
     for (int i = 0; i < std::min<int>(k.BulletinCount, kBulletinSlots); ++i) BulletinListLine(k, i);
     RefreshNextAlarm(k);
+    // A few ticks of the clock itself: rings with their history lines and notices.
+    for (int tick = 0; tick < kTicks; ++tick) Timer_Timer(k);
 }
 
 }  // namespace
