@@ -23,7 +23,7 @@ struct Kuroba {
     // ---- alarm table and groups ------------------------------------------------------
     std::vector<AlarmRecord> Alarms;  // live records are Alarms[0 .. AlarmCount-1]
     int32_t AlarmCount = 0;
-    AlarmRecord WorkAlarm;            // staging record; nothing may be kept in it across calls
+    AlarmRecord WorkAlarm;  // staging record; nothing may be kept in it across calls
     QStringList Groups;
     int32_t GroupCount = 0;
 
@@ -32,8 +32,8 @@ struct Kuroba {
     QString AmText = QStringLiteral("午前");
     QString PmText = QStringLiteral("午後");
     QString Hour24Text;
-    float WindowLeft = 0;  // twips
-    float WindowTop = 0;   // twips
+    float WindowLeft = 0;               // twips
+    float WindowTop = 0;                // twips
     int32_t TextColor = 65280;          // RGB(0,255,0)
     int32_t LabelBackColor = 0;         // RGB(0,0,0)
     int32_t WindowBackColor = 4144959;  // RGB(63,63,63)
@@ -44,6 +44,13 @@ struct Kuroba {
     int32_t BeepOnce = 0;
     QString SettingsPath;
     bool StartupCatchUp = false;
+    // A change of the shared file that the shared-file check has seen but not read yet, because
+    // the file looked as if it was still being written.
+    struct SharedFileSighting {
+        double modified = 0;  // the file's modification time (a date value)
+        int64_t size = -1;    // -1: nothing seen
+        double seenAt = 0;    // when this time and size were first seen
+    } SharedSighting;
     // Set by the alarm check while it holds a due alarm back (alarm list open, board full), so
     // that the start-up catch-up loop ends instead of ringing the same alarm again and again.
     bool AlarmHeldBack = false;
