@@ -23,7 +23,7 @@ struct Kuroba {
     // ---- alarm table and groups ------------------------------------------------------
     std::vector<AlarmRecord> Alarms;  // live records are Alarms[0 .. AlarmCount-1]
     int32_t AlarmCount = 0;
-    AlarmRecord WorkAlarm;  // staging record; nothing may be kept in it across calls
+    AlarmRecord WorkAlarm;            // staging record; nothing may be kept in it across calls
     QStringList Groups;
     int32_t GroupCount = 0;
 
@@ -32,8 +32,8 @@ struct Kuroba {
     QString AmText = QStringLiteral("午前");
     QString PmText = QStringLiteral("午後");
     QString Hour24Text;
-    float WindowLeft = 0;               // twips
-    float WindowTop = 0;                // twips
+    float WindowLeft = 0;  // twips
+    float WindowTop = 0;   // twips
     int32_t TextColor = 65280;          // RGB(0,255,0)
     int32_t LabelBackColor = 0;         // RGB(0,0,0)
     int32_t WindowBackColor = 4144959;  // RGB(63,63,63)
