@@ -3,7 +3,9 @@
 
 struct Kuroba;
 
-// Receives the occurrences that CatchUpMissedAlarms passed over while the clock was away.
+// Receives the occurrences that CatchUpMissedAlarms passed over while the clock was away. Only
+// alarms whose message carries no marker are reported. A sink may read the table but must not
+// add or remove records.
 class MissedAlarmSink {
 public:
     virtual ~MissedAlarmSink() = default;
@@ -15,5 +17,9 @@ public:
 
 // Works on Alarms[0], the alarm that has just come due: appends its successor (if any) with
 // AddAlarm and reports the occurrences passed over. Returns `now`, lowered to the alarm's
-// EndTime when that has passed.
+// EndTime when that has passed. The caller removes Alarms[0] and sorts afterwards.
+//
+// Records that no editor writes have no successor: a ring time that is not a finite date from
+// 1899-12-30 on, an end or step that is not a number, an interval below one minute, and a
+// weekday rule whose mask selects no (week, weekday) pair.
 double CatchUpMissedAlarms(Kuroba& k, double now, MissedAlarmSink& sink);
