@@ -26,9 +26,10 @@ double now(const Kuroba& k) {
 }
 
 void giveUpSharedFile(Kuroba& k) {
-    if (k.prompter) k.prompter->tell(kGivenUpText);
+    // First: the clock keeps ticking under the message box.
     k.SharedAlarmFile.clear();
     k.SharedSighting = {};
+    if (k.prompter) k.prompter->tell(kGivenUpText);
 }
 
 void postUpdateAlarm(Kuroba& k) {

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "engine/calendar.h"
+#include "support/hooked_prompter.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
 
@@ -201,10 +202,14 @@ TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
     }
 }
 
-TEST(SharedAlarms, AConfiguredFileThatNeverExistedIsGivenUp) {
+TEST(SharedAlarms, AConfiguredFileThatNeverExistedIsGivenUpOnceWhileTheClockTicksOn) {
     SharedEnv env;
+    HookedPrompter prompter;
+    env.k.prompter = &prompter;
+    // The clock ticks on under the message box.
+    prompter.whileShown = [&](const QString&) { CheckSharedAlarms(env.k); };
     CheckSharedAlarms(env.k);
-    EXPECT_EQ(env.prompter.shown, QStringList{kGivenUp});
+    EXPECT_EQ(prompter.shown, QStringList{kGivenUp});
     EXPECT_EQ(env.k.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
     EXPECT_EQ(messages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
