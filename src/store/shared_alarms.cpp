@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "alarm_admin/file_box.h"
 #include "engine/alarm_host.h"
 #include "engine/calendar.h"
 #include "store/kuroba.h"
@@ -136,4 +137,11 @@ void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
     k.SettingsPath = settingsPath;
     k.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);
+}
+
+void ReadAlarmAdditionFile(Kuroba& k) {
+    AddFileFilter(k, QStringLiteral("アラームデータ"), QStringLiteral("*.kra"));
+    QString path;
+    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), path)) return;
+    AddAlarmsFromFile(k, path);
 }

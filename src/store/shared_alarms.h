@@ -19,3 +19,7 @@ bool ReloadSharedAlarms(Kuroba& k);
 // Adds the alarms and groups of the alarm-addition file at `path` for good, behind the local
 // groups and before the shared group, which stays last.
 void AddAlarmsFromFile(Kuroba& k, const QString& path);
+
+// The settings dialog's command "ｱﾗｰﾑ追加ﾌｧｲﾙ読込": lets the user pick an alarm-addition file
+// ("アラームデータ", *.kra) and adds it with AddAlarmsFromFile.
+void ReadAlarmAdditionFile(Kuroba& k);
