@@ -365,6 +365,39 @@ TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
     }
 }
 
+TEST(SettingsDialog, ShownModallyItEndsByClosingOrByRestoring) {
+    const struct {
+        const char* name;
+        const char* button;
+        int16_t options;
+    } cases[] = {
+        {"閉じる", "cmdClose", 1},
+        {"restore", "cmdNoSaveENd", static_cast<int16_t>(0x8000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AboutEnv env;
+        frmAbout form(env.k);
+        bool driven = false;
+        WhenModalShown([&](QWidget* w) {
+            driven = w == &form;
+            auto* opt24 = w->findChild<QRadioButton*>(QStringLiteral("opt24"));
+            auto* button = w->findChild<QPushButton*>(QString::fromLatin1(c.button));
+            if (!opt24 || !button) {
+                ADD_FAILURE() << "controls missing";
+                w->hide();
+                return;
+            }
+            opt24->click();
+            button->click();
+        });
+        form.exec();
+        EXPECT_TRUE(driven);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(env.k.OptionFlags, c.options);
+    }
+}
+
 TEST(SettingsDialog, HelpOpensTheHelpFile) {
     AboutEnv env;
     env.put(QStringLiteral("zanbel.hlp"), "help");
