@@ -49,6 +49,12 @@ void resetSettings(Kuroba& k) {
 
 void ensureSharedGroup(Kuroba& k, const QString& path) {
     if (k.SharedGroupIndex == kNoSharedGroup) {
+        // A damaged record that already names the place the shared group takes would count as
+        // a shared alarm, be dropped at the next re-read and never be saved: it joins group 0.
+        for (int32_t i = 0; i < k.AlarmCount; ++i) {
+            int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
+            if (group == k.GroupCount) group = 0;
+        }
         AddGroup(k);
         k.Groups[k.GroupCount - 1] = kSharedGroupName;
         k.SharedGroupIndex = k.GroupCount - 1;

@@ -12,7 +12,9 @@
 #include "engine/calendar.h"
 #include "store/kuroba.h"
 #include "store/settings_file.h"
+#include "store/shared_alarms.h"
 #include "support/fake_host.h"
+#include "support/scripted_prompter.h"
 #include "support/settings_round_trip.h"
 
 namespace {
@@ -102,6 +104,75 @@ INSTANTIATE_TEST_SUITE_P(Groups, DamagedGroupIndex,
                                            GroupCase{"BeyondIt", kNoSharedGroup + 1},
                                            GroupCase{"Largest", 2147483647},
                                            GroupCase{"Negative", -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DamagedGroupBesideSharedFile : public ::testing::TestWithParam<GroupCase> {};
+
+// A record naming the place where the shared group is appended is no shared alarm: it stays
+// through the first read of the shared file, every save and every start.
+TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString programDir = dir.path() + QStringLiteral("/clock/");
+    const QString sharedDir = dir.path() + QStringLiteral("/other/");
+    ASSERT_TRUE(QDir().mkpath(programDir) && QDir().mkpath(sharedDir));
+    FakeHost host;
+    ScriptedPrompter prompter;
+    const auto start = [&](Kuroba& k, const QString& dirPath) {
+        k = Kuroba{};
+        k.host = &host;
+        k.prompter = &prompter;
+        k.ProgramDir = dirPath;
+        k.SettingsPath = dirPath + QStringLiteral("zanbel.ini");
+    };
+    const auto add = [](Kuroba& k, const QString& message, int32_t group) {
+        k.WorkAlarm = AlarmRecord{};
+        k.WorkAlarm.RingTime = MakeDate(2030, 1, 1);
+        k.WorkAlarm.EndTime = k.WorkAlarm.RingTime;
+        k.WorkAlarm.Message = message;
+        k.WorkAlarm.GroupIndex = group;
+        ASSERT_TRUE(AddAlarm(k));
+    };
+
+    Kuroba other;
+    start(other, sharedDir);
+    add(other, QStringLiteral("共有の予定"), 0);
+    ASSERT_TRUE(SaveSettingsFile(other));
+
+    Kuroba k;
+    start(k, programDir);
+    k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
+    k.GroupCount = 2;
+    k.SharedAlarmFile = other.SettingsPath;
+    add(k, QStringLiteral("壊れた番号"), GetParam().group);
+    ASSERT_TRUE(SaveSettingsFile(k));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        start(k, programDir);
+        QString path = k.SettingsPath;
+        LoadSettingsFile(k, path);
+        ReloadSharedAlarms(k);  // the first tick's read of the shared file
+        ASSERT_EQ(k.AlarmCount, 2);
+        ASSERT_EQ(k.SharedGroupIndex, 2);
+        int shared = 0, damaged = 0;
+        for (int i = 0; i < k.AlarmCount; ++i) {
+            const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
+            if (r.GroupIndex == k.SharedGroupIndex) {
+                ++shared;
+                EXPECT_EQ(r.Message, QStringLiteral("共有の予定"));
+            }
+            if (r.Message == QStringLiteral("壊れた番号")) ++damaged;
+        }
+        EXPECT_EQ(shared, 1);
+        EXPECT_EQ(damaged, 1);
+        ASSERT_TRUE(SaveSettingsFile(k));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, DamagedGroupBesideSharedFile,
+                         ::testing::Values(GroupCase{"WhereTheSharedGroupGoes", 2},
+                                           GroupCase{"BeyondThat", 3}, GroupCase{"Negative", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

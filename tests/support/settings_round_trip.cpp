@@ -18,6 +18,7 @@
 #include "store/cp932.h"
 #include "store/kuroba.h"
 #include "store/settings_file.h"
+#include "store/shared_alarms.h"
 #include "store/startup.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
@@ -96,9 +97,11 @@ QString asStored(const QString& s) {
     return DecodeCp932(EncodeCp932(s));
 }
 
-// Collects the first difference found.
+// Collects the first difference found. Texts compare as the file stores them unless both sides
+// were read from the same file.
 class Comparison {
 public:
+    explicit Comparison(bool throughFile = true) : m_throughFile(throughFile) {}
     template <typename T>
     void value(const char* what, const T& saved, const T& reread) {
         if (!m_first.empty() || saved == reread) return;
@@ -107,7 +110,7 @@ public:
         m_first = os.str();
     }
     void text(const std::string& what, const QString& saved, const QString& reread) {
-        if (!m_first.empty() || asStored(saved) == reread) return;
+        if (!m_first.empty() || (m_throughFile ? asStored(saved) : saved) == reread) return;
         m_first = what + ": saved \"" + saved.toStdString() + "\", read back \"" +
                   reread.toStdString() + "\"";
     }
@@ -124,6 +127,7 @@ public:
     const std::string& first() const { return m_first; }
 
 private:
+    bool m_throughFile;
     std::string m_first;
 };
 
@@ -197,6 +201,61 @@ void compareClocks(Comparison& c, const Kuroba& a, const SavedTable& table, cons
     }
 }
 
+// Two tables alike record by record, bit for bit, with the same groups.
+void compareTables(Comparison& c, const std::string& what, const Kuroba& a, const Kuroba& b) {
+    std::vector<AlarmRecord> records(a.Alarms.begin(), a.Alarms.begin() + a.AlarmCount);
+    Comparison inner(false);
+    compareRecords(inner, records, b);
+    inner.value("group count", a.GroupCount, b.GroupCount);
+    inner.value("shared group", a.SharedGroupIndex, b.SharedGroupIndex);
+    for (qsizetype g = 0; g < a.Groups.size() && g < b.Groups.size(); ++g)
+        inner.text("group " + std::to_string(g), a.Groups[g], b.Groups[g]);
+    if (!inner.first().empty()) c.fail(what + ": " + inner.first());
+}
+
+const QString kSharedMessage = QStringLiteral("共有の朝礼");
+
+// The shared file of the clock that reads an addition file: one alarm and its default alarm.
+QString writeSharedFile(const QString& dir) {
+    const QString path = dir + QStringLiteral("zanbel.ini");
+    if (QFile::exists(path)) return path;
+    QDir().mkpath(dir);
+    FakeHost host;
+    Kuroba s;
+    s.host = &host;
+    s.ProgramDir = dir;
+    s.SettingsPath = path;
+    s.Groups = {QStringLiteral("朝")};
+    s.GroupCount = 1;
+    s.WorkAlarm = record(MakeDate(2029, 12, 30) + MakeTime(7, 0, 0), 1, 0, kForeverDate + 1,
+                         kSharedMessage, 0);
+    AddAlarm(s);
+    s.WorkAlarm = defaultAlarm(dir);
+    AddAlarm(s);
+    SaveSettingsFile(s);
+    return path;
+}
+
+// After an addition file the shared group is still the last group and holds exactly the
+// shared file's alarm.
+void checkSharedGroupLast(Comparison& c, const Kuroba& k) {
+    if (k.SharedGroupIndex != k.GroupCount - 1 || k.Groups.size() < k.GroupCount ||
+        k.Groups.value(k.SharedGroupIndex) != QStringLiteral("共有ｱﾗｰﾑ")) {
+        c.fail("the shared group is not the last group after an addition file");
+        return;
+    }
+    int shared = 0;
+    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+        const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
+        if (r.GroupIndex != k.SharedGroupIndex) continue;
+        if (r.Message != kSharedMessage)
+            c.fail("an alarm of the addition file went into the shared group: \"" +
+                   r.Message.toStdString() + "\"");
+        ++shared;
+    }
+    if (shared != 1) c.fail("the shared group holds " + std::to_string(shared) + " alarms");
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
@@ -264,21 +323,40 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
             path = k.SettingsPath;
             break;
         case SettingsFileKind::Shared:
-            fillLocalTable(k);
             path = inDir + QStringLiteral("shared.ini");
-            k.SharedAlarmFile = path;
             break;
         case SettingsFileKind::Addition:
-            fillLocalTable(k);
             path = inDir + QStringLiteral("addition.kra");
             break;
     }
     if (!writeFile(path, input.file)) return "could not write the input file";
     QFile::remove(inDir + QStringLiteral("national.kra"));
-    if (input.kind != SettingsFileKind::Settings) QFile::remove(k.SettingsPath);
 
-    LoadSettingsFile(k, path);
-    EnsureDefaultAlarm(k, k.ProgramDir);
+    Comparison c;
+    switch (input.kind) {
+        case SettingsFileKind::Settings:
+            LoadSettingsFile(k, path);
+            EnsureDefaultAlarm(k, k.ProgramDir);
+            break;
+        case SettingsFileKind::Shared: {
+            fillLocalTable(k);
+            k.SharedAlarmFile = path;
+            ReloadSharedAlarms(k);
+            // Reading the same shared file again gives the same table.
+            const Kuroba first = k;
+            ReloadSharedAlarms(k);
+            compareTables(c, "the second read of the shared file", first, k);
+            break;
+        }
+        case SettingsFileKind::Addition: {
+            fillLocalTable(k);
+            k.SharedAlarmFile = writeSharedFile(scratchDir + QStringLiteral("/shared/"));
+            ReloadSharedAlarms(k);
+            AddAlarmsFromFile(k, path);
+            checkSharedGroupLast(c, k);
+            break;
+        }
+    }
     useRecords(k, input.now);
 
     QString error;
@@ -296,7 +374,6 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     QString path2 = k2.SettingsPath;
     LoadSettingsFile(k2, path2);
 
-    Comparison c;
     if (!prompter2.shown.isEmpty())
         c.fail("reading the saved file showed \"" + prompter2.shown.front().toStdString() + "\"");
     compareClocks(c, k, table, k2);
