@@ -27,8 +27,7 @@ TEST(Cp932, CharactersOutsideTheCodePageAreReported) {
 }
 
 TEST(Cp932, BadBytesDecodeWithoutStopping) {
-    const QString s = DecodeCp932(QByteArray("ab\x81") + QByteArray("\xFF"
-                                                                    "cd"));
+    const QString s = DecodeCp932(QByteArray("ab\x81") + QByteArray("\xFF" "cd"));
     EXPECT_TRUE(s.startsWith("ab"));
     EXPECT_TRUE(s.endsWith("cd"));
 }
