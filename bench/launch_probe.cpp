@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child < 0) return 1;
     if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the probe
         execvp(argv[first], argv + first);
         std::perror("launch_probe: exec");
         _exit(127);
