@@ -5,38 +5,28 @@
 
 namespace {
 
+struct ErrorText {
+    int number;
+    const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {MediaControl::kErrNoDevice, "このファイルの種類を扱えるデバイスがありません。"},
+    {MediaControl::kErrUnknownCommand, "認識できないコマンドです。"},
+    {MediaControl::kErrNoHardware, "音の出力または入力に使えるデバイスがありません。"},
+    {MediaControl::kErrNotOpen, "デバイスが開かれていません。"},
+    {MediaControl::kErrUnsupported, "開いているメディアではこの機能は使えません。"},
+    {MediaControl::kErrFileNotFound, "ファイルが見つかりません。"},
+    {MediaControl::kErrInvalidFile, "ファイルが空か、壊れています。"},
+    {MediaControl::kErrFileRead, "ファイルを読み込めません。"},
+    {MediaControl::kErrFileWrite, "ファイルに書き込めません。"},
+};
+
 QString MessageFor(int number) {
-    const char* text = "";
-    switch (number) {
-        case MediaControl::kErrNoDevice:
-            text = "このファイルの種類を扱えるデバイスがありません。";
-            break;
-        case MediaControl::kErrUnknownCommand:
-            text = "認識できないコマンドです。";
-            break;
-        case MediaControl::kErrNoHardware:
-            text = "音の出力または入力に使えるデバイスがありません。";
-            break;
-        case MediaControl::kErrNotOpen:
-            text = "デバイスが開かれていません。";
-            break;
-        case MediaControl::kErrUnsupported:
-            text = "開いているメディアではこの機能は使えません。";
-            break;
-        case MediaControl::kErrFileNotFound:
-            text = "ファイルが見つかりません。";
-            break;
-        case MediaControl::kErrInvalidFile:
-            text = "ファイルが空か、壊れています。";
-            break;
-        case MediaControl::kErrFileRead:
-            text = "ファイルを読み込めません。";
-            break;
-        case MediaControl::kErrFileWrite:
-            text = "ファイルに書き込めません。";
-            break;
-    }
-    return QStringLiteral("MMSYSTEM%1 ").arg(number) + QString::fromUtf8(text);
+    QString message = QStringLiteral("MMSYSTEM%1 ").arg(number);
+    for (const ErrorText& e : kErrorTexts)
+        if (e.number == number) message += QString::fromUtf8(e.text);
+    return message;
 }
 
 int NumberFor(MediaFault fault) {

@@ -1,11 +1,42 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
 
 struct Kuroba;
+class QCheckBox;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
 
-// The list of notices "掲示一覧". Not built yet.
+// The list of notices "掲示一覧": every notice with its expiry, delete, stop the display.
+// The clock tick keeps running while it is open; the list follows every change of the board,
+// and a delete removes the notice that was selected even when the slots moved meanwhile.
 class frmDisp final : public QDialog {
     Q_OBJECT
 public:
     explicit frmDisp(Kuroba& k, QWidget* parent = nullptr);
+    ~frmDisp() override;
+
+    void Form_Load();
+    void lstDisp_Click();
+    void cmdDelete_Click();
+    void chkStop_Click();
+    void cmdClose_Click();
+
+private:
+    void fillList();
+    void followBoard();
+
+    Kuroba& m_k;
+    std::function<void()> m_previousHook;
+    // What each line shows, so that a delete finds its notice again by content.
+    std::vector<std::pair<QString, double>> m_shown;
+    QListWidget* m_lstDisp;
+    QPlainTextEdit* m_txtDisp;
+    QCheckBox* m_chkStop;
+    QPushButton* m_cmdDelete;
+    QPushButton* m_cmdClose;
 };

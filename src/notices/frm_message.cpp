@@ -1,6 +1,105 @@
 #include "notices/frm_message.h"
 
-frmMessage::frmMessage(const MessageWindowContent&, const AlarmHost&, QWidget* parent)
-    : QDialog(parent) {}
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
 
-bool frmMessage::run() { return false; }
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "platform/window_helpers.h"
+
+namespace {
+
+// Client area and controls, in twips. A label line holds 21 full-width 12-point characters.
+constexpr int kWidth = 5400;
+constexpr int kHeight = 2400;
+constexpr int kMargin = 120;
+constexpr int kInner = kWidth - 2 * kMargin;
+
+}  // namespace
+
+frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clock, QWidget* parent)
+    : QDialog(parent),
+      lblNow(new QLabel(this)),
+      lblMessage(new QLabel(this)),
+      txtMessage(new QPlainTextEdit(this)),
+      lblMessage2(new QLabel(this)),
+      cmdClose(new QPushButton(QStringLiteral("閉じる"), this)) {
+    setWindowTitle(QStringLiteral("アラーム"));
+    ResizeTwips(this, kWidth, kHeight);
+    setFixedSize(size());
+
+    lblNow->setObjectName(QStringLiteral("lblNow"));
+    PlaceTwips(lblNow, kMargin, kMargin, kInner, 255);
+    lblNow->setFont(JapaneseFont(kMsPMincho, 9, true));
+    lblNow->setText(content.nowText);
+
+    const QFont messageFont = JapaneseFont(kMsPMincho, 12, true);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    PlaceTwips(lblMessage, kMargin, 480, kInner, 855);
+    lblMessage->setFont(messageFont);
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignCenter);
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    PlaceTwips(txtMessage, kMargin, 480, kInner, 855);
+    txtMessage->setFont(messageFont);
+    txtMessage->setReadOnly(true);
+    if (content.useTextBox) {
+        txtMessage->setPlainText(content.message);
+        lblMessage->hide();
+    } else {
+        lblMessage->setText(content.message);
+        txtMessage->hide();
+    }
+
+    lblMessage2->setObjectName(QStringLiteral("lblMessage2"));
+    PlaceTwips(lblMessage2, kMargin, 1410, kInner, 375);
+    lblMessage2->setFont(JapaneseFont(kMsPGothic, 9));
+    lblMessage2->setWordWrap(true);
+    lblMessage2->setText(content.note);
+    lblMessage2->setVisible(!content.note.isEmpty());
+
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    PlaceTwips(cmdClose, (kWidth - 1215) / 2, 1890, 1215, 375);
+    cmdClose->setFont(JapaneseFont(kMsPGothic, 9));
+    cmdClose->setDefault(true);
+    connect(cmdClose, &QPushButton::clicked, this, &frmMessage::cmdClose_Click);
+
+    Timer.setSingleShot(true);
+    Timer.setInterval(kCloseAfterMs);
+    connect(&Timer, &QTimer::timeout, this, &frmMessage::Timer_Timer);
+
+    ApplyClockColours(clock, this, lblNow, txtMessage);
+    ApplyClockColours(clock, this, lblNow, lblMessage);
+    // The note has no colours of its own: the clock's text colour on the window's back.
+    SetWidgetColours(lblMessage2, clock.labelForeColour(), clock.windowBackColour());
+}
+
+bool frmMessage::run() {
+    m_closedByItself = false;
+    CenterForm(this);
+    Timer.start();
+    exec();
+    Timer.stop();
+    return m_closedByItself;
+}
+
+void frmMessage::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmMessage::Form_Activate() {
+    activateWindow();
+    cmdClose->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void frmMessage::cmdClose_Click() {
+    reject();
+}
+
+void frmMessage::Timer_Timer() {
+    m_closedByItself = true;
+    accept();
+}

@@ -1,14 +1,41 @@
 #pragma once
 #include <QDialog>
+#include <QTimer>
 
 #include "engine/alarm_host.h"
 
-// The message window of one ring. Not built yet beyond its constructor and run().
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The message window "アラーム" of one ring: the ring time, the message (a label, or a text box
+// for a long one), an optional note and a close button. It closes by itself after 30 seconds.
 class frmMessage final : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kCloseAfterMs = 30000;
+
     frmMessage(const MessageWindowContent& content, const AlarmHost& clock,
                QWidget* parent = nullptr);
+    // How long the window waits before it closes by itself; set before run().
+    void setCloseInterval(int milliseconds) { Timer.setInterval(milliseconds); }
+    int closeInterval() const { return Timer.interval(); }
     // Shows the window modally; true when it closed by itself.
     bool run();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Activate();
+    void cmdClose_Click();
+    void Timer_Timer();
+
+    QLabel* lblNow;
+    QLabel* lblMessage;
+    QPlainTextEdit* txtMessage;
+    QLabel* lblMessage2;
+    QPushButton* cmdClose;
+    QTimer Timer;
+    bool m_closedByItself = false;
 };

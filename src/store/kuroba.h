@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "store/alarm_record.h"
@@ -58,6 +59,8 @@ struct Kuroba {
     std::array<double, kBulletinSlots> BulletinExpiry{};
     int16_t BulletinRotation = 0;
     bool DispStop = false;  // chkDispStop of the clock window: the rotating display is stopped
+    // Called after every post or removal, so that an open notice list can follow the board.
+    std::function<void()> BulletinBoardChanged;
 
     // ---- history of alarms that rang (the lines of lstOld), oldest first ------------------
     QStringList HistoryLines;

@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The PulseAudio server of the test run (PULSE_SERVER). Tests that need it skip with the
+// reason this gives when it is not empty.
+QString SoundServerSkipReason();
+// A microphone for the test: Qt offers no sink monitor as an input, so the default source (the
+// monitor of a sink, see scripts/test-services) is remapped into a source of its own, which is
+// the default until this is destroyed. Sound played into speakerSink() is what it "hears".
+class TestMicrophone {
+public:
+    TestMicrophone();
+    ~TestMicrophone();
+    QString skipReason() const { return m_reason; }
+    QString speakerSink() const { return m_sink; }
+
+private:
+    QString m_previousSource;
+    QString m_module;
+    QString m_sink;
+    QString m_reason;
+};
+// Plays raw 16-bit mono PCM into `sink` in the background until the returned process is killed
+// or the sound ends.
+std::unique_ptr<QProcess> PlayInto(const QString& sink, const QByteArray& pcm16, int sampleRate);
+
+// Records the default sink's monitor: what the program puts on the speakers.
+class SinkMonitor {
+public:
+    static constexpr int kRate = 22050;
+    // Returns once the monitor delivers sound (the recorder takes a while to start).
+    SinkMonitor();
+    ~SinkMonitor();
+    bool live() const { return m_received > 0; }
+    // Keeps the event loop running until `milliseconds` more of sound have been recorded.
+    void listen(int milliseconds);
+    // The samples recorded since the start or the last take().
+    std::vector<int16_t> take();
+
+private:
+    QProcess m_parec;
+    QByteArray m_data;
+    qsizetype m_received = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Drives the time dialog as a user would: arrow clicks on its scroll bars, typed keys.
+#include <QAbstractSlider>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <ostream>
+
+#include "engine/calendar.h"
+#include "platform/vb_scroll_bar.h"
+#include "schedule_editor/frm_time_dialog.h"
+#include "store/kuroba.h"
+
+enum class Arrow { Up, Down };
+
+// The up arrow of a vertical scroll bar is its sub-line control; the dialog's bars count up on it.
+inline void Press(VbScrollBar* bar, Arrow arrow, int times = 1) {
+    for (int i = 0; i < times; ++i)
+        bar->triggerAction(arrow == Arrow::Up ? QAbstractSlider::SliderSingleStepSub
+                                              : QAbstractSlider::SliderSingleStepAdd);
+}
+
+using BarOf = VbScrollBar* (frmTimeDialog::*)() const;
+
+// What the dialog shows in its value row.
+struct ShownFields {
+    QString year, month, day, hour, minute, hourCaption;
+    bool operator==(const ShownFields&) const = default;
+};
+
+inline ShownFields Shown(const frmTimeDialog& d) {
+    return {d.lblYear()->text(), d.txtMonth()->text(),  d.txtDay()->text(),
+            d.txtHour()->text(), d.txtMinute()->text(), d.lblHour()->text()};
+}
+
+inline std::ostream& operator<<(std::ostream& os, const ShownFields& f) {
+    return os << f.year.toStdString() << "/" << f.month.toStdString() << "/" << f.day.toStdString()
+              << " " << f.hour.toStdString() << ":" << f.minute.toStdString() << " ["
+              << f.hourCaption.toStdString() << "]";
+}
+
+// The date-time the scroll bars hold (date mode), read the way the opener reads it.
+inline double HeldDate(const frmTimeDialog& d) {
+    return MakeDate(d.scrYear()->number(), d.scrMonth()->number(), d.scrDay()->number()) +
+           MakeTime(d.scrHour()->number(), d.scrMinute()->number(), 0);
+}
+
+inline void LoadDateMode(Kuroba& k, double when) {
+    k.WorkAlarm.RingTime = when;
+    k.WorkAlarm.RepeatStep = -1;
+}
+
+inline void LoadIntervalMode(Kuroba& k, double step, double mask, double base) {
+    k.WorkAlarm.RingTime = base;
+    k.WorkAlarm.RepeatStep = step;
+    k.WorkAlarm.WeekdayMask = mask;
+}
+
+// Shows the dialog (not modally) and makes it the active window, so that focus moves as it does
+// for a user.
+inline bool ShowActive(frmTimeDialog& d) {
+    d.show();
+    d.activateWindow();
+    return QTest::qWaitForWindowActive(&d);
+}
