@@ -1,13 +1,20 @@
 #pragma once
 #include <QColor>
+#include <cmath>
 #include <cstdint>
 
 class QWidget;
 
 // Window descriptions are in twips: 15 twips per pixel at 96 dots per inch.
 inline constexpr int kTwipsPerPixel = 15;
-inline int TwipsToPixels(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
-inline int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+// Rounds to the nearest pixel on both sides of 0, so that a window placed left of or above
+// the screen comes back where it was saved.
+inline int TwipsToPixels(double twips) {
+    return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5));
+}
+inline int PixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 // Places a control at left, top, width, height given in twips (relative to its parent).
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
@@ -21,7 +28,9 @@ inline QColor ColorFromVb(int32_t c) {
 inline int32_t VbFromColor(const QColor& c) {
     return c.red() + 256 * c.green() + 65536 * c.blue();
 }
-inline constexpr int32_t VbRgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+inline constexpr int32_t VbRgb(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
+}
 
 // Sets the fore and back colour of a label, text box or list box through its palette.
 void SetWidgetColours(QWidget* widget, int32_t fore, int32_t back);

@@ -1,0 +1,48 @@
+// Loading and unloading the clock window: the program's start-up and shut-down.
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+
+#include "alarm_admin/frm_mount.h"
+#include "clock_window/frm_kuroba.h"
+#include "clock_window/mouse_label.h"
+#include "engine/clock_tick.h"
+#include "platform/twips.h"
+#include "store/kuroba.h"
+#include "store/startup.h"
+
+ClockDialogs ClockDialogs::real() {
+    ClockDialogs d;
+    d.runModal = [](QDialog& dialog) { dialog.exec(); };
+    d.commitAlarm = CommitAlarm;
+    d.popUp = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
+    return d;
+}
+
+bool frmKuroba::Form_Load(const QString& programDir) {
+    const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),
+                                     PixelsToTwips(lblDate->height())};
+    StartUp(m_k, programDir, metrics, [this](Kuroba& k) {
+        if (m_unloaded)
+            k.StartupCatchUp = false;
+        else
+            Timer_Timer(k);
+    });
+    // The clock runs on its own from here; ticks during the load would read a half-loaded table.
+    if (!m_unloaded) Timer->start();
+    return !m_unloaded;
+}
+
+void frmKuroba::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    Timer->stop();
+    SaveAtShutDown(m_k);
+    emit programEnded();
+}
+
+void frmKuroba::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+struct Kuroba;
+
+// The program directory with a separator appended unless it already ends with one.
+QString DirectoryPrefix(const QString& programDir);
+// The settings file "zanbel.ini" of a program directory.
+QString SettingsFileOf(const QString& programDir);
+
+// Fixes ProgramDir, HelpFile and SettingsPath from the directory of the executable.
+void FixStartupPaths(Kuroba& k, const QString& programDir);
+
+// The clock window as it stands at load, in twips: what its compact form is measured from.
+struct ClockMetricsAtLoad {
+    int32_t height = 0;
+    int32_t width = 0;
+    int32_t dateTop = 0;     // top of lblDate
+    int32_t dateHeight = 0;  // height of lblDate
+};
+// FullHeight, FullWidth and CompactHeight (= round(top of lblDate * 2.1 + its height)).
+void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m);
+
+// Appends the default alarm unless the table already ends with it.
+void EnsureDefaultAlarm(Kuroba& k, const QString& programDir);
+
+// Runs `tick` while catch-up mode is on and no due alarm is held back. A table whose first
+// alarm keeps coming due without moving on (a damaged record) cannot keep start-up waiting:
+// the loop also ends after as many ticks in a row without progress as there are records.
+// Returns the number of ticks run.
+using ClockTick = std::function<void(Kuroba&)>;
+int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick);
+
+// Start-up once the window exists and no other copy runs: top-most, paths, metrics, the
+// settings file, the default alarm and the catch-up loop.
+void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& metrics,
+             const ClockTick& tick);
+
+// Writes the settings file. A failure is told to the user and reported as false.
+bool SaveAtShutDown(Kuroba& k);

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "clock_e2e_fixture.h"
+
+namespace {
+
+TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
+    const double now = CurrentDate();
+    writeSettings({once(now - 1, "昨日の会議"), once(now + 7, "来週の会議")});
+
+    ClockProcess clock(dir.path());
+    ASSERT_TRUE(clock.start());
+    const auto message = clock.waitForWindow(
+        [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); }, kStartTimeoutMs);
+    ASSERT_TRUE(message) << "no message window";
+    // The ring comes before the clock is shown.
+    for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsClockWindow(w)) << w.id.toStdString();
+
+    clock.key(*message, "Escape");
+    const auto window = clock.waitForWindow(IsClockWindow, kStartTimeoutMs);
+    ASSERT_TRUE(window) << "no clock window after the message";
+    for (const XWindow& w : clock.windows()) EXPECT_NE(w.name, QStringLiteral("アラーム"));
+
+    ASSERT_TRUE(clock.signal(SIGTERM));
+    ASSERT_TRUE(clock.waitForExit(10000));
+
+    Kuroba after;
+    FakeHost host;
+    after.host = &host;
+    FixStartupPaths(after, dir.path());
+    LoadSettingsFile(after, after.SettingsPath);
+    QStringList messages;
+    for (int i = 0; i < after.AlarmCount; ++i) messages << after.Alarms[i].Message;
+    EXPECT_EQ(messages, (QStringList{"来週の会議", "#defaultbeep"}));
+    EXPECT_EQ(after.HistoryLines.size(), 1);
+}
+
+}  // namespace
