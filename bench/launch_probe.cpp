@@ -3,8 +3,9 @@
 // Prints "key value" lines: startup_ms (start to the map of its first top-level window),
 // rss_shown_kb, rss_settled_kb and hwm_kb (resident memory when shown, after S seconds of
 // settling, and its peak), and with --idle the CPU time the process used over that many idle
-// seconds (cpu_ms, from the scheduler's nanosecond counters where the kernel keeps them, else
-// from /proc/<pid>/stat) next to the wall time (wall_ms). Stops the program at the end.
+// seconds (cpu_ms, from the scheduler's per-thread nanosecond counters where the kernel keeps
+// them, else from /proc/<pid>/stat) next to the wall time (wall_ms). Stops the program at the
+// end.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,11 +48,10 @@ long statusKb(pid_t pid, const char* key) {
     return -1;
 }
 
-// The scheduler's run time of every thread of `pid`, in milliseconds; -1 when the kernel does
-// not keep it. Threads that ended before the call are not in it.
-double schedulerMs(pid_t pid) {
-    double total = 0;
-    bool any = false;
+// The scheduler's run time of every thread of `pid` alive at the moment, in milliseconds by
+// thread id; empty when the kernel does not keep it.
+std::map<std::string, double> schedulerMs(pid_t pid) {
+    std::map<std::string, double> threads;
     std::error_code ec;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
@@ -60,11 +61,11 @@ double schedulerMs(pid_t pid) {
             if (line.rfind("se.sum_exec_runtime", 0) != 0) continue;
             const auto colon = line.find(':');
             if (colon == std::string::npos) continue;
-            total += std::strtod(line.c_str() + colon + 1, nullptr);
-            any = true;
+            threads[task.path().filename().string()] =
+                std::strtod(line.c_str() + colon + 1, nullptr);
         }
     }
-    return any ? total : -1;
+    return threads;
 }
 
 // utime + stime of the whole process (ended threads included), in milliseconds, at the
@@ -84,10 +85,11 @@ double statMs(pid_t pid) {
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The larger of the two readings, so that neither a missed thread nor the tick's coarse
-// resolution makes the figure look better than it is.
+// Two readings of the process's CPU time: the scheduler's nanosecond counters of the threads
+// alive at the moment, and the kernel's total for the whole process (ended threads included),
+// which /proc/<pid>/stat gives only in whole clock ticks.
 struct CpuSample {
-    double sched;
+    std::map<std::string, double> sched;
     double stat;
 };
 CpuSample cpuNow(pid_t pid) {
@@ -207,10 +209,23 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::duration<double>(idle));
         const CpuSample after = cpuNow(child);
         const double wall = msBetween(from, Clock::now());
-        double cpu = after.stat - before.stat;
-        if (before.sched >= 0 && after.sched >= 0) {
-            std::printf("cpu_sched_ms %.3f\n", after.sched - before.sched);
-            cpu = std::max(cpu, after.sched - before.sched);
+        // The fine reading is the growth of every thread. A thread that ended in between took
+        // its share with it, and one that came and went is in neither sample: when either may
+        // have happened the coarse whole-process reading is the one to trust.
+        const double tickMs = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        const double coarse = after.stat - before.stat;
+        double cpu = coarse;
+        if (!after.sched.empty()) {
+            double sched = 0;
+            int ended = 0;
+            for (const auto& [tid, ms] : after.sched) {
+                const auto earlier = before.sched.find(tid);
+                sched += ms - (earlier == before.sched.end() ? 0 : earlier->second);
+            }
+            for (const auto& entry : before.sched) ended += after.sched.count(entry.first) ? 0 : 1;
+            std::printf("cpu_sched_ms %.3f\n", sched);
+            std::printf("threads_ended %d\n", ended);
+            cpu = ended == 0 && coarse <= sched + tickMs ? sched : std::max(coarse, sched);
         }
         std::printf("cpu_stat_ms %.1f\n", after.stat - before.stat);
         std::printf("cpu_ms %.3f\n", cpu);
