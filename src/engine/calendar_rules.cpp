@@ -28,16 +28,10 @@ namespace {
 // January of year 9000 as a count of months.
 constexpr int64_t kForeverMonth = int64_t{9000} * 12;
 
-// The first day of a month, its weekday (1 = Sunday) and its length.
-struct MonthFacts {
-    double first;
-    int firstWeekday;
-    int length;
-};
-
 MonthFacts factsOf(int year, int month) {
     using namespace std::chrono;
     MonthFacts m;
+    m.month = int64_t{year} * 12 + (month - 1);
     m.first = MakeDate(year, month, 1);
     // Day 0 (1899-12-30) was a Saturday; the first of a month is a whole day.
     m.firstWeekday = static_cast<int>((static_cast<int64_t>(m.first) % 7 + 13) % 7) + 1;
@@ -65,7 +59,10 @@ int firstSelectedDay(const MonthFacts& m, WeekdayPairs pairs, int after) {
 
 }  // namespace
 
-double NextWeekdaySetTime(double r, const RepeatStepParts& step, WeekdayPairs pairs) {
+double NextWeekdaySetTime(double r, const RepeatStepParts& step, WeekdayPairs pairs,
+                          MonthFacts* cache) {
+    MonthFacts local;
+    MonthFacts& kept = cache ? *cache : local;
     const CalendarParts rp = PartsOf(r);
     const int64_t hours = int64_t{rp.hour} + step.hour;
     const int64_t minutes = int64_t{rp.minute} + step.minute;
@@ -81,11 +78,12 @@ double NextWeekdaySetTime(double r, const RepeatStepParts& step, WeekdayPairs pa
         const int64_t searched = month < kForeverMonth ? month : kForeverMonth;
         const int after = month == ringMonth ? rp.day : 0;
         if (withinDay && searched < kForeverMonth) {
-            const int year = static_cast<int>(searched / 12);
-            const int monthOfYear = static_cast<int>(searched % 12) + 1;
-            const MonthFacts facts = factsOf(year, monthOfYear);
-            const int d = firstSelectedDay(facts, pairs, after);
-            if (d > 0) return facts.first + (d - 1) + MakeTime(hours, minutes, 0);
+            if (kept.month != searched) {
+                kept =
+                    factsOf(static_cast<int>(searched / 12), static_cast<int>(searched % 12) + 1);
+            }
+            const int d = firstSelectedDay(kept, pairs, after);
+            if (d > 0) return kept.first + (d - 1) + MakeTime(hours, minutes, 0);
             continue;
         }
         const double candidate = MakeDate(0, searched + 1, 1) + MakeTime(hours, minutes, 0);

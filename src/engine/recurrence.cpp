@@ -45,7 +45,8 @@ bool stepInterval(Kuroba& k, double now, MissedAlarmSink& sink) {
     return true;
 }
 
-// The decoded rule of the last round, kept while the record's fields hold the same bits.
+// The decoded rule of the last round, kept while the record's fields hold the same bits, and
+// the calendar facts of the month searched last.
 class RuleCache {
 public:
     const RepeatStepParts& step(double repeatStep) {
@@ -64,6 +65,8 @@ public:
         }
         return m_pairs;
     }
+
+    MonthFacts month;  // the month a weekday rule searched last
 
 private:
     RepeatStepParts m_step;
@@ -85,7 +88,7 @@ bool stepCalendar(Kuroba& k, double now, MissedAlarmSink& sink) {
         if (step.mode == RepeatMode::WeekdaySet) {
             const WeekdayPairs pairs = rule.pairs(k.Alarms[0].WeekdayMask);
             if (pairs.empty()) return false;
-            next = NextWeekdaySetTime(r, step, pairs);
+            next = NextWeekdaySetTime(r, step, pairs, &rule.month);
         } else {
             next = NextCalendarTime(r, step);
         }
