@@ -7,6 +7,7 @@
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
 #include "platform/qt_beeper.h"
+#include "platform/qt_file_picker.h"
 #include "platform/qt_media_backend.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -28,9 +29,11 @@ int main(int argc, char** argv) {
     QtPrompter prompter;
     QtBeeper beeper;
     DesktopShellOpener shell;
+    QtFilePicker picker;
     k.prompter = &prompter;
     k.beeper = &beeper;
     k.shell = &shell;
+    k.picker = &picker;
 
     const QString programDir = QCoreApplication::applicationDirPath();
     SingleInstance instance(SettingsFileOf(programDir));

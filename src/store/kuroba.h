@@ -53,6 +53,9 @@ struct Kuroba {
     QString ProgramDir;  // the executable's directory, ending with a separator
     QString HelpFile;    // ProgramDir + "zanbel.hlp"
 
+    // ---- pickers ------------------------------------------------------------------------
+    QString PendingFilter;  // "desc(pattern)|pattern|..." for the next open-file dialog
+
     // ---- notice board ---------------------------------------------------------------
     int16_t BulletinCount = 0;
     std::array<QString, kBulletinSlots> BulletinText;

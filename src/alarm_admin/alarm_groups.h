@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+struct Kuroba;
+
+bool IsSharedGroup(const Kuroba& k, int32_t group);
+bool IsSharedAlarm(const Kuroba& k, int32_t index);
+
+// Appends a group named `name` in front of the shared group, which stays last: the shared
+// alarms are taken out and read again around the addition. False (nothing changes) when the
+// name is empty or kMaxGroups groups exist already, the shared group counted.
+bool MakeGroup(Kuroba& k, const QString& name);
+
+// The group that takes the alarms of `group` when it is deleted: the next group that is not
+// the shared one, else the nearest one before it; -1 when there is none (or `group` is shared).
+int32_t GroupHeir(const Kuroba& k, int32_t group);
+
+// Deletes group `group` and renumbers the groups after it; its alarms join GroupHeir. The shared
+// group keeps its alarms and stays named by SharedGroupIndex. False (nothing changes) for the
+// shared group and when no other group could take the alarms.
+bool DeleteGroup(Kuroba& k, int32_t group);
+
+// Deletes Alarms[index] (never the default alarm at the end): the last record takes its place
+// and the table is sorted again.
+bool DeleteListedAlarm(Kuroba& k, int32_t index);

@@ -1,0 +1,49 @@
+#include "platform/qt_file_picker.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "platform/qt_prompter.h"
+#include "platform/twips.h"
+
+FilePicker::OpenResult QtFilePicker::showOpen(const QString& title, const QStringList& nameFilters,
+                                              const QString& initialName) {
+    QFileDialog dialog(m_parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A name typed for a file that does not exist yet is the caller's to judge.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!nameFilters.isEmpty()) {
+        dialog.setNameFilters(nameFilters);
+        dialog.selectNameFilter(nameFilters.first());
+    }
+    if (!initialName.isEmpty()) {
+        const QFileInfo start(initialName);
+        if (start.isDir()) {
+            dialog.setDirectory(start.absoluteFilePath());
+        } else {
+            // Like the system dialog, refuse to start in a folder that is gone.
+            if (!start.absoluteDir().exists()) return {Outcome::Failed, {}};
+            dialog.setDirectory(start.absolutePath());
+            dialog.selectFile(start.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted) return {Outcome::Cancelled, {}};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return {Outcome::Cancelled, {}};
+    return {Outcome::Chosen, QDir::toNativeSeparators(chosen.first())};
+}
+
+std::optional<int32_t> QtFilePicker::showColor(int32_t colour) {
+    const QColor chosen =
+        QColorDialog::getColor(ColorFromVb(colour), m_parent, QString::fromUtf8(kProgramTitle));
+    if (!chosen.isValid()) return std::nullopt;
+    return VbFromColor(chosen);
+}
+
+bool QtFilePicker::openHelp(const QString& helpFile) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/file_picker.h"
+
+class QWidget;
+
+// QFileDialog, QColorDialog and the desktop's handler for the help file.
+class QtFilePicker final : public FilePicker {
+public:
+    explicit QtFilePicker(QWidget* parent = nullptr) : m_parent(parent) {}
+    OpenResult showOpen(const QString& title, const QStringList& nameFilters,
+                        const QString& initialName) override;
+    std::optional<int32_t> showColor(int32_t colour) override;
+    bool openHelp(const QString& helpFile) override;
+
+private:
+    QWidget* m_parent;
+};
