@@ -3,6 +3,7 @@
 
 #include "bench_host.h"
 #include "bench_tables.h"
+#include "clock_window/frm_kuroba.h"
 #include "engine/calendar.h"
 #include "engine/clock_tick.h"
 #include "store/alarm_table.h"
@@ -29,5 +30,18 @@ void BM_TimerTimerNothingDue(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TimerTimerNothingDue)->Unit(benchmark::kMicrosecond);
+
+// The same through the real clock window (not shown) and the real clock: the labels are
+// QLabels, the time is read from the system.
+void BM_TimerTimerClockWindow(benchmark::State& state) {
+    Kuroba k;
+    frmKuroba clock(k);
+    FillSampleState(k, kMaxAlarms, CurrentDate() + 3650);
+    k.StartupCatchUp = false;
+    Timer_Timer(k);
+    for (auto _ : state) Timer_Timer(k);
+    if (k.AlarmCount != kMaxAlarms) state.SkipWithError("an alarm rang");
+}
+BENCHMARK(BM_TimerTimerClockWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
