@@ -45,6 +45,13 @@ struct Kuroba {
     int32_t BeepOnce = 0;
     QString SettingsPath;
     bool StartupCatchUp = false;
+    // A change of the shared file that the shared-file check has seen but not read yet, because
+    // the file looked as if it was still being written.
+    struct SharedFileSighting {
+        double modified = 0;  // the file's modification time (a date value)
+        int64_t size = -1;    // -1: nothing seen
+        double seenAt = 0;    // when this time and size were first seen
+    } SharedSighting;
     // Set by the alarm check while it holds a due alarm back (alarm list open, board full), so
     // that the start-up catch-up loop ends instead of ringing the same alarm again and again.
     bool AlarmHeldBack = false;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "alarm_admin/frm_mount.h"
@@ -16,6 +18,7 @@
 #include "support/modal_driver.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_prompter.h"
+#include "support/settings_fixture_file.h"
 
 namespace {
 
@@ -192,6 +195,16 @@ TEST_F(FrmAlarmsTest, DeleteAsksWithTheLineAndEndsAPendingMove) {
 }
 
 TEST_F(FrmAlarmsTest, GroupCreateRenameAndDelete) {
+    // Creating a group re-reads the shared file, which brings "s" back into the shared group.
+    QTemporaryDir dir;
+    FixtureFile sharedFile;
+    sharedFile.records = {FixtureAlarm(DayAt(3), QStringLiteral("s")), FixtureDefaultAlarm()};
+    k.SharedAlarmFile = dir.filePath(QStringLiteral("shared.ini"));
+    {
+        QFile f(k.SharedAlarmFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sharedFile.bytes());
+    }
     auto w = open(true);
     prompter.textAnswers = {QString(), QStringLiteral("新しい")};
     w->cmdGMake->click();  // Cancel: nothing
