@@ -24,4 +24,14 @@ double NextCalendarTime(double r, const RepeatStepParts& step);
 // that of r plus the step's hours and minutes (wrapping at midnight). When the search reaches
 // year 9000 without a match the first candidate month there is returned: the rule has no
 // occurrence before the for-ever date.
-double NextWeekdaySetTime(double r, const RepeatStepParts& step, WeekdayPairs pairs);
+//
+// `cache`, when given, keeps what was learnt about the last month searched, so that stepping one
+// rule through many occurrences works out each month once.
+struct MonthFacts {
+    int64_t month = -1;    // months since January of year 0; -1 = nothing kept yet
+    double first = 0;      // the date value of its 1st
+    int firstWeekday = 0;  // 1 = Sunday
+    int length = 0;        // days
+};
+double NextWeekdaySetTime(double r, const RepeatStepParts& step, WeekdayPairs pairs,
+                          MonthFacts* cache = nullptr);

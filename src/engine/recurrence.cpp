@@ -1,5 +1,6 @@
 #include "engine/recurrence.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/calendar.h"
@@ -44,18 +45,50 @@ bool stepInterval(Kuroba& k, double now, MissedAlarmSink& sink) {
     return true;
 }
 
+// The decoded rule of the last round, kept while the record's fields hold the same bits, and
+// the calendar facts of the month searched last.
+class RuleCache {
+public:
+    const RepeatStepParts& step(double repeatStep) {
+        if (!m_haveStep || std::bit_cast<uint64_t>(repeatStep) != m_stepBits) {
+            m_step = DecodeRepeatStep(repeatStep);
+            m_stepBits = std::bit_cast<uint64_t>(repeatStep);
+            m_haveStep = true;
+        }
+        return m_step;
+    }
+    WeekdayPairs pairs(double mask) {
+        if (!m_havePairs || std::bit_cast<uint64_t>(mask) != m_maskBits) {
+            m_pairs = WeekdayPairsOf(mask);
+            m_maskBits = std::bit_cast<uint64_t>(mask);
+            m_havePairs = true;
+        }
+        return m_pairs;
+    }
+
+    MonthFacts month;  // the month a weekday rule searched last
+
+private:
+    RepeatStepParts m_step;
+    WeekdayPairs m_pairs;
+    uint64_t m_stepBits = 0, m_maskBits = 0;
+    bool m_haveStep = false, m_havePairs = false;
+};
+
 // Steps Alarms[0] one occurrence at a time until it is not earlier than `now`, reporting each
 // occurrence passed over. Returns false when the alarm has no successor.
 bool stepCalendar(Kuroba& k, double now, MissedAlarmSink& sink) {
+    // The rule is read from the table every round but decoded again only when it changed.
+    RuleCache rule;
     // Every round moves the ring time on by at least a day, and rounds stop at year 9000.
     for (;;) {
         const double r = k.Alarms[0].RingTime;
-        const RepeatStepParts step = DecodeRepeatStep(k.Alarms[0].RepeatStep);
+        const RepeatStepParts& step = rule.step(k.Alarms[0].RepeatStep);
         double next;
         if (step.mode == RepeatMode::WeekdaySet) {
-            const WeekdayPairs pairs = WeekdayPairsOf(k.Alarms[0].WeekdayMask);
+            const WeekdayPairs pairs = rule.pairs(k.Alarms[0].WeekdayMask);
             if (pairs.empty()) return false;
-            next = NextWeekdaySetTime(r, step, pairs);
+            next = NextWeekdaySetTime(r, step, pairs, &rule.month);
         } else {
             next = NextCalendarTime(r, step);
         }

@@ -2,13 +2,11 @@
 
 #include <QIODevice>
 
-#include "store/cp932.h"
-
-FieldReader::FieldReader(QIODevice& device) : m_device(device) {}
+FieldReader::FieldReader(QIODevice& device) : m_device(device), m_size(device.size()) {}
 
 int64_t FieldReader::bytesLeft() const {
     if (!m_ok) return 0;
-    const int64_t left = m_device.size() - m_device.pos();
+    const int64_t left = m_size - m_device.pos();
     return left > 0 ? left : 0;
 }
 
@@ -62,6 +60,6 @@ bool ReadFileString(FieldReader& in, QString& target) {
     }
     QByteArray bytes;
     if (!in.readBytes(bytes, count)) return false;
-    target = DecodeCp932(bytes);
+    target = in.codec().decode(bytes);
     return true;
 }

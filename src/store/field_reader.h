@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "store/cp932.h"
+
 class QIODevice;
 
 static_assert(std::endian::native == std::endian::little, "fields are copied as stored");
@@ -28,6 +30,8 @@ public:
 
     bool ok() const { return m_ok; }
     int64_t bytesLeft() const;
+    // The file's text converter, kept for the whole read.
+    Cp932Codec& codec() { return m_codec; }
 
 private:
     bool readRaw(char* out, int64_t count);
@@ -41,7 +45,10 @@ private:
     }
 
     QIODevice& m_device;
+    // Taken once: asking the device for its size on every field costs a system call each.
+    int64_t m_size = 0;
     bool m_ok = true;
+    Cp932Codec m_codec;
 };
 
 // Strings are an Int16 byte count and that many code page 932 bytes. Only counts of 1 to 1023

@@ -1,7 +1,5 @@
 #include "store/field_writer.h"
 
-#include "store/cp932.h"
-
 namespace {
 
 // Code page 932 lead bytes: each starts a two-byte character.
@@ -10,8 +8,8 @@ bool isLeadByte(unsigned char b) {
 }
 
 // The bytes of `text`, cut after the last whole character that ends within `limit` bytes.
-QByteArray encodeWithin(const QString& text, qsizetype limit) {
-    QByteArray bytes = EncodeCp932(text);
+QByteArray encodeWithin(Cp932Codec& codec, const QString& text, qsizetype limit) {
+    QByteArray bytes = codec.encode(text);
     if (bytes.size() <= limit) return bytes;
     qsizetype end = 0;
     while (end < bytes.size()) {
@@ -26,7 +24,7 @@ QByteArray encodeWithin(const QString& text, qsizetype limit) {
 }  // namespace
 
 void WriteFileString(FieldWriter& out, const QString& text) {
-    const QByteArray bytes = encodeWithin(text, kMaxWritableStringBytes);
+    const QByteArray bytes = encodeWithin(out.codec(), text, kMaxWritableStringBytes);
     out.write(static_cast<int16_t>(bytes.size()));
     out.writeBytes(bytes);
 }

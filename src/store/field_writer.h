@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "store/cp932.h"
+
 static_assert(std::endian::native == std::endian::little, "fields are copied as stored");
 
 // Builds the packed little-endian fields of the settings-file format in memory.
@@ -17,6 +19,8 @@ public:
     void writeBytes(const QByteArray& bytes) { m_bytes.append(bytes); }
 
     const QByteArray& bytes() const { return m_bytes; }
+    // The file's text converter, kept for the whole write.
+    Cp932Codec& codec() { return m_codec; }
 
 private:
     template <class T>
@@ -27,6 +31,7 @@ private:
     }
 
     QByteArray m_bytes;
+    Cp932Codec m_codec;
 };
 
 // The longest text a String can carry: its byte count is an Int16.

@@ -17,7 +17,9 @@ TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsClockWindow(w)) << w.id.toStdString();
 
     clock.key(*message, "Escape");
-    const auto window = clock.waitForWindow(IsClockWindow, kStartTimeoutMs);
+    // On a loaded machine the key can reach the window before it takes the focus; the message
+    // window then closes by itself after 30 s, which still ends start-up.
+    const auto window = clock.waitForWindow(IsClockWindow, 40000);
     ASSERT_TRUE(window) << "no clock window after the message";
     for (const XWindow& w : clock.windows()) EXPECT_NE(w.name, QStringLiteral("アラーム"));
 

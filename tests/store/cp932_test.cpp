@@ -32,4 +32,28 @@ TEST(Cp932, BadBytesDecodeWithoutStopping) {
     EXPECT_TRUE(s.endsWith("cd"));
 }
 
+TEST(Cp932, AsciiIsKeptByteForByte) {
+    // Backslash and tilde stay themselves: paths written on Windows read back unchanged.
+    const QByteArray bytes("C:\\a~b\x01\x7F", 8);
+    EXPECT_EQ(DecodeCp932(bytes), QString::fromLatin1(bytes));
+    EXPECT_EQ(EncodeCp932(QString::fromLatin1(bytes)), bytes);
+}
+
+TEST(Cp932Codec, OneCodecConvertsTextAfterTextAsTheFreeFunctionsDo) {
+    const QByteArray good = EncodeCp932(QStringLiteral("会議の時間です"));
+    const QByteArray bad = QByteArray("ab\x81", 3);  // cut inside a two-byte character
+    const QByteArray inputs[] = {good, bad, good, QByteArray("plain"), QByteArray(), good};
+    Cp932Codec codec;
+    for (const QByteArray& in : inputs) {
+        EXPECT_EQ(codec.decode(in), DecodeCp932(in)) << in.toHex().constData();
+    }
+    const QString texts[] = {QStringLiteral("a😀b"), QStringLiteral("共有ｱﾗｰﾑ"), QString(),
+                             QStringLiteral("C:\\x")};
+    for (const QString& text : texts) {
+        bool viaCodec = true, viaFunction = true;
+        EXPECT_EQ(codec.encode(text, &viaCodec), EncodeCp932(text, &viaFunction));
+        EXPECT_EQ(viaCodec, viaFunction);
+    }
+}
+
 }  // namespace
