@@ -20,8 +20,11 @@ SettingsFuzzInput SplitSettingsFuzzInput(const QByteArray& input);
 char SettingsFuzzSelector(SettingsFileKind kind, int nowIndex);
 
 // Reads `input.file` as a file of its kind into a fresh clock (which already holds a few
-// alarms and groups for the shared and addition kinds), then does with the records what the
-// clock does: sorts them, lets a few due alarms catch up, describes them, saves the settings
-// file into `scratchDir` and reads it back into a second clock. Returns an empty text when the
-// second clock holds what the first one saved, otherwise a description of the first difference.
+// alarms and groups for the shared and addition kinds, and a shared group beside an addition
+// file), then does with the records what the clock does: sorts them, lets a few due alarms
+// catch up, describes and lists them, ticks, saves the settings file into `scratchDir` and
+// reads it back into a second clock. A shared file is read twice and must give the same table
+// both times; after an addition file the shared group must still be last and hold only its own
+// alarms. Returns an empty text when all that holds, otherwise a description of the first
+// difference.
 std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString& scratchDir);
