@@ -2,11 +2,19 @@
 // followed by what the clock does with the records and a save and re-read that must agree.
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "support/settings_round_trip.h"
+
+// Qt's warnings about odd paths taken from the input (a NUL inside a file name) would drown
+// the fuzzer's own output.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One scratch directory for the whole run; every input overwrites its files.
