@@ -157,6 +157,8 @@ void frmAlarms::lstAlarm_Click() {
     if (selected.isEmpty()) return;
     if (!isMovePending()) {
         txtInfo->setText(selected.first()->text());
+        // A line longer than the box shows from its start, the time and the message first.
+        txtInfo->setCursorPosition(0);
         return;
     }
     const std::optional<int32_t> e = selectedEntry();

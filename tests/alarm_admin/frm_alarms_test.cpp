@@ -84,6 +84,7 @@ TEST_F(FrmAlarmsTest, MouseClicksChooseLinesAlsoTheOneAlreadySelected) {
     };
     click(4);  // c, under [G2]
     EXPECT_EQ(w->txtInfo->text(), w->lstAlarm->item(4)->text());
+    EXPECT_EQ(w->txtInfo->cursorPosition(), 0) << "a long line must show its start";
     w->cmdGMove->click();
     click(4);  // its own line: the move ends in its own group
     EXPECT_FALSE(w->isMovePending());
