@@ -78,6 +78,7 @@ TEST_F(FrmAlarmsTest, MouseClicksChooseLinesAlsoTheOneAlreadySelected) {
     auto w = open(true);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->focusWidget(), w->cmdMount);  // first in the tab order
     auto click = [&](int line) {
         const QRect r = w->lstAlarm->visualItemRect(w->lstAlarm->item(line));
         QTest::mouseClick(w->lstAlarm->viewport(), Qt::LeftButton, {}, r.center());
