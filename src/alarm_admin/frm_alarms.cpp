@@ -85,6 +85,8 @@ void frmAlarms::buildControls() {
                         cmdHelp,  cmdClose,  txtInfo,    lstAlarm,      cmdGMake,
                         cmdGDel,  cmdGMove,  cmdGRename, chkGroup};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    // The window opens with the focus on the first control of the tab order.
+    cmdMount->setFocus();
 
     connect(chkGroup, &QCheckBox::toggled, this, &frmAlarms::chkGroup_Click);
     // A click (also on the line already selected) or a selection moved with the keyboard.
@@ -157,6 +159,8 @@ void frmAlarms::lstAlarm_Click() {
     if (selected.isEmpty()) return;
     if (!isMovePending()) {
         txtInfo->setText(selected.first()->text());
+        // A line longer than the box shows from its start, the time and the message first.
+        txtInfo->setCursorPosition(0);
         return;
     }
     const std::optional<int32_t> e = selectedEntry();

@@ -81,12 +81,14 @@ TEST_F(FrmAlarmsTest, MouseClicksChooseLinesAlsoTheOneAlreadySelected) {
     auto w = open(true);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->focusWidget(), w->cmdMount);  // first in the tab order
     auto click = [&](int line) {
         const QRect r = w->lstAlarm->visualItemRect(w->lstAlarm->item(line));
         QTest::mouseClick(w->lstAlarm->viewport(), Qt::LeftButton, {}, r.center());
     };
     click(4);  // c, under [G2]
     EXPECT_EQ(w->txtInfo->text(), w->lstAlarm->item(4)->text());
+    EXPECT_EQ(w->txtInfo->cursorPosition(), 0) << "a long line must show its start";
     w->cmdGMove->click();
     click(4);  // its own line: the move ends in its own group
     EXPECT_FALSE(w->isMovePending());

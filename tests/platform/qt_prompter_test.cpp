@@ -1,0 +1,69 @@
+#include "platform/qt_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QStringList>
+
+#include "support/modal_driver.h"
+
+namespace {
+
+QStringList buttonTexts(QWidget* box) {
+    QStringList texts;
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->isVisible()) texts << b->text();
+    texts.sort();
+    return texts;
+}
+
+QAbstractButton* buttonNamed(QWidget* box, const QString& text) {
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(QtPrompterTest, ConfirmationOffersOkAndCancelInJapaneseAndReportsTheChoice) {
+    QtPrompter prompter;
+    for (const bool chooseOk : {true, false}) {
+        QStringList seen;
+        QString title;
+        WhenModalShown([&](QWidget* box) {
+            seen = buttonTexts(box);
+            title = box->windowTitle();
+            QAbstractButton* b = buttonNamed(box, chooseOk ? "OK" : "キャンセル");
+            ASSERT_NE(b, nullptr);
+            b->click();
+        });
+        EXPECT_EQ(prompter.askOkCancel(QStringLiteral("本当に削除してよいですか？"),
+                                       Prompter::Icon::Exclamation),
+                  chooseOk);
+        EXPECT_EQ(seen, (QStringList{"OK", "キャンセル"}));
+        EXPECT_EQ(title, QStringLiteral("ペロリー"));
+    }
+}
+
+TEST(QtPrompterTest, InputBoxButtonsAreJapaneseAndCancelGivesAnEmptyText) {
+    QtPrompter prompter;
+    for (const bool chooseOk : {true, false}) {
+        QStringList seen;
+        WhenModalShown([&](QWidget* box) {
+            seen = buttonTexts(box);
+            QLineEdit* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QStringLiteral("会議室"));
+            QAbstractButton* b = buttonNamed(box, chooseOk ? "OK" : "キャンセル");
+            ASSERT_NE(b, nullptr);
+            b->click();
+        });
+        const QString answer =
+            prompter.askText(QStringLiteral("グループの名前を何にしますか？"),
+                             QStringLiteral("名前の変更"), QStringLiteral("仕事"));
+        EXPECT_EQ(answer, chooseOk ? QStringLiteral("会議室") : QString());
+        EXPECT_EQ(seen, (QStringList{"OK", "キャンセル"}));
+    }
+}
+
+}  // namespace
