@@ -10,6 +10,7 @@
 #include "notices/bulletin_board.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "platform/twips_control.h"
 #include "platform/window_helpers.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
@@ -18,10 +19,8 @@ namespace {
 
 template <typename W>
 W* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
+    auto* w = MakeTwipsControl<W>(parent, name, left, top, width, height);
     w->setFont(JapaneseFont(kMsPGothic, 9));
-    PlaceTwips(w, left, top, width, height);
     return w;
 }
 

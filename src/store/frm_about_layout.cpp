@@ -8,6 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "platform/twips_control.h"
 #include "store/frm_about.h"
 
 namespace {
@@ -26,10 +27,8 @@ constexpr int32_t kLineGrey = VbRgb(128, 128, 128);
 
 template <typename W>
 W* control(QWidget* parent, const char* name, const QString& text, const Twips& t) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
+    auto* w = MakeTwipsControl<W>(parent, name, t.left, t.top, t.width, t.height);
     w->setText(text);
-    PlaceTwips(w, t.left, t.top, t.width, t.height);
     return w;
 }
 
