@@ -15,26 +15,16 @@
 #include "store/kuroba.h"
 #include "store/prompter.h"
 
-namespace {
-
-template <typename W>
-W* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = MakeTwipsControl<W>(parent, name, left, top, width, height);
-    w->setFont(JapaneseFont(kMsPGothic, 9));
-    return w;
-}
-
-}  // namespace
-
 frmDisp::frmDisp(Kuroba& k, QWidget* parent)
     : QDialog(parent),
       m_k(k),
-      m_lstDisp(makeControl<QListWidget>(this, "lstDisp", 120, 120, 6015, 2175)),
-      m_txtDisp(makeControl<QPlainTextEdit>(this, "txtDisp", 120, 2400, 6015, 735)),
-      m_chkStop(makeControl<QCheckBox>(this, "chkStop", 120, 3270, 3495, 315)),
-      m_cmdDelete(makeControl<QPushButton>(this, "cmdDelete", 3840, 3240, 1095, 375)),
-      m_cmdClose(makeControl<QPushButton>(this, "cmdClose", 5040, 3240, 1095, 375)) {
+      m_lstDisp(MakeTwipsControl<QListWidget>(this, "lstDisp", 120, 120, 6015, 2175)),
+      m_txtDisp(MakeTwipsControl<QPlainTextEdit>(this, "txtDisp", 120, 2400, 6015, 735)),
+      m_chkStop(MakeTwipsControl<QCheckBox>(this, "chkStop", 120, 3270, 3495, 315)),
+      m_cmdDelete(MakeTwipsControl<QPushButton>(this, "cmdDelete", 3840, 3240, 1095, 375)),
+      m_cmdClose(MakeTwipsControl<QPushButton>(this, "cmdClose", 5040, 3240, 1095, 375)) {
     setWindowTitle(QStringLiteral("掲示一覧"));
+    setFont(JapaneseFont(kMsPGothic, 9));  // the controls inherit it
     ResizeTwips(this, 6255, 3735);
     m_lstDisp->setSelectionMode(QAbstractItemView::SingleSelection);
     m_txtDisp->setReadOnly(true);

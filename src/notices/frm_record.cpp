@@ -13,26 +13,16 @@
 #include "platform/window_helpers.h"
 #include "store/kuroba.h"
 
-namespace {
-
-template <typename W>
-W* makeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = MakeTwipsControl<W>(parent, name, left, top, width, height);
-    w->setFont(JapaneseFont(kMsPGothic, 9));
-    return w;
-}
-
-}  // namespace
-
 frmRecord::frmRecord(Kuroba& k, QWidget* parent)
     : QDialog(parent),
       m_k(k),
-      m_lstOld(makeControl<QListWidget>(this, "lstOld", 120, 120, 7095, 3255)),
-      m_txtInfo(makeControl<QPlainTextEdit>(this, "txtInfo", 120, 3480, 7095, 735)),
-      m_cmdDelete(makeControl<QPushButton>(this, "cmdDelete", 3630, 4335, 1155, 375)),
-      m_cmdDeleteAll(makeControl<QPushButton>(this, "cmdDeleteAll", 4860, 4335, 1155, 375)),
-      m_cmdClose(makeControl<QPushButton>(this, "cmdClose", 6090, 4335, 1125, 375)) {
+      m_lstOld(MakeTwipsControl<QListWidget>(this, "lstOld", 120, 120, 7095, 3255)),
+      m_txtInfo(MakeTwipsControl<QPlainTextEdit>(this, "txtInfo", 120, 3480, 7095, 735)),
+      m_cmdDelete(MakeTwipsControl<QPushButton>(this, "cmdDelete", 3630, 4335, 1155, 375)),
+      m_cmdDeleteAll(MakeTwipsControl<QPushButton>(this, "cmdDeleteAll", 4860, 4335, 1155, 375)),
+      m_cmdClose(MakeTwipsControl<QPushButton>(this, "cmdClose", 6090, 4335, 1125, 375)) {
     setWindowTitle(QStringLiteral("過去鳴ったアラーム"));
+    setFont(JapaneseFont(kMsPGothic, 9));  // the controls inherit it
     ResizeTwips(this, 7335, 4830);
     m_lstOld->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_txtInfo->setReadOnly(true);
