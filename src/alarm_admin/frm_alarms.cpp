@@ -42,10 +42,7 @@ void frmAlarms::buildControls() {
     setFont(JapaneseFont(kMsPGothic, 9));
     ResizeTwips(this, 7560, 5925);
     setFixedSize(size());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorFromVb(VbRgb(64, 64, 64)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetWindowBackColour(this, VbRgb(64, 64, 64));
 
     txtInfo = new QLineEdit(this);
     PlaceTwips(txtInfo, 120, 120, 7275, 375);

@@ -44,10 +44,7 @@ void frmMount::buildControls() {
     setFont(JapaneseFont(kMsPGothic, 9));
     ResizeTwips(this, 4560, 4830);
     setFixedSize(size());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorFromVb(kDarkGrey));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetWindowBackColour(this, kDarkGrey);
 
     lblTime = heading(this, "期間 (&T)：", 240, 180, 975, 270);
     // Outside the visible area: reached only with the keyboard.

@@ -141,10 +141,7 @@ void frmKuroba::setLabelBackColour(int32_t colour) {
 }
 
 void frmKuroba::setWindowBackColour(int32_t colour) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorFromVb(colour));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetWindowBackColour(this, colour);
 }
 
 void frmKuroba::setTimerInterval(int milliseconds) {

@@ -23,6 +23,13 @@ void SetWidgetColours(QWidget* widget, int32_t fore, int32_t back) {
     widget->setAutoFillBackground(true);
 }
 
+void SetWindowBackColour(QWidget* window, int32_t back) {
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, ColorFromVb(back));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+}
+
 int32_t WidgetForeColour(const QWidget* widget) {
     return VbFromColor(widget->palette().color(QPalette::WindowText));
 }

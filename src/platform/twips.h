@@ -34,5 +34,7 @@ inline constexpr int32_t VbRgb(int r, int g, int b) {
 
 // Sets the fore and back colour of a label, text box or list box through its palette.
 void SetWidgetColours(QWidget* widget, int32_t fore, int32_t back);
+// Paints a window's background (the back colour of a form).
+void SetWindowBackColour(QWidget* window, int32_t back);
 int32_t WidgetForeColour(const QWidget* widget);
 int32_t WidgetBackColour(const QWidget* widget);

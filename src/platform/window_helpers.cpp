@@ -20,10 +20,5 @@ void CenterForm(QWidget* window) {
 void ApplyClockColours(const AlarmHost& clock, QWidget* window, QWidget* first, QWidget* second) {
     for (QWidget* w : {first, second})
         if (w) SetWidgetColours(w, clock.labelForeColour(), clock.labelBackColour());
-    if (window) {
-        QPalette pal = window->palette();
-        pal.setColor(QPalette::Window, ColorFromVb(clock.windowBackColour()));
-        window->setPalette(pal);
-        window->setAutoFillBackground(true);
-    }
+    if (window) SetWindowBackColour(window, clock.windowBackColour());
 }

@@ -95,10 +95,7 @@ constexpr BoxRow kDayBoxes[] = {
 void frmTimeDialog::buildValueRow() {
     setWindowTitle(QStringLiteral("時刻を入力"));
     setFont(JapaneseFont(kMsPGothic, 9));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorFromVb(kDarkGrey));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetWindowBackColour(this, kDarkGrey);
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
 
     m_lblLabel[0] = caption(this, u"年(&Y)", {240, 120, 495, 255});

@@ -81,10 +81,7 @@ int32_t frmAbout::swatchColour(const QLabel* swatch) {
 void frmAbout::buildControls() {
     setWindowTitle(QStringLiteral("設定"));
     setFont(JapaneseFont(kMsPGothic, 9));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorFromVb(kDarkGrey));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetWindowBackColour(this, kDarkGrey);
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
 
     QLabel* name = label(this, "lblName", QStringLiteral("ペロリー"), {240, 120, 3000, 480});
