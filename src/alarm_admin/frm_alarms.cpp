@@ -146,6 +146,16 @@ std::optional<int32_t> frmAlarms::selectedEntry() {
     return e;
 }
 
+// The selected alarm line's table index; a header line beeps and gives nothing.
+std::optional<int32_t> frmAlarms::selectedAlarm() {
+    const std::optional<int32_t> e = selectedEntry();
+    if (e && *e < 0) {
+        beep();
+        return std::nullopt;
+    }
+    return e;
+}
+
 void frmAlarms::chkGroup_Click() {
     FillAlarmList();
 }
@@ -189,12 +199,8 @@ void frmAlarms::cmdMount_Click() {
 }
 
 void frmAlarms::cmdChange_Click() {
-    const std::optional<int32_t> e = selectedEntry();
+    const std::optional<int32_t> e = selectedAlarm();
     if (!e) return;
-    if (*e < 0) {
-        beep();
-        return;
-    }
     if (IsSharedAlarm(m_k, *e)) {
         tell(QStringLiteral("共有ｱﾗｰﾑは変更できません"));
         return;
@@ -206,12 +212,8 @@ void frmAlarms::cmdChange_Click() {
 }
 
 void frmAlarms::cmdDelete_Click() {
-    const std::optional<int32_t> e = selectedEntry();
+    const std::optional<int32_t> e = selectedAlarm();
     if (!e) return;
-    if (*e < 0) {
-        beep();
-        return;
-    }
     if (IsSharedAlarm(m_k, *e)) {
         tell(QStringLiteral("共有ｱﾗｰﾑは削除できません"));
         return;
@@ -228,12 +230,8 @@ void frmAlarms::cmdDelete_Click() {
 }
 
 void frmAlarms::cmdPlay_Click() {
-    const std::optional<int32_t> e = selectedEntry();
+    const std::optional<int32_t> e = selectedAlarm();
     if (!e) return;
-    if (*e < 0) {
-        beep();
-        return;
-    }
     QString file = m_k.Alarms[static_cast<size_t>(*e)].SoundFile;
     PlayAlarmSound(m_k, file);
 }

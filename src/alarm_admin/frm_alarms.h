@@ -60,6 +60,7 @@ public:
 private:
     void buildControls();
     std::optional<int32_t> selectedEntry();
+    std::optional<int32_t> selectedAlarm();
     void endMove();
     void beep();
     void tell(const QString& text);
