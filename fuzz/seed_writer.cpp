@@ -53,16 +53,7 @@ private:
 
 AlarmRecord alarm(double ring, double step, double mask, double end, double period,
                   const QString& sound, const QString& message, int32_t group) {
-    AlarmRecord r;
-    r.RingTime = ring;
-    r.RepeatStep = step;
-    r.WeekdayMask = mask;
-    r.EndTime = end;
-    r.BulletinPeriod = period;
-    r.SoundFile = sound;
-    r.Message = message;
-    r.GroupIndex = group;
-    return r;
+    return AlarmRecord{ring, step, mask, end, period, sound, message, group};
 }
 
 AlarmRecord defaultAlarm() {
