@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "store/kuroba.h"
 #include "support/qstring_printer.h"
+#include "support/table_messages.h"
 
 // Fills a Kuroba with named groups, alarms on consecutive days of January 2030 at 9:00, and the
 // default alarm at the end, the way start-up leaves the table.
@@ -52,11 +53,7 @@ inline void FillTable(Kuroba& k, const QStringList& groups, std::initializer_lis
 }
 
 // The messages of the live records in table order, and the group of each.
-inline QStringList Messages(const Kuroba& k) {
-    QStringList m;
-    for (int32_t i = 0; i < k.AlarmCount; ++i) m << k.Alarms[static_cast<size_t>(i)].Message;
-    return m;
-}
+inline QStringList Messages(const Kuroba& k) { return AlarmMessages(k); }
 
 inline int GroupOf(const Kuroba& k, const QString& message) {
     for (int32_t i = 0; i < k.AlarmCount; ++i)

@@ -21,26 +21,13 @@
 #include "support/scripted_media_backend.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
+#include "support/table_messages.h"
 
 namespace {
 
 const QString kGeneral = QStringLiteral("一般のｱﾗｰﾑ");
 const QString kShared = QStringLiteral("共有ｱﾗｰﾑ");
 const QString kSharedName = QStringLiteral("shared.ini");
-
-QStringList messages(const Kuroba& k) {
-    QStringList m;
-    for (int i = 0; i < k.AlarmCount; ++i) m << k.Alarms[i].Message;
-    return m;
-}
-
-QStringList messagesInGroup(const Kuroba& k, int32_t group) {
-    QStringList m;
-    for (int i = 0; i < k.AlarmCount; ++i) {
-        if (k.Alarms[i].GroupIndex == group) m << k.Alarms[i].Message;
-    }
-    return m;
-}
 
 FixtureFile sharedFile(const QStringList& alarms, double from) {
     FixtureFile f;
@@ -78,7 +65,7 @@ struct AboutEnv : SettingsEnv {
         f.setFileTime(QDateTimeFromDate(host.now - 60.0 / 86400),
                       QFileDevice::FileModificationTime);
     }
-    QStringList shared() const { return messagesInGroup(k, k.SharedGroupIndex); }
+    QStringList shared() const { return AlarmMessagesInGroup(k, k.SharedGroupIndex); }
 };
 
 // The dialog shown as the clock window shows it, its controls found by name.
@@ -177,7 +164,7 @@ TEST(SettingsDialog, EmptyingTheSharedPathRemovesTheSharedGroupAtOnce) {
     EXPECT_EQ(env.k.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
     EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
 }
 
@@ -239,13 +226,13 @@ TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) 
 
     d.click("cmdNoSaveENd");  // Cancel
     EXPECT_TRUE(d.form.isVisible());
-    EXPECT_TRUE(messages(env.k).contains(QStringLiteral("後から")));
+    EXPECT_TRUE(AlarmMessages(env.k).contains(QStringLiteral("後から")));
 
     d.click("cmdNoSaveENd");  // OK
     EXPECT_EQ(env.prompter.shown, (QStringList{QStringLiteral("本当に元に戻していいですか？"),
                                                QStringLiteral("本当に元に戻していいですか？")}));
     EXPECT_FALSE(d.form.isVisible());
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
     EXPECT_TRUE(env.k.HistoryLines.isEmpty());
@@ -315,7 +302,7 @@ TEST(SettingsDialog, AnAdditionFileIsReadWithTheSharedGroupKeptLast) {
     EXPECT_EQ(env.picker.openCalls[1].nameFilters,
               QStringList{QStringLiteral("アラームデータ (*.kra)")});
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("追加の組"), kShared}));
-    EXPECT_EQ(messagesInGroup(env.k, 1), QStringList{QStringLiteral("追加")});
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, 1), QStringList{QStringLiteral("追加")});
     EXPECT_EQ(env.shared(), (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
+#include "support/table_messages.h"
 
 namespace {
 
@@ -65,12 +66,6 @@ void expectOwnSettingsKept(const SettingsEnv& env) {
     EXPECT_TRUE(env.k.StartupCatchUp);
 }
 
-QStringList messages(const Kuroba& k) {
-    QStringList m;
-    for (int i = 0; i < k.AlarmCount; ++i) m << k.Alarms[i].Message;
-    return m;
-}
-
 TEST(SettingsKinds, ASharedFileWithOnlyItsDefaultAlarmAddsNothingButTheGroup) {
     SettingsEnv env;
     prepareRunningClock(env.k, {kGeneral});
@@ -83,7 +78,7 @@ TEST(SettingsKinds, ASharedFileWithOnlyItsDefaultAlarmAddsNothingButTheGroup) {
     touched.close();
 
     env.load(QStringLiteral("other.ini"));
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
     EXPECT_EQ(env.k.GroupCount, 2);
@@ -103,7 +98,7 @@ TEST(SettingsKinds, SharedAlarmsAllGoIntoTheExistingSharedGroup) {
                         {QStringLiteral("x"), QStringLiteral("y")})
                 .bytes());
     env.load(QStringLiteral("other.ini"));
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("共有1"), QStringLiteral("自分の"),
                            QStringLiteral("共有2"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 2);
@@ -125,7 +120,7 @@ TEST(SettingsKinds, AnAdditionFileShiftsItsGroupsPastTheExistingOnes) {
                         {QStringLiteral("甲"), QStringLiteral("乙")})
                 .bytes());
     env.load(QStringLiteral("add.kra"));
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("追加1"), QStringLiteral("自分の"),
                            QStringLiteral("追加0"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 4);
@@ -165,7 +160,7 @@ TEST(SettingsKinds, OnlyTheFilesOwnTrailingDefaultAlarmsAreDropped) {
         env.load(QStringLiteral("add.kra"));
         QStringList expected = c.added;
         expected << QStringLiteral("#defaultbeep");
-        EXPECT_EQ(messages(env.k), expected) << c.name;
+        EXPECT_EQ(AlarmMessages(env.k), expected) << c.name;
     }
 }
 
@@ -239,7 +234,7 @@ TEST(SettingsKinds, TheInitialFileIsReadAsTheSettingsFile) {
     env.loadSettings();
     EXPECT_EQ(env.k.SettingsPath, env.path(QStringLiteral("national.kra")));
     EXPECT_EQ(env.k.AmText, QStringLiteral("朝"));
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("初期"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 1);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("祝日")}));
@@ -278,7 +273,7 @@ TEST(SettingsKinds, AnUnknownMagicIsToldOnceAndReadsNothing) {
         addition.put(QStringLiteral("add.kra"), bytes);
         addition.load(QStringLiteral("add.kra"));
         EXPECT_EQ(addition.prompter.shown, QStringList{kBadMagicText});
-        EXPECT_EQ(messages(addition.k),
+        EXPECT_EQ(AlarmMessages(addition.k),
                   (QStringList{QStringLiteral("自分の"), QStringLiteral("#defaultbeep")}));
         EXPECT_EQ(addition.k.Groups, QStringList{kGeneral});
         expectOwnSettingsKept(addition);

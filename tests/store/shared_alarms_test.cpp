@@ -10,6 +10,7 @@
 #include "support/hooked_prompter.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
+#include "support/table_messages.h"
 
 namespace {
 
@@ -33,20 +34,6 @@ void add(Kuroba& k, double ring, const QString& message, int32_t group = 0) {
     k.WorkAlarm.Message = message;
     k.WorkAlarm.GroupIndex = group;
     ASSERT_TRUE(AddAlarm(k));
-}
-
-QStringList messages(const Kuroba& k) {
-    QStringList m;
-    for (int i = 0; i < k.AlarmCount; ++i) m << k.Alarms[i].Message;
-    return m;
-}
-
-QStringList messagesInGroup(const Kuroba& k, int32_t group) {
-    QStringList m;
-    for (int i = 0; i < k.AlarmCount; ++i) {
-        if (k.Alarms[i].GroupIndex == group) m << k.Alarms[i].Message;
-    }
-    return m;
 }
 
 // A running clock with its own alarms, the given groups and the shared file configured.
@@ -81,7 +68,7 @@ struct SharedEnv : SettingsEnv {
         stamp = stamp.addMSecs(qRound64((when - DateFromQDateTime(stamp)) * 86400000.0));
         ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    QStringList shared() const { return messagesInGroup(k, k.SharedGroupIndex); }
+    QStringList shared() const { return AlarmMessagesInGroup(k, k.SharedGroupIndex); }
 };
 
 TEST(SharedAlarms, AFileWhoseTimeDoesNotChangeIsReadOnce) {
@@ -112,7 +99,7 @@ TEST(SharedAlarms, AnOlderCopyIsNotRead) {
     env.host.now += 2 * kSecond;
     CheckSharedAlarms(env.k);
     EXPECT_EQ(env.shared(), QStringList{s("新しい方")});
-    EXPECT_FALSE(messages(env.k).contains(kUpdated));
+    EXPECT_FALSE(AlarmMessages(env.k).contains(kUpdated));
 }
 
 TEST(SharedAlarms, OnlyAChangeThatReplacesAlarmsPostsTheUpdateAlarm) {
@@ -122,12 +109,12 @@ TEST(SharedAlarms, OnlyAChangeThatReplacesAlarmsPostsTheUpdateAlarm) {
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
     EXPECT_EQ(env.k.SharedGroupIndex, 1);
     EXPECT_EQ(env.shared(), (QStringList{s("朝礼"), s("昼休み")}));
-    EXPECT_FALSE(messages(env.k).contains(kUpdated));
+    EXPECT_FALSE(AlarmMessages(env.k).contains(kUpdated));
 
     env.host.now += 60 * kSecond;
     env.writeShared({s("会議")}, 10);
     CheckSharedAlarms(env.k);
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{kUpdated, s("会議"), s("自分の"), QStringLiteral("#defaultbeep")}));
     const AlarmRecord& update = env.k.Alarms[0];
     EXPECT_EQ(update.RingTime, env.host.now);
@@ -143,7 +130,7 @@ TEST(SharedAlarms, OnlyAChangeThatReplacesAlarmsPostsTheUpdateAlarm) {
     // Nothing changed since: no second update alarm.
     env.host.now += 2 * kSecond;
     CheckSharedAlarms(env.k);
-    EXPECT_EQ(messages(env.k).count(kUpdated), 1);
+    EXPECT_EQ(AlarmMessages(env.k).count(kUpdated), 1);
 }
 
 TEST(SharedAlarms, AFileWithOnlyItsDefaultAlarmMakesTheGroupAndGainingAlarmsPostsNoUpdate) {
@@ -152,13 +139,13 @@ TEST(SharedAlarms, AFileWithOnlyItsDefaultAlarmMakesTheGroupAndGainingAlarmsPost
     CheckSharedAlarms(env.k);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
     EXPECT_EQ(env.k.SharedGroupIndex, 1);
-    EXPECT_EQ(messages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
 
     env.host.now += 60 * kSecond;
     env.writeShared({s("朝礼")}, 10);
     CheckSharedAlarms(env.k);
     EXPECT_EQ(env.shared(), QStringList{s("朝礼")});
-    EXPECT_FALSE(messages(env.k).contains(kUpdated));
+    EXPECT_FALSE(AlarmMessages(env.k).contains(kUpdated));
 }
 
 TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
@@ -196,7 +183,7 @@ TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
         SettingsEnv next;
         next.put(QStringLiteral("zanbel.ini"), env.get(QStringLiteral("zanbel.ini")));
         next.loadSettings();
-        EXPECT_EQ(messages(next.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
+        EXPECT_EQ(AlarmMessages(next.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
         EXPECT_EQ(next.k.Groups, QStringList{kGeneral});
         EXPECT_EQ(next.k.SharedAlarmFile, QString());
     }
@@ -212,7 +199,7 @@ TEST(SharedAlarms, AConfiguredFileThatNeverExistedIsGivenUpOnceWhileTheClockTick
     EXPECT_EQ(prompter.shown, QStringList{kGivenUp});
     EXPECT_EQ(env.k.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
-    EXPECT_EQ(messages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
 }
 
 // Each step writes the shared file (alarm count, modification time in seconds from the first
@@ -269,7 +256,7 @@ TEST(SharedAlarms, ReloadWithoutAPathRemovesTheSharedGroupAndItsAlarms) {
 
     env.k.SharedAlarmFile.clear();
     EXPECT_TRUE(ReloadSharedAlarms(env.k));
-    EXPECT_EQ(messages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事")}));
     EXPECT_EQ(env.k.GroupCount, 2);
     EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
@@ -289,7 +276,7 @@ TEST(SharedAlarms, TheClocksOwnSettingsFileIsNoSharedFile) {
     EXPECT_FALSE(ReloadSharedAlarms(env.k));
     EXPECT_EQ(env.k.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.AmText, QStringLiteral("まだ保存していない"));
-    EXPECT_EQ(messages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
 }
 
 // Three local groups with an alarm each and the shared group with two alarms.
@@ -321,13 +308,13 @@ TEST(SharedAlarms, AnAdditionFileGoesBetweenTheLocalGroupsAndTheSharedGroup) {
     EXPECT_EQ(env.k.SharedGroupIndex, 5);
     EXPECT_EQ(env.k.SharedAlarmFile, env.sharedPath());
     EXPECT_EQ(env.shared(), (QStringList{s("朝礼"), s("昼休み")}));
-    EXPECT_EQ(messagesInGroup(env.k, 3), QStringList{QStringLiteral("追加甲")});
-    EXPECT_EQ(messagesInGroup(env.k, 4), QStringList{QStringLiteral("追加乙")});
-    EXPECT_EQ(messagesInGroup(env.k, 1), QStringList{QStringLiteral("仕事の")});
-    EXPECT_EQ(messagesInGroup(env.k, 2), QStringList{QStringLiteral("家族の")});
-    EXPECT_EQ(messages(env.k).last(), QStringLiteral("#defaultbeep"));
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, 3), QStringList{QStringLiteral("追加甲")});
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, 4), QStringList{QStringLiteral("追加乙")});
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, 1), QStringList{QStringLiteral("仕事の")});
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, 2), QStringList{QStringLiteral("家族の")});
+    EXPECT_EQ(AlarmMessages(env.k).last(), QStringLiteral("#defaultbeep"));
     EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));
-    EXPECT_FALSE(messages(env.k).contains(kUpdated));
+    EXPECT_FALSE(AlarmMessages(env.k).contains(kUpdated));
 }
 
 TEST(SharedAlarms, ShutDownAfterAnAdditionSavesItsAlarmsAndGroups) {
@@ -340,12 +327,12 @@ TEST(SharedAlarms, ShutDownAfterAnAdditionSavesItsAlarmsAndGroups) {
     next.loadSettings();
     EXPECT_EQ(next.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事"), QStringLiteral("家族"),
                                           QStringLiteral("甲"), QStringLiteral("乙")}));
-    EXPECT_EQ(messages(next.k),
+    EXPECT_EQ(AlarmMessages(next.k),
               (QStringList{QStringLiteral("追加甲"), QStringLiteral("追加乙"), s("自分の"),
                            QStringLiteral("仕事の"), QStringLiteral("家族の"),
                            QStringLiteral("#defaultbeep")}));
-    EXPECT_EQ(messagesInGroup(next.k, 3), QStringList{QStringLiteral("追加甲")});
-    EXPECT_EQ(messagesInGroup(next.k, 4), QStringList{QStringLiteral("追加乙")});
+    EXPECT_EQ(AlarmMessagesInGroup(next.k, 3), QStringList{QStringLiteral("追加甲")});
+    EXPECT_EQ(AlarmMessagesInGroup(next.k, 4), QStringList{QStringLiteral("追加乙")});
     EXPECT_EQ(next.k.SharedAlarmFile, env.sharedPath());
 }
 
@@ -361,7 +348,7 @@ TEST(SharedAlarms, TheOwnSettingsFilePickedAsAdditionFileOnlyAddsItsAlarms) {
     AddAlarmsFromFile(env.k, env.k.SettingsPath);
     EXPECT_EQ(env.k.AmText, QStringLiteral("まだ保存していない"));
     EXPECT_EQ(env.k.SettingsPath, env.path(QStringLiteral("zanbel.ini")));
-    EXPECT_EQ(messages(env.k),
+    EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{s("保存済み"), s("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kGeneral}));
 }
