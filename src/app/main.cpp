@@ -12,7 +12,9 @@
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
+#include "platform/translations.h"
 #include "store/kuroba.h"
+#include "store/program_paths.h"
 #include "store/startup.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +25,9 @@ int main(int argc, char** argv) {
     // by it.
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(kApplicationId);
     InstallFontSubstitutions();
+    InstallQtJapanese();
 
     Kuroba k;
     QtPrompter prompter;
@@ -35,8 +39,9 @@ int main(int argc, char** argv) {
     k.shell = &shell;
     k.picker = &picker;
 
-    const QString programDir = QCoreApplication::applicationDirPath();
-    SingleInstance instance(SettingsFileOf(programDir));
+    const ProgramPaths paths = ProgramPaths::OfRunningProgram();
+    paths.makeWriteDir();
+    SingleInstance instance(paths.settingsFile());
     if (!instance.acquire()) {
         beeper.Beep();
         prompter.tell(QStringLiteral("すでに起動しているペロリーがあります"),
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
                      [&clock](QSessionManager&) { clock.Form_Unload(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
-    if (!clock.Form_Load(programDir)) return 0;
+    if (!clock.Form_Load(paths)) return 0;
     clock.show();
     return app.exec();
 }

@@ -134,7 +134,7 @@ void frmKuroba::tick() {
 // ---- skin buttons --------------------------------------------------------------------------
 
 QString frmKuroba::bitmapPath(const char* name) const {
-    return m_k.ProgramDir + QLatin1String(name);
+    return m_k.ShippedDir + QLatin1String(name);
 }
 
 bool frmKuroba::releasedInside(const SkinButton* button, float x, float y) const {

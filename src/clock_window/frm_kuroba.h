@@ -16,6 +16,7 @@ class MouseLabel;
 class SkinButton;
 class frmAlarms;
 struct Kuroba;
+class ProgramPaths;
 
 // What the clock's commands open. The window runs the real dialogs; tests put recorders in.
 struct ClockDialogs {
@@ -35,7 +36,8 @@ public:
     ~frmKuroba() override;
 
     // Start-up once no other copy runs; false when the program was ended meanwhile.
-    bool Form_Load(const QString& programDir);
+    bool Form_Load(const ProgramPaths& paths);
+    bool Form_Load(const QString& programDir);  // a copy that keeps everything in programDir
     // Shut-down: writes the settings file once, then ends the program (programEnded).
     void Form_Unload();
     bool isUnloaded() const { return m_unloaded; }

@@ -10,6 +10,7 @@
 #include "engine/clock_tick.h"
 #include "platform/twips.h"
 #include "store/kuroba.h"
+#include "store/program_paths.h"
 #include "store/startup.h"
 
 ClockDialogs ClockDialogs::real() {
@@ -21,9 +22,13 @@ ClockDialogs ClockDialogs::real() {
 }
 
 bool frmKuroba::Form_Load(const QString& programDir) {
+    return Form_Load(ProgramPaths::Beside(programDir));
+}
+
+bool frmKuroba::Form_Load(const ProgramPaths& paths) {
     const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),
                                      PixelsToTwips(lblDate->height())};
-    StartUp(m_k, programDir, metrics, [this](Kuroba& k) {
+    StartUp(m_k, paths, metrics, [this](Kuroba& k) {
         if (m_unloaded)
             k.StartupCatchUp = false;
         else

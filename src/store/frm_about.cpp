@@ -13,6 +13,7 @@
 #include "engine/alarm_host.h"
 #include "engine/clock_tick.h"
 #include "platform/window_helpers.h"
+#include "store/autostart.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
 #include "store/settings_file.h"
@@ -24,6 +25,7 @@ namespace {
 const QString kRestoreQuestion = QStringLiteral("本当に元に戻していいですか？");
 const QString kOwnFileNotShared =
     QStringLiteral("この時計の設定ファイルは共有アラームファイルにできません。");
+const QString kAutostartFailed = QStringLiteral("ログイン時の起動を設定できませんでした。");
 
 }  // namespace
 
@@ -34,6 +36,7 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
     connect(m_cmdNoSaveENd, &QPushButton::clicked, this, &frmAbout::cmdNoSaveENd_Click);
     connect(m_Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
     connect(m_cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
+    connect(m_chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
     connect(m_cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
     for (QLabel* swatch : m_lblColor) swatch->installEventFilter(this);
     Form_Load();
@@ -54,6 +57,7 @@ void frmAbout::Form_Load() {
     m_txtRefIni->setText(m_k.SharedAlarmFile);
     showDefaultAlarm();
     m_chkMBeep->setChecked(m_k.BeepOnce == 0);
+    m_chkAutostart->setChecked(AutostartEnabled());
     CenterForm(this);
 }
 
@@ -111,6 +115,18 @@ void frmAbout::cmdNoSaveENd_Click() {
 
 void frmAbout::Command1_Click() {
     ReadAlarmAdditionFile(m_k);
+}
+
+// Takes effect at once: the entry is a file of the desktop's, not a choice of the settings file,
+// so neither closing nor the restore command touches it.
+void frmAbout::chkAutostart_Click() {
+    QString error;
+    const bool done = m_chkAutostart->isChecked() ? EnableAutostart(m_k, &error)
+                                                  : DisableAutostart(&error);
+    if (!done && m_k.prompter)
+        m_k.prompter->tell(kAutostartFailed + QLatin1Char('\n') + error,
+                           Prompter::Icon::Exclamation);
+    m_chkAutostart->setChecked(AutostartEnabled());
 }
 
 void frmAbout::cmdHelp_Click() {

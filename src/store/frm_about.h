@@ -12,7 +12,8 @@ class QRadioButton;
 
 // The settings dialog "設定": 12/24-hour display, the clock's three colours (applied at once),
 // the shared alarm file, the default alarm, the speaker and top-most choices; restore the
-// start-up state, read an alarm-addition file, help. Closing it in any way (閉じる, the frame,
+// start-up state, read an alarm-addition file, help. Its autostart box creates or removes the
+// desktop's autostart entry at once. Closing it in any way (閉じる, the frame,
 // Escape) takes the choices over; the restore command hides it without taking them over.
 // Controls carry their names as object names (opt24, lblColor0, txtRefIni ...).
 class frmAbout final : public QDialog {
@@ -26,6 +27,7 @@ public:
     void cmdDefAlarm_Click();
     void cmdNoSaveENd_Click();
     void Command1_Click();
+    void chkAutostart_Click();
     void cmdHelp_Click();
     void cmdClose_Click();
     void Form_Unload();
@@ -55,6 +57,7 @@ private:
     QLabel* m_lblDefAlarm = nullptr;
     QCheckBox* m_chkMBeep = nullptr;
     QCheckBox* m_chkTopMost = nullptr;
+    QCheckBox* m_chkAutostart = nullptr;  // the desktop's autostart entry exists
     QPushButton* m_cmdNoSaveENd = nullptr;
     QPushButton* m_Command1 = nullptr;
     QPushButton* m_cmdHelp = nullptr;

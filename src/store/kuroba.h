@@ -57,8 +57,15 @@ struct Kuroba {
     bool AlarmHeldBack = false;
 
     // ---- paths fixed at start-up ------------------------------------------------------
-    QString ProgramDir;  // the executable's directory, ending with a separator
-    QString HelpFile;    // ProgramDir + "zanbel.hlp"
+    // The folder the program writes to (settings file, lock, voice messages), ending with a
+    // separator: the executable's folder, or the user's data folder for an installed copy.
+    QString ProgramDir;
+    QString ShippedDir;  // what the program ships (default.wav, pictures, manual), same form
+    QString HelpFile;    // the manual's entry page in ShippedDir
+    // What the autostart entry starts: the installed desktop entry, or for a copy run from a
+    // folder (no installed entry) an entry naming the executable.
+    QString ExecutablePath;
+    QString ApplicationEntry;
 
     // ---- pickers ------------------------------------------------------------------------
     QString PendingFilter;  // "desc(pattern)|pattern|..." for the next open-file dialog

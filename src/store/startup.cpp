@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "store/alarm_table.h"
 #include "store/kuroba.h"
+#include "store/program_paths.h"
 #include "store/prompter.h"
 #include "store/settings_file.h"
 #include "store/top_most.h"
@@ -33,10 +34,17 @@ QString SettingsFileOf(const QString& programDir) {
     return DirectoryPrefix(programDir) + QStringLiteral("zanbel.ini");
 }
 
+void FixStartupPaths(Kuroba& k, const ProgramPaths& paths) {
+    k.ProgramDir = paths.writeDir();
+    k.ShippedDir = paths.shippedDir();
+    k.HelpFile = paths.helpFile();
+    k.SettingsPath = paths.settingsFile();
+    k.ExecutablePath = paths.executable();
+    k.ApplicationEntry = paths.applicationEntry();
+}
+
 void FixStartupPaths(Kuroba& k, const QString& programDir) {
-    k.ProgramDir = DirectoryPrefix(programDir);
-    k.HelpFile = k.ProgramDir + QStringLiteral("zanbel.hlp");
-    k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
+    FixStartupPaths(k, ProgramPaths::Beside(programDir));
 }
 
 void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
@@ -45,7 +53,7 @@ void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
     k.CompactHeight = static_cast<int32_t>(std::nearbyint(m.dateTop * 2.1 + m.dateHeight));
 }
 
-void EnsureDefaultAlarm(Kuroba& k, const QString& programDir) {
+void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     if (k.AlarmCount >= 1 && k.Alarms[k.AlarmCount - 1].Message == QStringLiteral("#defaultbeep"))
         return;
     AlarmRecord& a = k.WorkAlarm;
@@ -54,7 +62,7 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& programDir) {
     a.WeekdayMask = 0;
     a.EndTime = a.RingTime;
     a.BulletinPeriod = 0;
-    QString dir = programDir;
+    QString dir = shippedDir;
     while (dir.size() > 1 && endsWithSeparator(dir)) dir.chop(1);
     a.SoundFile = dir + QDir::separator() + QStringLiteral("default.wav");
     a.Message = QStringLiteral("#defaultbeep");
@@ -82,14 +90,19 @@ int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick) {
     return ticks;
 }
 
-void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& metrics,
+void StartUp(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& metrics,
              const ClockTick& tick) {
     SetTopMost(k, true);
-    FixStartupPaths(k, programDir);
+    FixStartupPaths(k, paths);
     StoreWindowMetrics(k, metrics);
     LoadSettingsFile(k, k.SettingsPath);
-    EnsureDefaultAlarm(k, programDir);
+    EnsureDefaultAlarm(k, paths.shippedDir());
     RunStartupCatchUp(k, tick);
+}
+
+void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& metrics,
+             const ClockTick& tick) {
+    StartUp(k, ProgramPaths::Beside(programDir), metrics, tick);
 }
 
 bool SaveAtShutDown(Kuroba& k) {

@@ -4,13 +4,16 @@
 #include <functional>
 
 struct Kuroba;
+class ProgramPaths;
 
 // The program directory with a separator appended unless it already ends with one.
 QString DirectoryPrefix(const QString& programDir);
 // The settings file "zanbel.ini" of a program directory.
 QString SettingsFileOf(const QString& programDir);
 
-// Fixes ProgramDir, HelpFile and SettingsPath from the directory of the executable.
+// Fixes ProgramDir, ShippedDir, HelpFile, SettingsPath and what autostart names.
+void FixStartupPaths(Kuroba& k, const ProgramPaths& paths);
+// The same for a copy that keeps everything in `programDir`.
 void FixStartupPaths(Kuroba& k, const QString& programDir);
 
 // The clock window as it stands at load, in twips: what its compact form is measured from.
@@ -23,8 +26,9 @@ struct ClockMetricsAtLoad {
 // FullHeight, FullWidth and CompactHeight (= round(top of lblDate * 2.1 + its height)).
 void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m);
 
-// Appends the default alarm unless the table already ends with it.
-void EnsureDefaultAlarm(Kuroba& k, const QString& programDir);
+// Appends the default alarm unless the table already ends with it; its sound is the
+// "default.wav" of `shippedDir`.
+void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir);
 
 // Runs `tick` while catch-up mode is on and no due alarm is held back. A table whose first
 // alarm keeps coming due without moving on (a damaged record) cannot keep start-up waiting:
@@ -35,6 +39,8 @@ int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick);
 
 // Start-up once the window exists and no other copy runs: top-most, paths, metrics, the
 // settings file, the default alarm and the catch-up loop.
+void StartUp(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& metrics,
+             const ClockTick& tick);
 void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& metrics,
              const ClockTick& tick);
 

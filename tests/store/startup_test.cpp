@@ -42,12 +42,14 @@ TEST(StartupPaths, DirectoryPrefixEndsWithOneSeparator) {
     for (const auto& c : cases) EXPECT_EQ(DirectoryPrefix(c.dir), c.prefix) << c.dir.toStdString();
 }
 
-TEST(StartupPaths, HelpAndSettingsFilesLieInTheProgramDirectory) {
+TEST(StartupPaths, ManualAndSettingsFileLieInTheProgramDirectoryOfAFolderCopy) {
     Kuroba k;
     FixStartupPaths(k, QStringLiteral("/opt/pellory"));
     const QString prefix = QStringLiteral("/opt/pellory") + QDir::separator();
     EXPECT_EQ(k.ProgramDir, prefix);
-    EXPECT_EQ(k.HelpFile, prefix + QStringLiteral("zanbel.hlp"));
+    EXPECT_EQ(k.ShippedDir, prefix);
+    EXPECT_EQ(k.HelpFile, prefix + QStringLiteral("manual") + QDir::separator() +
+                              QStringLiteral("index.html"));
     EXPECT_EQ(k.SettingsPath, prefix + QStringLiteral("zanbel.ini"));
     EXPECT_EQ(SettingsFileOf(QStringLiteral("/opt/pellory")), k.SettingsPath);
 }
@@ -201,7 +203,8 @@ TEST(StartUp, FirstStartLeavesOnlyTheDefaultAlarm) {
     ASSERT_FALSE(host.topMostCalls.empty());
     EXPECT_TRUE(host.topMostCalls.front());
     EXPECT_EQ(k.ProgramDir, DirectoryPrefix(dir.path()));
-    EXPECT_EQ(k.HelpFile, k.ProgramDir + QStringLiteral("zanbel.hlp"));
+    EXPECT_EQ(k.HelpFile, k.ProgramDir + QStringLiteral("manual") + QDir::separator() +
+                              QStringLiteral("index.html"));
     EXPECT_EQ(k.CompactHeight, 321);
     EXPECT_FALSE(k.StartupCatchUp);
     ASSERT_EQ(k.AlarmCount, 1);

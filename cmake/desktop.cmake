@@ -1,0 +1,51 @@
+# What makes Pellory a desktop application: the manual beside the executable, the install tree
+# (program, shipped files, desktop entry, icon, metainfo) and the Debian package.
+
+# The manual lies beside the executable, so a copy run from its build folder finds its help.
+add_custom_target(pellory_manual ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/docs/manual
+          $<TARGET_FILE_DIR:pellory>/manual
+  COMMENT "Copying the manual beside the executable")
+add_dependencies(pellory pellory_manual)
+
+set(PELLORY_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/pellory)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/pellory.desktop.in
+               ${CMAKE_BINARY_DIR}/desktop/${PELLORY_APP_ID}.desktop @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/pellory.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/desktop/${PELLORY_APP_ID}.metainfo.xml @ONLY)
+
+# The program finds its shipped files in share/pellory/ beside its bin/ folder.
+install(TARGETS pellory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+file(GLOB PELLORY_SKIN_PICTURES ${CMAKE_SOURCE_DIR}/assets/b[12][1-4].bmp)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/default.wav ${PELLORY_SKIN_PICTURES}
+        DESTINATION ${PELLORY_SHARE_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/manual DESTINATION ${PELLORY_SHARE_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/desktop/${PELLORY_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/${PELLORY_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/icons/pellory.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${PELLORY_APP_ID}.svg)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/icons/pellory-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${PELLORY_APP_ID}.png)
+endforeach()
+
+# scripts/package: a Debian package of the install tree.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pellory)
+set(CPACK_PACKAGE_VENDOR "The Pellory developers")
+set(CPACK_PACKAGE_CONTACT "The Pellory developers <pellory@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop alarm and notice clock with a Japanese interface")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY pellory)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so shlibdeps cannot see them: sound decoding and output, the MIDI sound
+# font, the Japanese fonts and Qt's own Japanese texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-pulseaudio, fluid-soundfont-gm, fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
