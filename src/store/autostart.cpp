@@ -74,14 +74,14 @@ bool EnableAutostart(const Kuroba& k, QString* error) {
     } else {
         const QString text = AutostartEntryFor(k.ExecutablePath);
         if (text.isEmpty())
-            return fail(error, k.ExecutablePath +
-                                   QStringLiteral(": このパスは自動起動の設定に書けません"));
+            return fail(
+                error, k.ExecutablePath + QStringLiteral(": このパスは自動起動の設定に書けません"));
         entry = text.toUtf8();
     }
     const QString path = AutostartFile();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return fail(error, QFileInfo(path).absolutePath() +
-                               QStringLiteral(": フォルダを作成できません"));
+        return fail(error,
+                    QFileInfo(path).absolutePath() + QStringLiteral(": フォルダを作成できません"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
         return fail(error, path + QStringLiteral(": ") + file.errorString());

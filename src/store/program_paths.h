@@ -20,13 +20,13 @@ public:
 
     bool installed() const { return m_installed; }
     // Both end with a separator.
-    const QString& writeDir() const { return m_writeDir; }    // settings file, lock, voice
+    const QString& writeDir() const { return m_writeDir; }      // settings file, lock, voice
     const QString& shippedDir() const { return m_shippedDir; }  // default.wav, pictures, manual
     const QString& executableDir() const { return m_executableDir; }
 
-    QString settingsFile() const;    // "zanbel.ini" in the write folder
-    QString helpFile() const;        // the manual's entry page
-    QString defaultSound() const;    // the shipped "default.wav"
+    QString settingsFile() const;                               // "zanbel.ini" in the write folder
+    QString helpFile() const;                                   // the manual's entry page
+    QString defaultSound() const;                               // the shipped "default.wav"
     const QString& executable() const { return m_executable; }  // the program's own file
     // The installed desktop entry share/applications/<id>.desktop; empty for a folder copy.
     QString applicationEntry() const;

@@ -64,7 +64,8 @@ TEST(HelpButtons, EveryQuestionMarkOpensTheManualBesideTheExecutable) {
         ASSERT_NE(help, nullptr);
         QTest::mouseClick(help, Qt::LeftButton);
         EXPECT_EQ(picker.helpOpened, QStringList{k.HelpFile});
-        EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompter.shown.isEmpty())
+            << prompter.shown.join(QLatin1Char('|')).toStdString();
         window->hide();
     }
 }

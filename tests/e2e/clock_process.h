@@ -85,14 +85,22 @@ public:
                QFile::copy(sound, QDir(dir).filePath(QStringLiteral("default.wav")));
     }
 
+    // Runs `program` instead of the program directory's copy, in `env` instead of this one's.
+    void runInstead(const QString& program, const QProcessEnvironment& env) {
+        m_program = program;
+        m_env = env;
+    }
+
     bool start() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env =
+            m_env.isEmpty() ? QProcessEnvironment::systemEnvironment() : m_env;
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the program picks xcb by itself
         env.insert(QStringLiteral("DISPLAY"), TestDisplay());
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_dir);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QDir(m_dir).filePath(QStringLiteral("pellory")), {});
+        m_process.start(
+            m_program.isEmpty() ? QDir(m_dir).filePath(QStringLiteral("pellory")) : m_program, {});
         return m_process.waitForStarted(10000);
     }
 
@@ -160,6 +168,8 @@ public:
 
 private:
     QString m_dir;
+    QString m_program;
+    QProcessEnvironment m_env;
     QProcess m_process;
 };
 

@@ -58,7 +58,7 @@ TEST(SettingsDialogAutostart, TheBoxCreatesAndRemovesTheEntryAndShowsItOnReopeni
         d.form.close();
     }
     EXPECT_TRUE(QFileInfo::exists(env.entry()));  // closing keeps it
-    EXPECT_EQ(env.k.OptionFlags & 0x7fff, 0);      // and it is no option of the settings file
+    EXPECT_EQ(env.k.OptionFlags & 0x7fff, 0);     // and it is no option of the settings file
     {
         Opened d(env.k);
         EXPECT_TRUE(d.shown());
@@ -91,7 +91,8 @@ TEST(SettingsDialogAutostart, AnEntryThatCannotBeWrittenIsToldAndLeftUnticked) {
     d.tick();
     EXPECT_FALSE(d.shown());
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_TRUE(env.prompter.shown[0].startsWith(QStringLiteral("ログイン時の起動を設定できませんでした")));
+    EXPECT_TRUE(
+        env.prompter.shown[0].startsWith(QStringLiteral("ログイン時の起動を設定できませんでした")));
 }
 
 // The box takes a free place of the dialog: it covers no other control and its text fits.

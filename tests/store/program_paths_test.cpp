@@ -44,11 +44,15 @@ TEST(ProgramPathsRule, OnlyABinFolderWithTheProgramsShareBesideItCountsAsInstall
         {"install prefix", {"usr/bin/pellory", "usr/share/pellory/"}, "usr/bin", true},
         {"prefix given with a separator", {"p/bin/", "p/share/pellory/"}, "p/bin/", true},
         {"build folder", {"src/build/pellory", "src/build/manual/"}, "src/build", false},
-        {"unpacked archive with a bin folder only", {"pellory-0.1/bin/pellory"}, "pellory-0.1/bin",
+        {"unpacked archive with a bin folder only",
+         {"pellory-0.1/bin/pellory"},
+         "pellory-0.1/bin",
          false},
         {"another program's share", {"usr/bin/", "usr/share/other/"}, "usr/bin", false},
         {"share/pellory as a file", {"usr/bin/", "usr/share/pellory"}, "usr/bin", false},
-        {"share beside a folder not called bin", {"opt/tools/", "opt/share/pellory/"}, "opt/tools",
+        {"share beside a folder not called bin",
+         {"opt/tools/", "opt/share/pellory/"},
+         "opt/tools",
          false},
         {"share inside the bin folder", {"x/bin/share/pellory/"}, "x/bin", false},
     };
@@ -67,9 +71,8 @@ TEST(ProgramPathsRule, OnlyABinFolderWithTheProgramsShareBesideItCountsAsInstall
             const QString prefix = QFileInfo(QDir::cleanPath(exeDir)).absolutePath();
             EXPECT_EQ(paths.writeDir(), kData + sep);
             EXPECT_EQ(paths.shippedDir(), prefix + QStringLiteral("/share/pellory") + sep);
-            EXPECT_EQ(paths.applicationEntry(),
-                      prefix + QStringLiteral("/share/applications/") + kApplicationId +
-                          QStringLiteral(".desktop"));
+            EXPECT_EQ(paths.applicationEntry(), prefix + QStringLiteral("/share/applications/") +
+                                                    kApplicationId + QStringLiteral(".desktop"));
         } else {
             EXPECT_EQ(paths.writeDir(), exePrefix);
             EXPECT_EQ(paths.shippedDir(), exePrefix);
@@ -86,8 +89,8 @@ TEST(ProgramPathsRule, FilesFollowTheirFolders) {
     EXPECT_EQ(installed.defaultSound(), shipped + QStringLiteral("default.wav"));
     EXPECT_EQ(installed.helpFile(),
               shipped + QStringLiteral("manual") + sep + QStringLiteral("index.html"));
-    EXPECT_EQ(installed.executable(), t.at(QStringLiteral("usr/bin")) + sep +
-                                          QStringLiteral("pellory"));
+    EXPECT_EQ(installed.executable(),
+              t.at(QStringLiteral("usr/bin")) + sep + QStringLiteral("pellory"));
 
     // A copy kept in one folder never moves out of it, whatever lies around it.
     const ProgramPaths beside = ProgramPaths::Beside(t.at(QStringLiteral("usr/bin")));

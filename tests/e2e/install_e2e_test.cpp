@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QImage>
+#include <QMap>
+
+#include "clock_e2e_fixture.h"
+#include "store/autostart.h"
+#include "store/program_paths.h"
+#include "support/audio_probe.h"
+#include "support/qstring_printer.h"
+#include "support/scoped_env.h"
+#include "support/sound_server.h"
+
+namespace {
+
+// Runs a tool and gives its exit code, with its output in `output`.
+int RunTo(const QString& program, const QStringList& args, QString* output = nullptr,
+          int timeoutMs = 120000) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (output) *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Every file under `root` with its size and modification time: what a run may not change.
+QMap<QString, QString> Snapshot(const QString& root) {
+    QMap<QString, QString> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo f = it.fileInfo();
+        files.insert(f.absoluteFilePath(),
+                     QString::number(f.size()) + QLatin1Char(' ') +
+                         QString::number(f.lastModified().toMSecsSinceEpoch()));
+    }
+    return files;
+}
+
+// An installed copy under a temporary prefix, started by users with homes of their own.
+class InstalledCopy : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString prefix;
+
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        prefix = tmp.filePath(QStringLiteral("prefix"));
+        QString out;
+        ASSERT_EQ(RunTo(QStringLiteral(PELLORY_CMAKE_COMMAND),
+                        {QStringLiteral("--install"), QStringLiteral(PELLORY_BUILD_DIR),
+                         QStringLiteral("--prefix"), prefix},
+                        &out),
+                  0)
+            << out.toStdString();
+    }
+    QString installed(const QString& relative) const {
+        return prefix + QLatin1Char('/') + relative;
+    }
+    QString home(const char* user) const { return tmp.filePath(QString::fromLatin1(user)); }
+    QString dataDir(const char* user) const {
+        return home(user) + QStringLiteral("/.local/share/pellory");
+    }
+
+    // The user's session: their own home, nothing of this test's desktop folders.
+    QProcessEnvironment sessionOf(const char* user) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            env.remove(QString::fromLatin1(name));
+        // The test sound server still lets this user in.
+        const QString cookie = QDir::homePath() + QStringLiteral("/.config/pulse/cookie");
+        if (!env.contains(QStringLiteral("PULSE_COOKIE")) && QFileInfo::exists(cookie))
+            env.insert(QStringLiteral("PULSE_COOKIE"), cookie);
+        env.insert(QStringLiteral("HOME"), home(user));
+        QDir().mkpath(home(user));
+        return env;
+    }
+};
+
+TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
+    const QString id = kApplicationId;
+    for (const QString& f :
+         {QStringLiteral("bin/pellory"), QStringLiteral("share/pellory/default.wav"),
+          QStringLiteral("share/pellory/manual/index.html"),
+          QStringLiteral("share/applications/") + id + QStringLiteral(".desktop"),
+          QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"),
+          QStringLiteral("share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg")})
+        EXPECT_TRUE(QFileInfo(installed(f)).isFile()) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(installed(QStringLiteral("bin/pellory"))).isExecutable());
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString png = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/").arg(size) +
+                                      id + QStringLiteral(".png"));
+        const QImage icon(png);
+        EXPECT_EQ(icon.size(), QSize(size, size)) << png.toStdString();
+    }
+    const QString entry =
+        installed(QStringLiteral("share/applications/") + id + QStringLiteral(".desktop"));
+    QFile entryFile(entry);
+    ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entryFile.readAll());
+    for (const char* line : {"Name[ja]=ペロリー", "Categories=Utility;Clock;", "Exec=pellory"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line) + QLatin1Char('\n'))) << line;
+    EXPECT_TRUE(text.contains(QStringLiteral("Icon=") + id + QLatin1Char('\n')));
+
+    QString out;
+    EXPECT_EQ(RunTo(QStringLiteral("desktop-file-validate"), {entry}, &out), 0)
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("error"))) << out.toStdString();
+    const QString metainfo =
+        installed(QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"));
+    EXPECT_EQ(RunTo(QStringLiteral("appstreamcli"),
+                    {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &out),
+              0)
+        << out.toStdString();
+
+    // The installed copy's autostart entry is the installed entry, and valid as well.
+    const QString config = tmp.filePath(QStringLiteral("config"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", config);
+    Kuroba k;
+    FixStartupPaths(k, ProgramPaths(installed(QStringLiteral("bin")), dataDir("someone")));
+    EXPECT_EQ(k.ApplicationEntry, QFileInfo(entry).absoluteFilePath());
+    QString error;
+    ASSERT_TRUE(EnableAutostart(k, &error)) << error.toStdString();
+    const QString autostart =
+        config + QStringLiteral("/autostart/") + id + QStringLiteral(".desktop");
+    EXPECT_EQ(RunTo(QStringLiteral("desktop-file-validate"), {autostart}, &out), 0)
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("error"))) << out.toStdString();
+}
+
+TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUntouched) {
+    const QString problem = DisplayProblem();
+    if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
+    const QMap<QString, QString> before = Snapshot(prefix);
+    const QString program = installed(QStringLiteral("bin/pellory"));
+
+    TestMicrophone microphone;
+    if (!microphone.skipReason().isEmpty()) GTEST_SKIP() << microphone.skipReason().toStdString();
+    const auto voiceTone =
+        PlayInto(microphone.speakerSink(), SinePcm16(660, 30000, 22050, 0.25), 22050);
+
+    ClockProcess first(tmp.path());
+    first.runInstead(program, sessionOf("first"));
+    ASSERT_TRUE(first.start());
+    const auto clock = first.waitForWindow(IsClockWindow, kStartTimeoutMs);
+    ASSERT_TRUE(clock) << "no clock window";
+    EXPECT_TRUE(QFileInfo::exists(dataDir("first") + QStringLiteral("/zanbel.lock")));
+
+    // A voice message: the registration window's record button, then OK to start and to end.
+    RunTool(
+        TestDisplay(), QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), clock->id, QStringLiteral("47"),
+         QStringLiteral("58"), QStringLiteral("click"), QStringLiteral("1")});
+    const auto form = first.waitForWindow(
+        [](const XWindow& w) { return w.name == QStringLiteral("アラームの登録"); },
+        kStartTimeoutMs);
+    ASSERT_TRUE(form) << "no registration window";
+    first.key(*form, "alt+v");
+    const auto isBox = [](const XWindow& w) { return w.name == QStringLiteral("ペロリー"); };
+    const auto start = first.waitForWindow(isBox, kStartTimeoutMs);
+    ASSERT_TRUE(start) << "no question before recording";
+    first.key(*start, "Return");
+    const auto end = first.waitForWindow(
+        [&](const XWindow& w) { return isBox(w) && w.id != start->id; }, kStartTimeoutMs);
+    ASSERT_TRUE(end) << "no message while recording";
+    // The user speaks for a while once the program listens, then presses OK.
+    EXPECT_TRUE(WaitFor(
+        [] {
+            return !RunTool(TestDisplay(), QStringLiteral("pactl"),
+                            {QStringLiteral("list"), QStringLiteral("short"),
+                             QStringLiteral("source-outputs")})
+                        .trimmed()
+                        .isEmpty();
+        },
+        kStartTimeoutMs));
+    QThread::msleep(1500);
+    first.key(*end, "Return");
+    const QString voice = dataDir("first") + QStringLiteral("/msgv00.wav");
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(voice).size() > 44; }, kStartTimeoutMs))
+        << "no voice message in the data folder: "
+        << QDir(dataDir("first")).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
+        << " | " << [&] {
+               QStringList names;
+               for (const XWindow& w : first.windows()) names << w.name;
+               return names.join(QLatin1Char('|')).toStdString();
+           }();
+    first.key(*form, "Escape");
+    voiceTone->kill();
+    voiceTone->waitForFinished();
+
+    // Another user at the same time: not refused as a second copy, with files of their own.
+    ClockProcess second(tmp.path());
+    second.runInstead(program, sessionOf("second"));
+    ASSERT_TRUE(second.start());
+    EXPECT_TRUE(second.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "second user refused";
+
+    for (ClockProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->signal(SIGTERM));
+        ASSERT_TRUE(p->waitForExit(10000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    for (const char* user : {"first", "second"}) {
+        SCOPED_TRACE(user);
+        const QString settings = dataDir(user) + QStringLiteral("/zanbel.ini");
+        ASSERT_TRUE(QFileInfo(settings).isFile());
+        Kuroba k;
+        FakeHost host;
+        k.host = &host;
+        QString path = settings;
+        k.SettingsPath = settings;
+        LoadSettingsFile(k, path);
+        ASSERT_GE(k.AlarmCount, 1);
+        const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)];
+        EXPECT_EQ(last.Message, QStringLiteral("#defaultbeep"));
+        EXPECT_EQ(
+            QFileInfo(last.SoundFile).canonicalFilePath(),
+            QFileInfo(installed(QStringLiteral("share/pellory/default.wav"))).canonicalFilePath());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dataDir("second") + QStringLiteral("/msgv00.wav")));
+    EXPECT_EQ(Snapshot(prefix), before) << "the run wrote into the prefix";
+}
+
+}  // namespace
