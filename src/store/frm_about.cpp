@@ -121,8 +121,8 @@ void frmAbout::Command1_Click() {
 // so neither closing nor the restore command touches it.
 void frmAbout::chkAutostart_Click() {
     QString error;
-    const bool done = m_chkAutostart->isChecked() ? EnableAutostart(m_k, &error)
-                                                  : DisableAutostart(&error);
+    const bool done =
+        m_chkAutostart->isChecked() ? EnableAutostart(m_k, &error) : DisableAutostart(&error);
     if (!done && m_k.prompter)
         m_k.prompter->tell(kAutostartFailed + QLatin1Char('\n') + error,
                            Prompter::Icon::Exclamation);

@@ -130,8 +130,8 @@ void frmAbout::buildControls() {
 
     m_chkTopMost = choice<QCheckBox>(this, "chkTopMost", QStringLiteral("常に画面の手前に表示"),
                                      {240, 4860, 2640, 300});
-    m_chkAutostart = choice<QCheckBox>(this, "chkAutostart",
-                                       QStringLiteral("ログイン時に起動する"), {3000, 4860, 2400, 300});
+    m_chkAutostart = choice<QCheckBox>(this, "chkAutostart", QStringLiteral("ログイン時に起動する"),
+                                       {3000, 4860, 2400, 300});
     separator(this, 5280);
 
     m_cmdNoSaveENd =

@@ -48,8 +48,8 @@ TEST(StartupPaths, ManualAndSettingsFileLieInTheProgramDirectoryOfAFolderCopy) {
     const QString prefix = QStringLiteral("/opt/pellory") + QDir::separator();
     EXPECT_EQ(k.ProgramDir, prefix);
     EXPECT_EQ(k.ShippedDir, prefix);
-    EXPECT_EQ(k.HelpFile, prefix + QStringLiteral("manual") + QDir::separator() +
-                              QStringLiteral("index.html"));
+    EXPECT_EQ(k.HelpFile,
+              prefix + QStringLiteral("manual") + QDir::separator() + QStringLiteral("index.html"));
     EXPECT_EQ(k.SettingsPath, prefix + QStringLiteral("zanbel.ini"));
     EXPECT_EQ(SettingsFileOf(QStringLiteral("/opt/pellory")), k.SettingsPath);
 }
