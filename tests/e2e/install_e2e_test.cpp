@@ -134,6 +134,18 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
     EXPECT_EQ(RunTo(QStringLiteral("desktop-file-validate"), {autostart}, &out), 0)
         << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("error"))) << out.toStdString();
+    QFile copied(autostart);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(copied.readAll()), text);
+
+    // A copy run from its build folder writes an entry of its own, valid too.
+    ASSERT_TRUE(DisableAutostart(&error));
+    Kuroba folderCopy;
+    FixStartupPaths(folderCopy, QFileInfo(QStringLiteral(PELLORY_BINARY_PATH)).absolutePath());
+    ASSERT_TRUE(EnableAutostart(folderCopy, &error)) << error.toStdString();
+    EXPECT_EQ(RunTo(QStringLiteral("desktop-file-validate"), {autostart}, &out), 0)
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("error"))) << out.toStdString();
 }
 
 TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUntouched) {
