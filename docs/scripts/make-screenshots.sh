@@ -119,20 +119,30 @@ focus() {
   sleep 0.3
 }
 
-# Saves a window (with its frame when a window manager draws one) as a small PNG.
+# Saves a window (with its frame when a window manager draws one) as a small PNG. The window
+# is found again by its title when its id went away (a window can be mapped anew).
 shot() {
-  local id="$1" name="$2"
+  local id="$1" name="$2" title attempt
+  title="$(xdotool getwindowname "$id" 2>/dev/null || true)"
   sleep 0.6
-  import -frame -window "$id" "$WORK/raw.png"
-  convert "$WORK/raw.png" -strip -define png:compression-level=9 "$OUT/$name.png"
-  echo "$name.png $(identify -format '%wx%h' "$OUT/$name.png")"
+  for attempt in 1 2 3 4 5; do
+    if timeout 20 import -frame -window "$id" "$WORK/raw.png" 2>"$WORK/import.log"; then
+      convert "$WORK/raw.png" -strip -define png:compression-level=9 "$OUT/$name.png"
+      echo "$name.png $(identify -format '%wx%h' "$OUT/$name.png")"
+      return 0
+    fi
+    sleep 0.5
+    if [ -n "$title" ]; then id="$(window_named "$title" || echo "$id")"; fi
+  done
+  cat "$WORK/import.log" >&2
+  return 1
 }
 
 # Saves a part of the screen.
 shot_area() {
   local geometry="$1" name="$2"
   sleep 0.6
-  import -window root -crop "$geometry" +repage "$WORK/raw.png"
+  timeout 20 import -window root -crop "$geometry" +repage "$WORK/raw.png"
   convert "$WORK/raw.png" -strip -define png:compression-level=9 "$OUT/$name.png"
   echo "$name.png $(identify -format '%wx%h' "$OUT/$name.png")"
 }
