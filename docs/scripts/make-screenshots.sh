@@ -197,6 +197,12 @@ shot "$TIME" time-start
 focus "$TIME"
 press Escape
 await_gone 鳴らしはじめの時刻
+click "$MOUNT" 100 98
+TIME="$(await_window 鳴らし終わりの時刻)"
+shot "$TIME" time-end
+focus "$TIME"
+press Escape
+await_gone 鳴らし終わりの時刻
 focus "$MOUNT"
 press Escape
 await_gone アラームの登録
