@@ -2,6 +2,7 @@
 #include <QString>
 
 struct Kuroba;
+struct FileWriteFailure;
 
 // Reads one file of the settings-file format. Whether it is the settings file, the shared
 // alarm file or an addition file follows from comparing `path` with SettingsPath and
@@ -17,3 +18,5 @@ void LoadSettingsFile(Kuroba& k, QString& path);
 // `error` when it could not be written. The option word, window position, colours and notice
 // count are brought up to date in `k` first, whether or not the write succeeds.
 bool SaveSettingsFile(Kuroba& k, QString* error = nullptr);
+// The same, with the failure as it happened (path and reason) in `failure`.
+bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure);

@@ -5,6 +5,7 @@
 
 #include "engine/calendar.h"
 #include "store/alarm_table.h"
+#include "store/checked_save_file.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
 #include "store/settings_file.h"
@@ -24,6 +25,14 @@ double firstRingTime(const Kuroba& k) {
 }
 
 }  // namespace
+
+QString FailedSaveText(const FileWriteFailure& failure) {
+    return QStringLiteral(
+               "設定ファイルを保存できませんでした。\n理由：%1\nファイル：%2\n"
+               "アラームと設定はまだメモリ上にありますが、ファイルには保存されていません。"
+               "元の設定ファイルは書き換えていません。")
+        .arg(failure.reasonText(), failure.path);
+}
 
 QString DirectoryPrefix(const QString& programDir) {
     return endsWithSeparator(programDir) ? programDir : programDir + QDir::separator();
@@ -93,12 +102,8 @@ void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& met
 }
 
 bool SaveAtShutDown(Kuroba& k) {
-    QString error;
-    if (SaveSettingsFile(k, &error)) return true;
-    if (k.prompter) {
-        QString text = QStringLiteral("設定ファイルを保存できませんでした。");
-        if (!error.isEmpty()) text += QLatin1Char('\n') + error;
-        k.prompter->tell(text, Prompter::Icon::Critical);
-    }
+    FileWriteFailure failure;
+    if (WriteSettingsFile(k, &failure)) return true;
+    if (k.prompter) k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
     return false;
 }

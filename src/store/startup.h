@@ -4,6 +4,7 @@
 #include <functional>
 
 struct Kuroba;
+struct FileWriteFailure;
 
 // The program directory with a separator appended unless it already ends with one.
 QString DirectoryPrefix(const QString& programDir);
@@ -38,5 +39,8 @@ int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick);
 void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& metrics,
              const ClockTick& tick);
 
+// The message of a failed save: the failure once, its reason in Japanese, the file, and that the
+// alarms are still only in memory.
+QString FailedSaveText(const FileWriteFailure& failure);
 // Writes the settings file. A failure is told to the user and reported as false.
 bool SaveAtShutDown(Kuroba& k);
