@@ -21,7 +21,7 @@ int reasonOfRefusedOpen(const QString& path) {
 }  // namespace
 
 QString FileWriteFailure::reasonText() const {
-    return FileWriteReasonText(errorNumber);
+    return explanation.isEmpty() ? FileWriteReasonText(errorNumber) : explanation;
 }
 
 CheckedSaveFile::CheckedSaveFile(const QString& path) : m_file(path) {

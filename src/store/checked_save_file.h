@@ -7,6 +7,7 @@
 struct FileWriteFailure {
     QString path;
     int errorNumber = 0;  // the system's errno; 0 when the write only came up short
+    QString explanation;  // a reason of the program's own, in place of the system's
     // The reason in Japanese ("ディスクの空きが足りません。" ...).
     QString reasonText() const;
 };

@@ -67,12 +67,31 @@ QByteArray SettingsFileBytes(const Kuroba& k) {
     return out.bytes();
 }
 
-bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure) {
+QString SettingsSaveTarget(const Kuroba& k) {
+    return k.ProgramDir + kSettingsFileName;
+}
+
+bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure) {
     TakeSettingsFromWindow(k);
     k.OptionFlags = static_cast<int16_t>(static_cast<uint16_t>(k.OptionFlags) | kOptionWindowBlock);
     k.BulletinCount = std::clamp<int16_t>(k.BulletinCount, 0, kMaxSavedNotices);
     // The new file is whole on disk before it replaces the old one.
-    return WriteWholeFile(k.ProgramDir + kSettingsFileName, SettingsFileBytes(k), failure);
+    return WriteWholeFile(path, SettingsFileBytes(k), failure);
+}
+
+bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure) {
+    const QString target = SettingsSaveTarget(k);
+    if (k.SettingsFileUnread) {
+        // Its bytes are all there is of the user's alarms: nothing replaces them unseen.
+        if (failure) {
+            *failure = FileWriteFailure{};
+            failure->path = target;
+            failure->explanation =
+                QStringLiteral("起動時に読み込めなかったファイルなので、上書きしません。");
+        }
+        return false;
+    }
+    return WriteSettingsFileTo(k, target, failure);
 }
 
 bool SaveSettingsFile(Kuroba& k, QString* error) {

@@ -6,6 +6,7 @@
 #include "engine/calendar.h"
 #include "store/alarm_table.h"
 #include "store/checked_save_file.h"
+#include "store/damaged_settings.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
 #include "store/settings_file.h"
@@ -96,12 +97,21 @@ void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& met
     SetTopMost(k, true);
     FixStartupPaths(k, programDir);
     StoreWindowMetrics(k, metrics);
-    LoadSettingsFile(k, k.SettingsPath);
+    const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
+    KeepUnreadSettingsAside(k, report);
     EnsureDefaultAlarm(k, programDir);
     RunStartupCatchUp(k, tick);
 }
 
+void RestoreStartupState(Kuroba& k) {
+    QString path = k.SettingsPath;
+    LoadSettingsFile(k, path);
+    // As at start-up, the table ends with the default alarm whatever the file held.
+    EnsureDefaultAlarm(k, k.ProgramDir);
+}
+
 bool SaveAtShutDown(Kuroba& k) {
+    if (k.SettingsFileUnread) return SaveBesideUnreadSettings(k);
     FileWriteFailure failure;
     if (WriteSettingsFile(k, &failure)) return true;
     if (k.prompter) k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);

@@ -39,8 +39,13 @@ int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick);
 void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& metrics,
              const ClockTick& tick);
 
+// The restore command's read: the settings file as it was at start-up, then the default alarm
+// when the file did not end with one (a first start, a file that could not be read).
+void RestoreStartupState(Kuroba& k);
+
 // The message of a failed save: the failure once, its reason in Japanese, the file, and that the
 // alarms are still only in memory.
 QString FailedSaveText(const FileWriteFailure& failure);
-// Writes the settings file. A failure is told to the user and reported as false.
+// Writes the settings file. A failure is told to the user and reported as false. A settings file
+// that could not be read at start-up is not replaced: the state goes to a file beside it.
 bool SaveAtShutDown(Kuroba& k);
