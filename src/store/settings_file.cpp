@@ -221,7 +221,8 @@ SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         report.outcome = SettingsReadReport::Outcome::CannotOpen;
-        report.errorNumber = errno;
+        // Qt refuses a folder by its own check, which leaves no error number.
+        report.errorNumber = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : EACCES;
         return report;
     }
     FieldReader in(file);

@@ -24,8 +24,8 @@ QByteArray fileWith(int alarms, bool ownDefault) {
     FixtureFile f;
     f.records.reserve(static_cast<size_t>(alarms) + 1);
     for (int i = 0; i < alarms; ++i)
-        f.records.push_back(FixtureAlarm(MakeDate(2031, 1, 1) + i / 1440.0,
-                                         QStringLiteral("予定%1").arg(i)));
+        f.records.push_back(
+            FixtureAlarm(MakeDate(2031, 1, 1) + i / 1440.0, QStringLiteral("予定%1").arg(i)));
     if (ownDefault) {
         FixtureRecord d = FixtureDefaultAlarm();
         d.sound = kOwnSound;
@@ -69,7 +69,8 @@ TEST_P(TableLimit, TheDefaultAlarmStaysLastAndTheLeftOutAlarmsAreTold) {
     ASSERT_LE(k.AlarmCount, kMaxAlarms);
     const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)];
     EXPECT_EQ(last.Message, QStringLiteral("#defaultbeep"));
-    EXPECT_EQ(last.SoundFile, c.ownDefault ? kOwnSound : k.ProgramDir + QStringLiteral("default.wav"));
+    EXPECT_EQ(last.SoundFile,
+              c.ownDefault ? kOwnSound : k.ProgramDir + QStringLiteral("default.wav"));
     // The alarms kept are the file's first ones; the one before the default alarm is real.
     EXPECT_EQ(k.Alarms[static_cast<size_t>(kept - 1)].Message,
               QStringLiteral("予定%1").arg(kept - 1));
@@ -78,12 +79,13 @@ TEST_P(TableLimit, TheDefaultAlarmStaysLastAndTheLeftOutAlarmsAreTold) {
 
     if (c.leftOut == 0) {
         EXPECT_TRUE(prompter.shown.isEmpty());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zanbel.ini")});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("zanbel.ini")});
         return;
     }
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("のうち %1 件を読み込めませんでした")
-                                               .arg(c.leftOut)))
+    EXPECT_TRUE(prompter.shown[0].contains(
+        QStringLiteral("のうち %1 件を読み込めませんでした").arg(c.leftOut)))
         << prompter.shown[0].toStdString();
     // The whole file is kept beside the one the shut-down writes.
     const QStringList copies = QDir(dir.path()).entryList({QStringLiteral("zanbel.ini.full-*")});
