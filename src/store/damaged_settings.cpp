@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <optional>
 
 #include "store/checked_save_file.h"
 #include "store/file_error_text.h"
@@ -80,8 +81,12 @@ QString FreeNameBeside(const QString& path, const QString& tag, const QDateTime&
 }
 
 QString KeepUnreadSettingsAside(Kuroba& k, const SettingsReadReport& report) {
-    // Only the file the shut-down would replace needs keeping; the initial file is never written.
-    if (!sameFile(report.path, SettingsSaveTarget(k))) return {};
+    // Only the file the shut-down would replace needs keeping; the initial file is never written,
+    // but alarms it held beyond the table's limit are still worth a word.
+    if (!sameFile(report.path, SettingsSaveTarget(k))) {
+        if (report.recordsLeftOut > 0) tell(k, {RecordsLeftOutText(report)});
+        return {};
+    }
     if (report.outcome == Outcome::Missing) return {};
     if (report.outcome == Outcome::Whole && report.recordsLeftOut == 0) return {};
 

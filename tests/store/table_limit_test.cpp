@@ -106,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"ManyMoreWithoutDefaultAlarm", kMaxAlarms + 3000, false, 3001}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The initial file is never written, so nothing of it is copied; its lost alarms are told.
+TEST(TableLimit, AnInitialFileWithTooManyAlarmsIsToldButNotCopied) {
+    QTemporaryDir dir;
+    const QByteArray bytes = fileWith(kMaxAlarms + 4, false);
+    QFile f(dir.filePath(QStringLiteral("national.kra")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    Kuroba k;
+    FakeHost host;
+    ScriptedPrompter prompter;
+    k.host = &host;
+    k.prompter = &prompter;
+    StartUp(k, dir.path(), {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
+    ASSERT_EQ(k.AlarmCount, kMaxAlarms);
+    EXPECT_EQ(k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("#defaultbeep"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("のうち 5 件を読み込めませんでした")))
+        << prompter.shown[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("national.kra")});
+}
+
 // A record of a group that does not exist rings and is saved; it has to be listed somewhere.
 TEST(StrayGroupNumbers, RecordsOfNoGroupJoinGroupZeroWhenRead) {
     FixtureFile own;
