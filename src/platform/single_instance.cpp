@@ -35,9 +35,9 @@ bool SingleInstance::acquire() {
     if (m_lock.error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host, application;
-        // A lock that names no owner was never finished by a running copy: a copy that runs
-        // writes its owner before anyone can look. The removal itself is refused while a
-        // running copy still holds the file.
+        // A lock that names no owner was left unfinished or spoilt. The removal is refused
+        // while a running copy holds the file (the system keeps it locked for that copy), so
+        // only a lock nobody holds is taken over.
         if (m_lock.getLockInfo(&pid, &host, &application)) return false;
         if (m_lock.removeStaleLockFile() && tryOnce()) return true;
         if (m_lock.error() == QLockFile::LockFailedError) return false;

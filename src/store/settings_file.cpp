@@ -132,7 +132,6 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         k.Alarms.push_back(r);
         ++k.AlarmCount;
     }
-    if (kind == FileKind::Settings) leftOut += leftOutDefaults;
     // Another copy's default alarm does not join this table; the settings file keeps its own.
     if (kind != FileKind::Settings) {
         while (k.AlarmCount > firstOfFile &&
@@ -205,7 +204,7 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
 }
 
 // A record naming no group would ring and be saved but never be listed: it joins group 0.
-// `first` is the first record of this file, `groups` the groups its records may name.
+// `first` is the first record of this file, which may name the groups from `firstGroup` on.
 void regroupStrays(Kuroba& k, int32_t first, int32_t firstGroup) {
     for (int32_t i = std::max(first, 0); i < k.AlarmCount; ++i) {
         int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
