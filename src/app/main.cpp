@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
                       Prompter::Icon::Exclamation);
         return 0;
     }
+    if (!instance.holdsLock())
+        prompter.tell(instance.cannotLockText(), Prompter::Icon::Exclamation);
 
     MediaControl mciPlayer(std::make_unique<QtMediaBackend>());
     k.mci = &mciPlayer;

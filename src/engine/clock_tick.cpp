@@ -106,6 +106,9 @@ void Timer_Timer(Kuroba& k) {
         CheckAlarms(k);
     } else {
         k.StartupCatchUp = false;
+        // What was held back is no longer due (deleted or moved while the list was open): the
+        // clock goes back to its normal pace.
+        if (k.AlarmHeldBack) k.host->setTimerInterval(kTickInterval);
         k.AlarmHeldBack = false;
     }
     CheckSharedAlarms(k);

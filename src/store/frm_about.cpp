@@ -19,6 +19,7 @@
 #include "store/settings_file.h"
 #include "store/settings_format.h"
 #include "store/shared_alarms.h"
+#include "store/startup.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ void frmAbout::cmdNoSaveENd_Click() {
         !m_k.prompter->askOkCancel(kRestoreQuestion, Prompter::Icon::Exclamation)) {
         return;
     }
-    QString path = m_k.SettingsPath;
-    LoadSettingsFile(m_k, path);
+    RestoreStartupState(m_k);
     // The choices made in the dialog are dropped with it.
     m_finished = true;
     hide();

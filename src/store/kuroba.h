@@ -44,6 +44,9 @@ struct Kuroba {
     double SharedDoneTime = 0;
     int32_t BeepOnce = 0;
     QString SettingsPath;
+    // The settings file was there at start-up but its bytes could not be read: no save may
+    // replace it, the shut-down writes beside it.
+    bool SettingsFileUnread = false;
     bool StartupCatchUp = false;
     // A change of the shared file that the shared-file check has seen but not read yet, because
     // the file looked as if it was still being written.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/calendar.h"
 #include "engine/clock_tick.h"
@@ -81,28 +82,51 @@ int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t 
     return fromFile;
 }
 
-void readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
+bool isDefaultAlarm(const AlarmRecord& r) {
+    return r.Message == kDefaultBeepMarker;
+}
+
+// Returns how many of the file's records did not fit into the table.
+int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
     int32_t count = 0;
     if (format == SettingsFormat::Current) {
-        if (!in.read(count)) return;
+        if (!in.read(count)) return 0;
     } else {
         int16_t shortCount = 0;
-        if (!in.read(shortCount)) return;
+        if (!in.read(shortCount)) return 0;
         count = shortCount;
     }
     count = std::max(count, 0);
     k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
     const int32_t firstOfFile = k.AlarmCount;
+    // The last place of a full table belongs to the default alarm: the settings file's own (its
+    // last record) or the one start-up adds. A table that already ends with it may fill up.
+    const bool defaultInTable = kind != FileKind::Settings && k.AlarmCount > 0 &&
+                                isDefaultAlarm(k.Alarms[static_cast<size_t>(k.AlarmCount - 1)]);
+    const int32_t othersLimit = defaultInTable ? kMaxAlarms : kMaxAlarms - 1;
     // Room is made only for what the file can hold and the table may take.
     const int64_t room = std::min({int64_t{count}, in.bytesLeft() / MinRecordBytes(format),
                                    int64_t{kMaxAlarms - k.AlarmCount}});
     k.Alarms.reserve(static_cast<size_t>(k.AlarmCount + std::max<int64_t>(room, 0)));
+    int32_t leftOut = 0;
+    // Records left out that another copy's trailing default alarms may end: those would be
+    // dropped below anyway and are only counted once a real alarm follows them.
+    int32_t leftOutDefaults = 0;
     for (int32_t i = 0; i < count; ++i) {
         AlarmRecord r;
         if (!ReadAlarmRecord(in, format, r)) break;
+        const bool ownDefault = kind == FileKind::Settings && i == count - 1 && isDefaultAlarm(r);
         // Records past the table's limit are read, so that later fields stay in step, and left
         // out.
-        if (k.AlarmCount >= kMaxAlarms) continue;
+        if (k.AlarmCount >= (ownDefault ? kMaxAlarms : othersLimit)) {
+            if (kind != FileKind::Settings && r.Message.startsWith(kDefaultBeepMarker)) {
+                ++leftOutDefaults;
+            } else {
+                leftOut += leftOutDefaults + 1;
+                leftOutDefaults = 0;
+            }
+            continue;
+        }
         r.GroupIndex = groupFor(k, kind, format, r.GroupIndex);
         if (format == SettingsFormat::Old) ConvertOldRepeatStep(r);
         k.Alarms.push_back(r);
@@ -116,6 +140,7 @@ void readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kin
         }
         k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
     }
+    return leftOut;
 }
 
 void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
@@ -178,9 +203,27 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
     k.BulletinCount = taken;
 }
 
-void readFile(Kuroba& k, const QString& path, FileKind kind) {
+// A record naming no group would ring and be saved but never be listed: it joins group 0.
+// `first` is the first record of this file, which may name the groups from `firstGroup` on.
+void regroupStrays(Kuroba& k, int32_t first, int32_t firstGroup) {
+    for (int32_t i = std::max(first, 0); i < k.AlarmCount; ++i) {
+        int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
+        if (group < firstGroup || group >= k.GroupCount) group = 0;
+    }
+}
+
+SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
+    SettingsReadReport report;
+    report.path = path;
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    if (!file.exists()) return report;
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.outcome = SettingsReadReport::Outcome::CannotOpen;
+        // Qt refuses a folder by its own check, which leaves no error number.
+        report.errorNumber = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : EACCES;
+        return report;
+    }
     FieldReader in(file);
     int16_t formatWord = 0;
     in.read(formatWord);
@@ -190,18 +233,26 @@ void readFile(Kuroba& k, const QString& path, FileKind kind) {
         format = SettingsFormat::Old;
     } else if (magic != kCurrentMagic) {
         if (k.prompter) k.prompter->tell(kUnknownMagicText);
-        return;
+        report.outcome = SettingsReadReport::Outcome::UnknownMagic;
+        return report;
     }
     const SettingsHeader header = ReadSettingsHeader(in, format);
     if (kind == FileKind::Settings) ApplySettingsHeader(k, header);
-    readRecords(k, in, format, kind);
+    const int32_t firstOfFile = k.AlarmCount;
+    const int32_t groupsBefore = kind == FileKind::Addition ? k.GroupCount : 0;
+    report.recordsLeftOut = readRecords(k, in, format, kind);
     readGroups(k, in, format, kind);
     if (kind == FileKind::Settings) readHistoryAndNotices(k, in);
+    if (kind == FileKind::Addition && format == SettingsFormat::Current)
+        regroupStrays(k, firstOfFile, groupsBefore);
+    report.outcome =
+        in.ok() ? SettingsReadReport::Outcome::Whole : SettingsReadReport::Outcome::Cut;
+    return report;
 }
 
 }  // namespace
 
-void LoadSettingsFile(Kuroba& k, QString& path) {
+SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
     k.StartupCatchUp = true;
     const FileKind kind = kindOf(k, path);
     if (kind == FileKind::Settings) {
@@ -213,15 +264,29 @@ void LoadSettingsFile(Kuroba& k, QString& path) {
     } else if (kind == FileKind::Shared) {
         ensureSharedGroup(k, path);
     }
-    readFile(k, path, kind);
+    const SettingsReadReport report = readFile(k, path, kind);
     if (kind == FileKind::Settings) {
         // Group 0 must exist whatever the file supplied: new alarms go there.
         if (k.GroupCount == 0) {
             AddGroup(k);
             k.Groups[0] = kGeneralGroupName;
         }
+        regroupStrays(k, 0, 0);
         ApplySettingsToWindow(k);
     }
+    // The settings file's own loss is told by start-up, together with where its copy went.
+    if (kind != FileKind::Settings && report.recordsLeftOut > 0 && k.prompter)
+        k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
     SortAlarms(k);
     if (k.host) RefreshNextAlarm(k);
+    return report;
+}
+
+QString RecordsLeftOutText(const SettingsReadReport& report) {
+    return QStringLiteral(
+               "アラームが多すぎるため、「%1」のアラームのうち %2 件を読み込めませんでした"
+               "（アラームはデフォルトアラームを含めて %3 件までです）。")
+        .arg(report.path)
+        .arg(report.recordsLeftOut)
+        .arg(kMaxAlarms);
 }

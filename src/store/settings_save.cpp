@@ -1,8 +1,8 @@
 #include "store/settings_save.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
+#include "store/checked_save_file.h"
 #include "store/field_writer.h"
 #include "store/kuroba.h"
 #include "store/settings_file.h"
@@ -54,15 +54,6 @@ void writeHistoryAndNotices(FieldWriter& out, const Kuroba& k) {
     }
 }
 
-// `stage` says in Japanese what went wrong; the system's own reason follows in brackets.
-bool failed(QString* error, const QString& path, const QString& stage, const QString& reason) {
-    if (error) {
-        *error = QStringLiteral("設定ファイルを保存できませんでした: %1\n%2（%3）")
-                     .arg(path, stage, reason);
-    }
-    return false;
-}
-
 }  // namespace
 
 QByteArray SettingsFileBytes(const Kuroba& k) {
@@ -76,26 +67,39 @@ QByteArray SettingsFileBytes(const Kuroba& k) {
     return out.bytes();
 }
 
-bool SaveSettingsFile(Kuroba& k, QString* error) {
+QString SettingsSaveTarget(const Kuroba& k) {
+    return k.ProgramDir + kSettingsFileName;
+}
+
+bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure) {
     TakeSettingsFromWindow(k);
     k.OptionFlags = static_cast<int16_t>(static_cast<uint16_t>(k.OptionFlags) | kOptionWindowBlock);
     k.BulletinCount = std::clamp<int16_t>(k.BulletinCount, 0, kMaxSavedNotices);
-    const QByteArray bytes = SettingsFileBytes(k);
+    // The new file is whole on disk before it replaces the old one.
+    return WriteWholeFile(path, SettingsFileBytes(k), failure);
+}
 
-    // The new file is complete on disk before it replaces the old one.
-    const QString path = k.ProgramDir + kSettingsFileName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failed(error, path, QStringLiteral("ファイルを作成できません"), file.errorString());
+bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure) {
+    const QString target = SettingsSaveTarget(k);
+    if (k.SettingsFileUnread) {
+        // Its bytes are all there is of the user's alarms: nothing replaces them unseen.
+        if (failure) {
+            *failure = FileWriteFailure{};
+            failure->path = target;
+            failure->explanation =
+                QStringLiteral("起動時に読み込めなかったファイルなので、上書きしません。");
+        }
+        return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(error, path, QStringLiteral("書き込みに失敗しました"), reason);
+    return WriteSettingsFileTo(k, target, failure);
+}
+
+bool SaveSettingsFile(Kuroba& k, QString* error) {
+    FileWriteFailure failure;
+    if (WriteSettingsFile(k, &failure)) return true;
+    if (error) {
+        *error = QStringLiteral("設定ファイルを保存できませんでした: %1\n%2")
+                     .arg(failure.path, failure.reasonText());
     }
-    if (!file.commit()) {
-        return failed(error, path, QStringLiteral("ファイルを置き換えられません"),
-                      file.errorString());
-    }
-    return true;
+    return false;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/calendar.h"
 #include "store/alarm_table.h"
+#include "store/checked_save_file.h"
+#include "store/damaged_settings.h"
 #include "store/kuroba.h"
 #include "store/program_paths.h"
 #include "store/prompter.h"
@@ -25,6 +27,14 @@ double firstRingTime(const Kuroba& k) {
 }
 
 }  // namespace
+
+QString FailedSaveText(const FileWriteFailure& failure) {
+    return QStringLiteral(
+               "設定ファイルを保存できませんでした。\n理由：%1\nファイル：%2\n"
+               "アラームと設定はまだメモリ上にありますが、ファイルには保存されていません。"
+               "元の設定ファイルは書き換えていません。")
+        .arg(failure.reasonText(), failure.path);
+}
 
 QString DirectoryPrefix(const QString& programDir) {
     return endsWithSeparator(programDir) ? programDir : programDir + QDir::separator();
@@ -95,7 +105,8 @@ void StartUp(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& met
     SetTopMost(k, true);
     FixStartupPaths(k, paths);
     StoreWindowMetrics(k, metrics);
-    LoadSettingsFile(k, k.SettingsPath);
+    const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
+    KeepUnreadSettingsAside(k, report);
     EnsureDefaultAlarm(k, paths.shippedDir());
     RunStartupCatchUp(k, tick);
 }
@@ -105,13 +116,17 @@ void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& met
     StartUp(k, ProgramPaths::Beside(programDir), metrics, tick);
 }
 
+void RestoreStartupState(Kuroba& k) {
+    QString path = k.SettingsPath;
+    LoadSettingsFile(k, path);
+    // As at start-up, the table ends with the default alarm whatever the file held.
+    EnsureDefaultAlarm(k, k.ShippedDir);
+}
+
 bool SaveAtShutDown(Kuroba& k) {
-    QString error;
-    if (SaveSettingsFile(k, &error)) return true;
-    if (k.prompter) {
-        QString text = QStringLiteral("設定ファイルを保存できませんでした。");
-        if (!error.isEmpty()) text += QLatin1Char('\n') + error;
-        k.prompter->tell(text, Prompter::Icon::Critical);
-    }
+    if (k.SettingsFileUnread) return SaveBesideUnreadSettings(k);
+    FileWriteFailure failure;
+    if (WriteSettingsFile(k, &failure)) return true;
+    if (k.prompter) k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
     return false;
 }

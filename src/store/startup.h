@@ -5,6 +5,7 @@
 
 struct Kuroba;
 class ProgramPaths;
+struct FileWriteFailure;
 
 // The program directory with a separator appended unless it already ends with one.
 QString DirectoryPrefix(const QString& programDir);
@@ -44,5 +45,13 @@ void StartUp(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& met
 void StartUp(Kuroba& k, const QString& programDir, const ClockMetricsAtLoad& metrics,
              const ClockTick& tick);
 
-// Writes the settings file. A failure is told to the user and reported as false.
+// The restore command's read: the settings file as it was at start-up, then the default alarm
+// when the file did not end with one (a first start, a file that could not be read).
+void RestoreStartupState(Kuroba& k);
+
+// The message of a failed save: the failure once, its reason in Japanese, the file, and that the
+// alarms are still only in memory.
+QString FailedSaveText(const FileWriteFailure& failure);
+// Writes the settings file. A failure is told to the user and reported as false. A settings file
+// that could not be read at start-up is not replaced: the state goes to a file beside it.
 bool SaveAtShutDown(Kuroba& k);

@@ -171,6 +171,46 @@ TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
     }
 }
 
+// The alarm held back while the list is open can go away in the list itself; the 20-second
+// pace must not outlive it.
+TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
+    enum class Change { Deleted, MovedToTomorrow, AnotherStillDue };
+    for (Change change : {Change::Deleted, Change::MovedToTomorrow, Change::AnotherStillDue}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        TickingClock c;
+        c.add(c.at(9, 0), "会議");
+        c.add(c.at(12, 0), "昼");
+        c.host.alarmListVisible = true;
+        c.tick();
+        ASSERT_EQ(c.host.interval, 20000);
+        ASSERT_TRUE(c.k.AlarmHeldBack);
+        // What the list's commands do with the held-back record.
+        switch (change) {
+            case Change::Deleted:
+                c.k.Alarms[0] = c.k.Alarms[static_cast<size_t>(c.k.AlarmCount - 1)];
+                --c.k.AlarmCount;
+                break;
+            case Change::MovedToTomorrow:
+                c.k.Alarms[0].RingTime = c.k.Alarms[0].EndTime = c.at(9, 0, 1);
+                break;
+            case Change::AnotherStillDue:
+                c.k.Alarms[0].Message = QStringLiteral("別の会議");
+                break;
+        }
+        SortAlarms(c.k);
+        c.host.now += MakeTime(0, 0, 20);
+        c.tick();
+        const bool stillHeld = change == Change::AnotherStillDue;
+        EXPECT_EQ(c.k.AlarmHeldBack, stillHeld);
+        EXPECT_EQ(c.host.interval, stillHeld ? 20000 : 2000);
+        EXPECT_EQ(c.host.messages.size(), stillHeld ? 2u : 1u);
+        // The list is still open: nothing rings or changes behind it.
+        c.host.now += MakeTime(0, 0, 2);
+        c.tick();
+        EXPECT_EQ(c.host.interval, stillHeld ? 20000 : 2000);
+    }
+}
+
 TEST(AlarmCheck, TheHundredAndFirstRingLinePushesOutTheOldest) {
     TickingClock c;
     for (int i = 0; i < 100; ++i) c.k.HistoryLines << QStringLiteral("old %1").arg(i);

@@ -16,6 +16,7 @@
 #include "platform/twips.h"
 #include "store/settings_file.h"
 #include "store/shared_alarms.h"
+#include "store/startup.h"
 #include "support/fake_file_picker.h"
 #include "support/modal_driver.h"
 #include "support/scripted_media_backend.h"
@@ -243,6 +244,46 @@ TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) 
     EXPECT_EQ(env.k.OptionFlags, static_cast<int16_t>(0x8000));
     EXPECT_EQ(env.k.BeepOnce, 0);
     EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+}
+
+// Without a settings file that could be read, the restore finds no default alarm in the file:
+// the table must end with one all the same, or the last real alarm would take its place.
+TEST(SettingsDialog, RestoreWithoutAReadableSettingsFileKeepsTheDefaultAlarmLast) {
+    const struct {
+        const char* name;
+        QByteArray settings;  // empty: no settings file at all
+    } cases[] = {
+        {"first start", {}},
+        {"file of another format", QByteArray("\x01\x00\x05\x00Other", 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsEnv env;
+        if (!c.settings.isEmpty()) env.put(QStringLiteral("zanbel.ini"), c.settings);
+        StartUp(env.k, env.dir.path(), {1350, 2235, 60, 195},
+                [](Kuroba& k) { k.StartupCatchUp = false; });
+        ASSERT_EQ(AlarmMessages(env.k), QStringList{QStringLiteral("#defaultbeep")});
+        const AlarmRecord defaultAlarm = env.k.Alarms[0];
+        for (const char* message : {"後から1", "後から2"}) {
+            env.k.WorkAlarm = AlarmRecord{};
+            env.k.WorkAlarm.RingTime = env.k.WorkAlarm.EndTime = env.host.now + 1;
+            env.k.WorkAlarm.Message = QString::fromUtf8(message);
+            ASSERT_TRUE(AddAlarm(env.k));
+        }
+        SortAlarms(env.k);
+
+        env.prompter.okAnswers = {true};
+        {
+            Dialog d(env.k);
+            d.click("cmdNoSaveENd");
+        }
+        ASSERT_EQ(env.k.AlarmCount, 1);
+        EXPECT_EQ(env.k.Alarms[0], defaultAlarm);
+        // The default alarm setting shows the default sound again, not one of the alarms.
+        Dialog again(env.k);
+        EXPECT_EQ(again.get<QLabel>("lblDefAlarm")->text(), defaultAlarm.SoundFile);
+        again.form.close();
+    }
 }
 
 TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {

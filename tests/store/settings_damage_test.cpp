@@ -78,8 +78,13 @@ TEST(SettingsDamage, ASettingsFileCutAtAnyByteYieldsExactlyTheFieldsItHolds) {
         EXPECT_EQ(k.BeepOnce, cut >= ends.beepOnce ? 1 : 0);
         const int records = completeBefore(ends.records, cut);
         ASSERT_EQ(k.AlarmCount, records);
-        for (int i = 0; i < records; ++i) EXPECT_EQ(k.Alarms[i], asRecord(f.records[i]));
         const int groups = cut >= groupCountEnd ? completeBefore(ends.groups, cut) : 0;
+        // A record whose group was cut off joins group 0, where the group view shows it.
+        for (int i = 0; i < records; ++i) {
+            AlarmRecord expected = asRecord(f.records[i]);
+            if (expected.GroupIndex >= std::max(groups, 1)) expected.GroupIndex = 0;
+            EXPECT_EQ(k.Alarms[i], expected);
+        }
         EXPECT_EQ(k.Groups, f.groups.mid(0, std::max(groups, 1)));
         EXPECT_EQ(k.GroupCount, std::max(groups, 1));
         EXPECT_EQ(k.HistoryLines,
@@ -107,13 +112,14 @@ TEST(SettingsDamage, AnAdditionFileCutAtAnyByteAddsOnlyWholeRecordsAndNames) {
         // The file's own default alarm, its last record, never joins.
         const int records = std::min(completeBefore(ends.records, cut), 4);
         ASSERT_EQ(env.k.AlarmCount, records + 1);
+        const QStringList names = f.groups.mid(0, completeBefore(ends.groups, cut));
         for (int i = 0; i < records; ++i) {
             AlarmRecord expected = asRecord(f.records[i]);
-            expected.GroupIndex += 1;
+            // The file's groups follow the one there was; a record of a group cut off joins 0.
+            expected.GroupIndex = expected.GroupIndex < names.size() ? expected.GroupIndex + 1 : 0;
             EXPECT_EQ(env.k.Alarms[i], expected);
         }
         EXPECT_EQ(env.k.Alarms[records].Message, QStringLiteral("#defaultbeep"));
-        const QStringList names = f.groups.mid(0, completeBefore(ends.groups, cut));
         EXPECT_EQ(env.k.Groups, QStringList{QStringLiteral("自分")} + names);
         EXPECT_EQ(env.k.GroupCount, 1 + names.size());
         EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));
@@ -264,20 +270,29 @@ TEST(SettingsDamage, TheTableNeverGrowsPastItsLimitAndTheFileStaysInStep) {
     SettingsEnv env;
     env.k.Groups = {kGeneral};
     env.k.GroupCount = 1;
-    for (int i = 0; i < kMaxAlarms - 1; ++i) {
+    for (int i = 0; i < kMaxAlarms - 2; ++i) {
         env.k.WorkAlarm.RingTime = i;
         ASSERT_TRUE(AddAlarm(env.k));
     }
+    env.k.WorkAlarm.RingTime = kLastDate;
+    env.k.WorkAlarm.Message = QStringLiteral("#defaultbeep");
+    ASSERT_TRUE(AddAlarm(env.k));
     FixtureFile f;
     f.records = {FixtureAlarm(1e6, QStringLiteral("入る")),
                  FixtureAlarm(1e6 + 1, QStringLiteral("溢れる")),
-                 FixtureAlarm(1e6 + 2, QStringLiteral("溢れる"))};
+                 FixtureAlarm(1e6 + 2, QStringLiteral("溢れる")), FixtureDefaultAlarm()};
     f.groups = {QStringLiteral("追加")};
     env.put(QStringLiteral("add.kra"), f.bytes());
     env.load(QStringLiteral("add.kra"));
     ASSERT_EQ(env.k.AlarmCount, kMaxAlarms);
-    EXPECT_EQ(env.k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("入る"));
+    EXPECT_EQ(env.k.Alarms[kMaxAlarms - 2].Message, QStringLiteral("入る"));
+    EXPECT_EQ(env.k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("#defaultbeep"));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("追加")}));
+    // The two that did not fit are told; the file's own default alarm was never wanted.
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.shown[0].contains(QStringLiteral("のうち 2 件を読み込めませんでした")))
+        << env.prompter.shown[0].toStdString();
+    EXPECT_TRUE(env.prompter.shown[0].contains(env.path(QStringLiteral("add.kra"))));
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ void PrintTo(const GroupCase& c, std::ostream* os) {
 
 class DamagedGroupIndex : public ::testing::TestWithParam<GroupCase> {};
 
-// Without a shared group, no group number takes a record out of the file or renumbers it.
+// Without a shared group, no group number takes a record out of the file; a number that names no
+// group brings the record into group 0 at the first read, where the group view lists it.
 TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -93,7 +94,7 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
         LoadSettingsFile(again, path);
         ASSERT_EQ(again.AlarmCount, 1) << "save " << save;
         EXPECT_EQ(again.Alarms[0].Message, k.Alarms[0].Message);
-        EXPECT_EQ(again.Alarms[0].GroupIndex, GetParam().group) << "save " << save;
+        EXPECT_EQ(again.Alarms[0].GroupIndex, 0) << "save " << save;
         k = again;
         k.host = &host;
     }

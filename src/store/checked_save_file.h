@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+// Why a file could not be written.
+struct FileWriteFailure {
+    QString path;
+    int errorNumber = 0;  // the system's errno; 0 when the write only came up short
+    QString explanation;  // a reason of the program's own, in place of the system's
+    // The reason in Japanese ("ディスクの空きが足りません。" ...).
+    QString reasonText() const;
+};
+
+// A file that replaces `path` only once it is whole on disk. A bare QSaveFile does not notice
+// when the flush of its write buffer fails at commit and then puts the short file in place of
+// the good one; here every write goes straight to the temporary file and is checked, and the
+// temporary file's size is compared with what was written before it replaces the old file.
+// After any failure the file at `path` is as it was and commit() refuses.
+class CheckedSaveFile final {
+public:
+    explicit CheckedSaveFile(const QString& path);
+    ~CheckedSaveFile();  // an uncommitted file is thrown away
+    CheckedSaveFile(const CheckedSaveFile&) = delete;
+    CheckedSaveFile& operator=(const CheckedSaveFile&) = delete;
+
+    bool open();
+    // Appends `bytes`.
+    bool write(const QByteArray& bytes);
+    // Rewrites bytes already written from `offset` on (a header completed at the end); the file
+    // may grow, and writing goes on at its end afterwards.
+    bool writeAt(qint64 offset, const QByteArray& bytes);
+    qint64 size() const { return m_written; }
+    bool commit();
+    void cancel();
+
+    bool failed() const { return m_failed; }
+    const FileWriteFailure& failure() const { return m_failure; }
+
+private:
+    bool fail(int errorNumber);
+    bool writeChecked(const QByteArray& bytes);
+
+    QSaveFile m_file;
+    qint64 m_written = 0;
+    bool m_failed = false;
+    FileWriteFailure m_failure;
+};
+
+// Writes `bytes` as the whole new content of `path` through a CheckedSaveFile. False, with the
+// reason in `failure`, when the file could not be replaced; `path` is then untouched.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes,
+                    FileWriteFailure* failure = nullptr);
