@@ -10,6 +10,7 @@
 #include "store/field_reader.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
+#include "store/regular_file.h"
 #include "store/settings_format.h"
 #include "store/settings_header.h"
 #include "store/settings_records.h"
@@ -179,8 +180,8 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
 }
 
 void readFile(Kuroba& k, const QString& path, FileKind kind) {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    QFile file;
+    if (!OpenRegularFile(file, path)) return;
     FieldReader in(file);
     int16_t formatWord = 0;
     in.read(formatWord);

@@ -10,6 +10,7 @@
 #include "engine/calendar.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
+#include "store/regular_file.h"
 #include "store/settings_file.h"
 
 namespace {
@@ -116,7 +117,7 @@ void CheckSharedAlarms(Kuroba& k) {
     }
     if (!hasSettled(k, modified, info.size())) return;
     // A file that is locked or unreadable is given up before the shared alarms are touched.
-    if (QFile file(k.SharedAlarmFile); !file.open(QIODevice::ReadOnly)) {
+    if (QFile file; !OpenRegularFile(file, k.SharedAlarmFile)) {
         return giveUpSharedFile(k);
     }
     if (ReloadSharedAlarms(k)) postUpdateAlarm(k);
