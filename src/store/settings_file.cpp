@@ -1,5 +1,6 @@
 #include "store/settings_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -48,7 +49,7 @@ void resetSettings(Kuroba& k) {
     k.Alarms.clear();
 }
 
-void ensureSharedGroup(Kuroba& k, const QString& path) {
+void ensureSharedGroup(Kuroba& k, const QDateTime& modified) {
     if (k.SharedGroupIndex == kNoSharedGroup) {
         // A damaged record that already names the place the shared group takes would count as
         // a shared alarm, be dropped at the next re-read and never be saved: it joins group 0.
@@ -60,7 +61,6 @@ void ensureSharedGroup(Kuroba& k, const QString& path) {
         k.Groups[k.GroupCount - 1] = kSharedGroupName;
         k.SharedGroupIndex = k.GroupCount - 1;
     }
-    const QDateTime modified = QFileInfo(path).lastModified();
     if (modified.isValid()) k.SharedFileTime = DateFromQDateTime(modified);
 }
 
@@ -179,10 +179,8 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
     k.BulletinCount = taken;
 }
 
-void readFile(Kuroba& k, const QString& path, FileKind kind) {
-    QFile file;
-    if (!OpenRegularFile(file, path)) return;
-    FieldReader in(file);
+void readFrom(Kuroba& k, QIODevice& device, FileKind kind) {
+    FieldReader in(device);
     int16_t formatWord = 0;
     in.read(formatWord);
     const QString magic = ReadFileString(in);
@@ -200,6 +198,12 @@ void readFile(Kuroba& k, const QString& path, FileKind kind) {
     if (kind == FileKind::Settings) readHistoryAndNotices(k, in);
 }
 
+void readFile(Kuroba& k, const QString& path, FileKind kind) {
+    QFile file;
+    if (!OpenRegularFile(file, path)) return;
+    readFrom(k, file, kind);
+}
+
 }  // namespace
 
 void LoadSettingsFile(Kuroba& k, QString& path) {
@@ -212,7 +216,7 @@ void LoadSettingsFile(Kuroba& k, QString& path) {
             k.SettingsPath = path;
         }
     } else if (kind == FileKind::Shared) {
-        ensureSharedGroup(k, path);
+        ensureSharedGroup(k, QFileInfo(path).lastModified());
     }
     readFile(k, path, kind);
     if (kind == FileKind::Settings) {
@@ -223,6 +227,17 @@ void LoadSettingsFile(Kuroba& k, QString& path) {
         }
         ApplySettingsToWindow(k);
     }
+    SortAlarms(k);
+    if (k.host) RefreshNextAlarm(k);
+}
+
+void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified) {
+    k.StartupCatchUp = true;
+    ensureSharedGroup(k, modified);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    readFrom(k, buffer, FileKind::Shared);
     SortAlarms(k);
     if (k.host) RefreshNextAlarm(k);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 struct Kuroba;
@@ -11,6 +13,10 @@ struct Kuroba;
 // After the settings file the group list always has group 0. The window parts (layout,
 // colours, position, the next-alarm line) are skipped when `k.host` is null.
 void LoadSettingsFile(Kuroba& k, QString& path);
+
+// Reads the shared alarm file from `bytes`, its content read off the user-interface thread,
+// exactly as LoadSettingsFile reads SharedAlarmFile; `modified` is the file's time.
+void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified);
 
 // Writes the settings file "zanbel.ini" in the program directory, atomically: the old file
 // stays whole until the new one is complete. Returns false with a Japanese description in
