@@ -14,5 +14,6 @@ void DeleteOrphanVoiceFiles(Kuroba& k);
 // Records a voice message from the default audio input into the first voice file that neither
 // exists nor is named by an alarm, between the questions "ただ今から録音します" (OK/Cancel) and
 // "OKを押すと録音を終わります". Returns the path of the recording in the form the settings
-// file keeps (StorablePath in ProgramDir), or "" when the user declined, all names are taken, or the device failed (the user is told why in the last two cases).
+// file keeps (StorablePath in ProgramDir), or "" when the user declined, all names are taken, or
+// the device failed (the user is told why in the last two cases).
 QString RecordVoiceMessage(Kuroba& k);

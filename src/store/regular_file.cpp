@@ -24,8 +24,8 @@ bool OpenRegularFile(QFile& file, const QString& path) {
     if (file.isOpen()) file.close();
     // The type is looked at before any open: a device is never opened at all.
     if (!IsRegularFile(path)) return false;
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !isRegular(st)) {

@@ -18,8 +18,9 @@ const QString kRenamePrompt = QStringLiteral("グループの名前を何にし�
 
 QString badCharacters(const char* chars) {
     return QStringLiteral("グループの名前の「") + QString::fromUtf8(chars) +
-           QStringLiteral("」は設定ファイルに保存できない文字です。別の文字に直してから登録して"
-                          "下さい。");
+           QStringLiteral(
+               "」は設定ファイルに保存できない文字です。別の文字に直してから登録して"
+               "下さい。");
 }
 
 // A clock with its settings file on disk; the group names it ends with are read back from the

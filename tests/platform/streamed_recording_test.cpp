@@ -53,7 +53,8 @@ int64_t residentBytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
     }
     return -1;
 }
@@ -69,9 +70,9 @@ struct Recorder {
     int64_t bytesPerStart;
     MediaControl mci;
     explicit Recorder(int64_t perStart)
-        : bytesPerStart(perStart),
-          mci(std::make_unique<QtMediaBackend>(
-              [this] { return std::make_unique<ScriptedCapture>(bytesPerStart, &written); })) {}
+        : bytesPerStart(perStart), mci(std::make_unique<QtMediaBackend>([this] {
+              return std::make_unique<ScriptedCapture>(bytesPerStart, &written);
+          })) {}
 };
 
 // An hour of recording (about 160 MB) goes to its file as it comes: the memory of the process
@@ -166,7 +167,8 @@ TEST_P(RecordingOnAFullDisk, AFailedRecordingIsToldAndLeavesNoFile) {
     const int64_t fileSize = 44 + recorded;
     QString path;
     {
-        FileSizeLimit limit(static_cast<rlim_t>(std::max<int64_t>(fileSize + c.limitBeyondFile, 0)));
+        FileSizeLimit limit(
+            static_cast<rlim_t>(std::max<int64_t>(fileSize + c.limitBeyondFile, 0)));
         ASSERT_TRUE(limit.ok());
         path = RecordVoiceMessage(k);
     }
@@ -188,12 +190,12 @@ TEST_P(RecordingOnAFullDisk, AFailedRecordingIsToldAndLeavesNoFile) {
     EXPECT_EQ(r.mci.Mode(), MediaControl::kModeNotOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, RecordingOnAFullDisk,
-                         ::testing::Values(DiskFullCase{"NothingFits", -44 - kBytesPerSecond * 3, false},
-                                           DiskFullCase{"HeaderOnly", -kBytesPerSecond * 3, false},
-                                           DiskFullCase{"OneByteShort", -1, false},
-                                           DiskFullCase{"JustFits", 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RecordingOnAFullDisk,
+    ::testing::Values(DiskFullCase{"NothingFits", -44 - kBytesPerSecond * 3, false},
+                      DiskFullCase{"HeaderOnly", -kBytesPerSecond * 3, false},
+                      DiskFullCase{"OneByteShort", -1, false}, DiskFullCase{"JustFits", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Recording again over an existing wave file replaces it only when the new one is whole.
 TEST(RecordingOnAFullDisk, AnExistingWaveFileStaysWholeWhenItsReplacementDoesNotFit) {

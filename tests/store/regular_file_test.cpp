@@ -59,9 +59,15 @@ TEST_F(RegularFile, OnlyRegularFilesAndLinksToThemAreOpened) {
         QString path;
         bool opens;
     } cases[] = {
-        {plain, true},         {link, true},           {fifo.path(), false},
-        {fifoLink, false},     {path("sock.wav"), false}, {QStringLiteral("/dev/zero"), false},
-        {QStringLiteral("/dev/null"), false}, {dir.path(), false}, {path("missing.wav"), false},
+        {plain, true},
+        {link, true},
+        {fifo.path(), false},
+        {fifoLink, false},
+        {path("sock.wav"), false},
+        {QStringLiteral("/dev/zero"), false},
+        {QStringLiteral("/dev/null"), false},
+        {dir.path(), false},
+        {path("missing.wav"), false},
         {QString(), false},
     };
     for (const auto& c : cases) {
