@@ -89,7 +89,11 @@ bool WaveRecordingFile::finish(const QString& path) {
     bool ok = !m_failed && m_file.resize(kHeaderBytes + m_dataBytes) && updateHeader();
     if (ok && m_dataBytes % 2) ok = m_file.seek(kHeaderBytes + m_dataBytes) && writeAll("", 1);
     const qint64 expected = kHeaderBytes + m_dataBytes + m_dataBytes % 2;
-    ok = ok && m_file.flush() && ::fsync(m_file.handle()) == 0 && m_file.size() == expected;
+    ok = ok && m_file.flush() && m_file.size() == expected;
+#ifdef Q_OS_UNIX
+    // On the disk before it takes the old file's place.
+    ok = ok && ::fsync(m_file.handle()) == 0;
+#endif
     m_file.close();
     close();
     if (ok)

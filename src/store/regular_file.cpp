@@ -1,10 +1,12 @@
 #include "store/regular_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <QFile>
 
 namespace {
 
@@ -42,3 +44,16 @@ bool OpenRegularFile(QFile& file, const QString& path) {
     }
     return true;
 }
+#else
+// Elsewhere the special files that block on open are not reached through a file path.
+bool IsRegularFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool OpenRegularFile(QFile& file, const QString& path) {
+    if (file.isOpen()) file.close();
+    if (!IsRegularFile(path)) return false;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+}
+#endif
