@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/media_control.h"
+#include "engine/wave_recording_file.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
 #include "store/stored_path.h"
@@ -56,6 +57,8 @@ void DeleteOrphanVoiceFiles(Kuroba& k) {
     for (int n = 0; n < kVoiceFileCount; ++n) {
         const QString path = VoiceFilePath(k, n);
         if (QFileInfo::exists(path) && !usedByAlarm(k, path)) QFile::remove(path);
+        // What a recording cut off by a crash left behind; no recording runs now.
+        if (QFileInfo::exists(path + kRecordingSuffix)) QFile::remove(path + kRecordingSuffix);
     }
 }
 

@@ -8,7 +8,8 @@ inline constexpr int kVoiceFileCount = 128;
 QString VoiceFilePath(const Kuroba& k, int number);
 
 // Stops whatever the media control plays, then deletes every voice file that no alarm of the
-// table (the default alarm included) names, by its full path or by its name in ProgramDir.
+// table (the default alarm included) names, by its full path or by its name in ProgramDir, and
+// the temporary files of recordings that never finished.
 void DeleteOrphanVoiceFiles(Kuroba& k);
 
 // Records a voice message from the default audio input into the first voice file that neither

@@ -22,7 +22,7 @@ bool WaveRecordingFile::begin(const QString& target) {
     discard();
     m_failed = false;
     m_dataBytes = 0;
-    m_temporary = target + QStringLiteral(".recording");
+    m_temporary = target + kRecordingSuffix;
     m_file.setFileName(m_temporary);
     // Unbuffered: every write reaches the file system at once and reports its own failure.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {

@@ -6,6 +6,9 @@
 
 #include "engine/wave_file.h"
 
+// What the temporary file of a recording adds to its target's name.
+inline const QString kRecordingSuffix = QStringLiteral(".recording");
+
 // A recording written to disk as it comes in, so that memory stays flat however long it runs.
 // The frames go to a temporary file beside the target ("<target>.recording"), behind a wave
 // header that is brought up to date at every pause; finish() completes the header, checks that
