@@ -1,5 +1,6 @@
 #include "alarm_admin/alarm_groups.h"
 
+#include "alarm_admin/alarm_commit.h"
 #include "store/kuroba.h"
 #include "store/shared_alarms.h"
 
@@ -13,7 +14,9 @@ bool IsSharedAlarm(const Kuroba& k, int32_t index) {
 }
 
 bool MakeGroup(Kuroba& k, const QString& name) {
-    if (name.isEmpty() || k.GroupCount >= kMaxGroups) return false;
+    if (name.isEmpty() || !UnstorableTextReason(name, kGroupNameField).isEmpty() ||
+        k.GroupCount >= kMaxGroups)
+        return false;
     const QString sharedFile = k.SharedAlarmFile;
     k.SharedAlarmFile.clear();
     ReloadSharedAlarms(k);  // the shared alarms and their group go away

@@ -7,9 +7,13 @@ struct Kuroba;
 bool IsSharedGroup(const Kuroba& k, int32_t group);
 bool IsSharedAlarm(const Kuroba& k, int32_t index);
 
+// How messages about a group's name name the field.
+inline const QString kGroupNameField = QStringLiteral("グループの名前");
+
 // Appends a group named `name` in front of the shared group, which stays last: the shared
 // alarms are taken out and read again around the addition. False (nothing changes) when the
-// name is empty or kMaxGroups groups exist already, the shared group counted.
+// name is empty or one the settings file cannot hold, or kMaxGroups groups exist already, the
+// shared group counted.
 bool MakeGroup(Kuroba& k, const QString& name);
 
 // The group that takes the alarms of `group` when it is deleted: the next group that is not

@@ -10,6 +10,7 @@
 #include "alarm_admin/alarm_groups.h"
 #include "alarm_admin/file_box.h"
 #include "alarm_admin/frm_mount.h"
+#include "alarm_admin/storable_text.h"
 #include "engine/sound.h"
 #include "notices/frm_record.h"
 #include "platform/beeper.h"
@@ -254,8 +255,8 @@ void frmAlarms::reject() {
 
 void frmAlarms::cmdGMake_Click() {
     if (m_k.GroupCount >= kMaxGroups || !m_k.prompter) return;
-    const QString name =
-        m_k.prompter->askText(QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"), QString(), QString());
+    const QString name = AskStorableText(m_k, QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"),
+                                         QString(), QString(), kGroupNameField);
     if (MakeGroup(m_k, name)) FillAlarmList();
 }
 
@@ -268,8 +269,9 @@ void frmAlarms::cmdGRename_Click() {
         return;
     }
     if (!m_k.prompter) return;
-    const QString name = m_k.prompter->askText(QStringLiteral("グループの名前を何にしますか？"),
-                                               QStringLiteral("名前の変更"), m_k.Groups.value(g));
+    const QString name =
+        AskStorableText(m_k, QStringLiteral("グループの名前を何にしますか？"),
+                        QStringLiteral("名前の変更"), m_k.Groups.value(g), kGroupNameField);
     if (name.isEmpty() || g >= m_k.GroupCount || IsSharedGroup(m_k, g)) return;
     m_k.Groups[g] = name;
     FillAlarmList();

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "engine/media_control.h"
+#include "engine/wave_recording_file.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
+#include "store/stored_path.h"
 
 namespace {
 
@@ -17,10 +19,13 @@ const QString kAllTakenText = QStringLiteral(
     "削除してから録音して下さい。");
 const QString kFailedText = QStringLiteral("録音できませんでした。\n%1");
 
+// An alarm may name the file by its full path or, under a folder name the settings file
+// cannot hold, by its name in the program folder.
 bool usedByAlarm(const Kuroba& k, const QString& path) {
     const auto first = k.Alarms.begin();
-    return std::any_of(first, first + k.AlarmCount,
-                       [&](const AlarmRecord& r) { return r.SoundFile == path; });
+    return std::any_of(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
+        return r.SoundFile == path || ResolveSoundPath(r.SoundFile, {k.ProgramDir}) == path;
+    });
 }
 
 // A name that an alarm still names is not free even when its file has gone: recording there
@@ -52,6 +57,8 @@ void DeleteOrphanVoiceFiles(Kuroba& k) {
     for (int n = 0; n < kVoiceFileCount; ++n) {
         const QString path = VoiceFilePath(k, n);
         if (QFileInfo::exists(path) && !usedByAlarm(k, path)) QFile::remove(path);
+        // What a recording cut off by a crash left behind; no recording runs now.
+        if (QFileInfo::exists(path + kRecordingSuffix)) QFile::remove(path + kRecordingSuffix);
     }
 }
 
@@ -83,5 +90,5 @@ QString RecordVoiceMessage(Kuroba& k) {
     mci.Command(QStringLiteral("Close"));
     // Playback leaves the device type unset: a missing sound file must not open a recording.
     mci.DeviceType.clear();
-    return path;
+    return StorablePath(path, k.ProgramDir);
 }

@@ -5,6 +5,8 @@
 #include <QMimeDatabase>
 #include <QMimeType>
 
+#include "store/regular_file.h"
+
 namespace {
 
 bool IsMediaType(const QMimeType& type) {
@@ -47,8 +49,8 @@ FileKind ClassifyFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return FileKind::Missing;
     if (info.isDir()) return FileKind::Unreadable;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return FileKind::Unreadable;
+    QFile file;
+    if (!OpenRegularFile(file, path)) return FileKind::Unreadable;
     if (file.size() == 0) return FileKind::Empty;
 
     const QMimeDatabase db;

@@ -21,8 +21,8 @@ struct MediaProgress {
     bool failed = false;  // playback broke down after it had started
 };
 
-// The device behind the media control: plays one file, or records from the default input into
-// memory until it is saved. MediaControl guarantees the order of calls: at most one medium is
+// The device behind the media control: plays one file, or records from the default input until
+// the recording is saved. MediaControl guarantees the order of calls: at most one medium is
 // open, every open is preceded by close, and play/record/stop/save only follow a successful open.
 // The real one uses Qt Multimedia; tests script one.
 class MediaBackend {
@@ -33,13 +33,14 @@ public:
     virtual MediaFault openPlayback(const QString& path) = 0;
     // Starts playback from the beginning (or from where stop left it); returns at once.
     virtual MediaFault play() = 0;
-    // Prepares a new, empty recording.
-    virtual MediaFault openRecording() = 0;
+    // Prepares a new, empty recording that save() will place at `path`. What is captured may go
+    // to disk as it comes: nothing is kept in memory.
+    virtual MediaFault openRecording(const QString& path) = 0;
     // Starts or resumes capturing from the default input; returns at once.
     virtual MediaFault record() = 0;
     // Halts playback or capturing; the medium stays open.
     virtual void stop() = 0;
-    // Writes what was recorded as a wave file.
+    // Writes what was recorded as a wave file; WriteFailed (and no file) when it could not.
     virtual MediaFault save(const QString& path) = 0;
     // Ends playback or recording and forgets the medium. Harmless when nothing is open.
     virtual void close() = 0;

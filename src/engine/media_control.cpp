@@ -133,7 +133,7 @@ void MediaControl::open() {
     // existing file is played, whatever the device type left over from a recording says.
     const bool newRecording = wantsRecording() && !QFileInfo::exists(FileName);
     const MediaFault fault =
-        newRecording ? m_backend->openRecording() : m_backend->openPlayback(FileName);
+        newRecording ? m_backend->openRecording(FileName) : m_backend->openPlayback(FileName);
     if (fault != MediaFault::None) {
         m_openFault = fault;
         fail(fault);
@@ -160,7 +160,7 @@ void MediaControl::record() {
         if (!wantsRecording()) return failWith(kErrUnsupported);
         // Recording over an existing wave file replaces its content when it is saved.
         close();
-        const MediaFault fault = m_backend->openRecording();
+        const MediaFault fault = m_backend->openRecording(FileName);
         if (fault != MediaFault::None) {
             m_openFault = fault;
             return fail(fault);

@@ -8,6 +8,7 @@
 #include "platform/beeper.h"
 #include "platform/shell_opener.h"
 #include "store/kuroba.h"
+#include "store/stored_path.h"
 #include "store/top_most.h"
 
 namespace {
@@ -25,8 +26,11 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
         file = k.Alarms[k.AlarmCount - 1].SoundFile;
     if (!k.mci) return BeepFallback(k);
 
+    // A sound the program made may be kept by its name: a voice message in the folder the
+    // program writes, the default sound in the folder of what it ships.
+    const QString path = ResolveSoundPath(file, {k.ProgramDir, k.ShippedDir});
     MediaControl& mci = *k.mci;
-    mci.FileName = file;
+    mci.FileName = path;
     mci.Command(QStringLiteral("Close"));
     mci.Command(QStringLiteral("Open"));
     // A decoder that gives up after playback began leaves no error here; one beep stands in.
@@ -43,8 +47,8 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
     if (noDevice) {
         // Only documents go to their associated program: a program or launcher named as a
         // sound (a shared alarm file comes from someone else) is never started.
-        if (k.shell && ClassifyFile(file) != FileKind::Program) {
-            k.shell->Open(file, DirectoryOf(file));
+        if (k.shell && ClassifyFile(path) != FileKind::Program) {
+            k.shell->Open(path, DirectoryOf(path));
             return;
         }
     }

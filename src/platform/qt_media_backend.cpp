@@ -1,41 +1,15 @@
 #include "platform/qt_media_backend.h"
 
 #include <QAudioDevice>
-#include <QAudioFormat>
 #include <QAudioOutput>
-#include <QAudioSource>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
 #include "engine/file_kind.h"
 
-namespace {
-
-// Voice recordings: mono, 16 bits, 22.05 kHz, unless the input insists on something else.
-QAudioFormat RecordingFormat(const QAudioDevice& device) {
-    QAudioFormat format;
-    format.setSampleRate(22050);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isFormatSupported(format)) return format;
-    return device.preferredFormat();
-}
-
-PcmFormat PcmFormatOf(const QAudioFormat& format) {
-    PcmFormat pcm;
-    pcm.sampleRate = format.sampleRate();
-    pcm.channels = format.channelCount();
-    pcm.bitsPerSample = format.bytesPerSample() * 8;
-    pcm.isFloat = format.sampleFormat() == QAudioFormat::Float;
-    return pcm;
-}
-
-}  // namespace
-
-QtMediaBackend::QtMediaBackend() {
-    m_sink.setBuffer(&m_pcm);
-}
+QtMediaBackend::QtMediaBackend(CaptureFactory makeCapture)
+    : m_makeCapture(std::move(makeCapture)) {}
 
 QtMediaBackend::~QtMediaBackend() {
     close();
@@ -75,37 +49,37 @@ MediaFault QtMediaBackend::play() {
     return MediaFault::None;
 }
 
-MediaFault QtMediaBackend::openRecording() {
-    m_pcm.clear();
+MediaFault QtMediaBackend::openRecording(const QString& path) {
+    releaseRecorder();
+    if (!m_recording.begin(path)) return MediaFault::WriteFailed;
     m_recordingOpen = true;
     return MediaFault::None;
 }
 
 MediaFault QtMediaBackend::record() {
     if (!m_recordingOpen) return MediaFault::InvalidFile;
-    if (!m_source) {
-        const QAudioDevice input = QMediaDevices::defaultAudioInput();
-        if (input.isNull()) return MediaFault::NoDevice;
-        const QAudioFormat format = RecordingFormat(input);
-        m_format = PcmFormatOf(format);
-        m_source = std::make_unique<QAudioSource>(input, format);
+    if (!m_capture) {
+        m_capture = m_makeCapture ? m_makeCapture() : nullptr;
+        if (!m_capture) return MediaFault::NoDevice;
+        m_recording.setFormat(m_capture->format());
     }
     // New audio is appended to what an earlier Record captured.
-    if (!m_sink.isOpen()) m_sink.open(QIODevice::WriteOnly | QIODevice::Append);
-    m_source->start(&m_sink);
-    if (m_source->error() != QAudio::NoError) return MediaFault::NoDevice;
+    if (!m_capture->start(&m_recording)) return MediaFault::NoDevice;
     return MediaFault::None;
 }
 
 void QtMediaBackend::stop() {
     if (m_player) m_player->pause();
-    if (m_source) m_source->stop();
+    if (m_capture) m_capture->stop();
+    // A pause leaves a complete wave file behind the recording so far.
+    if (m_recordingOpen) m_recording.updateHeader();
 }
 
 MediaFault QtMediaBackend::save(const QString& path) {
     if (!m_recordingOpen) return MediaFault::InvalidFile;
-    if (m_source && m_source->state() == QAudio::ActiveState) m_source->stop();
-    return WriteWaveFile(path, m_format, m_pcm) ? MediaFault::None : MediaFault::WriteFailed;
+    if (m_capture) m_capture->stop();
+    m_recordingOpen = false;
+    return m_recording.finish(path) ? MediaFault::None : MediaFault::WriteFailed;
 }
 
 void QtMediaBackend::close() {
@@ -123,9 +97,8 @@ MediaProgress QtMediaBackend::progress() const {
         p.failed = m_failed || status == QMediaPlayer::InvalidMedia;
         if (p.ended && p.length > 0) p.position = p.length;
     } else if (m_recordingOpen) {
-        p.position = p.length = PcmMilliseconds(m_format, m_pcm.size());
-        p.failed = m_source && m_source->error() != QAudio::NoError &&
-                   m_source->error() != QAudio::UnderrunError;
+        p.position = p.length = PcmMilliseconds(m_recording.format(), m_recording.dataBytes());
+        p.failed = m_recording.failed() || (m_capture && m_capture->failed());
     }
     return p;
 }
@@ -139,11 +112,7 @@ void QtMediaBackend::releasePlayer() {
 }
 
 void QtMediaBackend::releaseRecorder() {
-    if (m_source) {
-        m_source->stop();
-        m_source.reset();
-    }
-    m_sink.close();
-    m_pcm.clear();
+    m_capture.reset();
+    m_recording.discard();
     m_recordingOpen = false;
 }

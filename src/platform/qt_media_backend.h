@@ -1,26 +1,27 @@
 #pragma once
-#include <QBuffer>
-#include <QByteArray>
+#include <functional>
 #include <memory>
 
 #include "engine/media_backend.h"
-#include "engine/wave_file.h"
+#include "engine/wave_recording_file.h"
+#include "platform/pcm_capture.h"
 
 class QAudioOutput;
-class QAudioSource;
 class QMediaPlayer;
 
 // Plays through Qt Multimedia (GStreamer on Linux: wave, MIDI through fluidsynth, the sound of
-// video files) on the default output, and records PCM from the default input into memory.
-// Whether a file can be played is decided from its content before anything is loaded.
+// video files) on the default output, and records PCM from the default input straight to its
+// wave file. Whether a file can be played is decided from its content before anything is loaded.
 class QtMediaBackend final : public MediaBackend {
 public:
-    QtMediaBackend();
+    // Where recordings come from; the default input unless a test scripts it.
+    using CaptureFactory = std::function<std::unique_ptr<PcmCapture>()>;
+    explicit QtMediaBackend(CaptureFactory makeCapture = MakeDefaultInputCapture);
     ~QtMediaBackend() override;
 
     MediaFault openPlayback(const QString& path) override;
     MediaFault play() override;
-    MediaFault openRecording() override;
+    MediaFault openRecording(const QString& path) override;
     MediaFault record() override;
     void stop() override;
     MediaFault save(const QString& path) override;
@@ -35,9 +36,9 @@ private:
     std::unique_ptr<QAudioOutput> m_output;
     bool m_failed = false;
 
+    CaptureFactory m_makeCapture;
     bool m_recordingOpen = false;
-    std::unique_ptr<QAudioSource> m_source;
-    QByteArray m_pcm;
-    QBuffer m_sink;
-    PcmFormat m_format;
+    WaveRecordingFile m_recording;
+    // After m_recording: it stops writing into the file before the file goes.
+    std::unique_ptr<PcmCapture> m_capture;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "alarm_admin/alarm_commit.h"
 #include "alarm_admin/file_box.h"
 #include "alarm_admin/frm_mount.h"
 #include "engine/alarm_host.h"
@@ -27,6 +28,7 @@ const QString kRestoreQuestion = QStringLiteral("本当に元に戻していい�
 const QString kOwnFileNotShared =
     QStringLiteral("この時計の設定ファイルは共有アラームファイルにできません。");
 const QString kAutostartFailed = QStringLiteral("ログイン時の起動を設定できませんでした。");
+const QString kSharedFileField = QStringLiteral("共有アラームファイル");
 
 }  // namespace
 
@@ -90,7 +92,8 @@ void frmAbout::lblColor_Click(int index) {
 void frmAbout::cmdRefIni_Click() {
     AddFileFilter(m_k, QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), QStringLiteral("zanbel.ini"));
     QString name;
-    if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name)) {
+    if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name) &&
+        refuseUnstorableSharedPath(name)) {
         m_txtRefIni->setText(name);
     }
 }
@@ -143,7 +146,7 @@ void frmAbout::Form_Unload() {
     m_k.OptionFlags = flags;
 
     const QString shared = m_txtRefIni->text();
-    if (shared != m_k.SharedAlarmFile) {
+    if (shared != m_k.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
         if (!shared.isEmpty() && shared == m_k.SettingsPath) {
             if (m_k.prompter) m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
         } else {
@@ -155,6 +158,23 @@ void frmAbout::Form_Unload() {
     if (m_k.host) RefreshNextAlarm(m_k);
 }
 
+bool frmAbout::refuseUnstorableSharedPath(const QString& path) {
+    const QString reason = UnstorableTextReason(path, kSharedFileField);
+    if (reason.isEmpty()) return true;
+    if (m_k.prompter) m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
+    return false;
+}
+
+bool frmAbout::mayClose() {
+    if (m_finished || m_txtRefIni->text() == m_k.SharedAlarmFile ||
+        refuseUnstorableSharedPath(m_txtRefIni->text()))
+        return true;
+    // The dialog stays open until the path is fixed: nothing of it is stored meanwhile.
+    m_txtRefIni->setFocus();
+    m_txtRefIni->selectAll();
+    return false;
+}
+
 void frmAbout::unloadOnce() {
     if (m_finished) return;
     m_finished = true;
@@ -163,11 +183,13 @@ void frmAbout::unloadOnce() {
 
 // 閉じる, the frame's close button and Escape all end here.
 void frmAbout::done(int result) {
+    if (!mayClose()) return;
     unloadOnce();
     QDialog::done(result);
 }
 
 void frmAbout::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) return event->ignore();
     unloadOnce();
     QDialog::closeEvent(event);
 }

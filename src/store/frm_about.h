@@ -13,8 +13,9 @@ class QRadioButton;
 // The settings dialog "設定": 12/24-hour display, the clock's three colours (applied at once),
 // the shared alarm file, the default alarm, the speaker and top-most choices; restore the
 // start-up state, read an alarm-addition file, help. Its autostart box creates or removes the
-// desktop's autostart entry at once. Closing it in any way (閉じる, the frame,
-// Escape) takes the choices over; the restore command hides it without taking them over.
+// desktop's autostart entry at once. Closing it in any way (閉じる, the frame, Escape) takes the
+// choices over, once the shared path typed in is one the settings file can hold; the restore
+// command hides it without taking them over.
 // Controls carry their names as object names (opt24, lblColor0, txtRefIni ...).
 class frmAbout final : public QDialog {
     Q_OBJECT
@@ -45,6 +46,10 @@ private:
     static int32_t swatchColour(const QLabel* swatch);
     void showDefaultAlarm();
     void unloadOnce();
+    // A shared path the settings file cannot hold is refused with a message: false then.
+    bool refuseUnstorableSharedPath(const QString& path);
+    // False (with the message) while the shared path typed in cannot be stored.
+    bool mayClose();
 
     Kuroba& m_k;
     bool m_finished = false;  // unloaded, or hidden by the restore command

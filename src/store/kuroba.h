@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "store/alarm_record.h"
@@ -15,6 +16,7 @@ class MediaControl;
 class Beeper;
 class ShellOpener;
 class FilePicker;
+class SharedFileWatch;
 
 inline constexpr int kBulletinSlots = 16;
 
@@ -99,4 +101,7 @@ struct Kuroba {
     Beeper* beeper = nullptr;
     ShellOpener* shell = nullptr;
     FilePicker* picker = nullptr;
+    // Looks at the shared file off the user-interface thread; made on first use, unless a test
+    // puts in one of its own.
+    std::shared_ptr<SharedFileWatch> sharedWatch;
 };

@@ -1,5 +1,6 @@
 #include "store/settings_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "store/field_reader.h"
 #include "store/kuroba.h"
 #include "store/prompter.h"
+#include "store/regular_file.h"
 #include "store/settings_format.h"
 #include "store/settings_header.h"
 #include "store/settings_records.h"
@@ -48,7 +50,7 @@ void resetSettings(Kuroba& k) {
     k.Alarms.clear();
 }
 
-void ensureSharedGroup(Kuroba& k, const QString& path) {
+void ensureSharedGroup(Kuroba& k, const QDateTime& modified) {
     if (k.SharedGroupIndex == kNoSharedGroup) {
         // A damaged record that already names the place the shared group takes would count as
         // a shared alarm, be dropped at the next re-read and never be saved: it joins group 0.
@@ -60,7 +62,6 @@ void ensureSharedGroup(Kuroba& k, const QString& path) {
         k.Groups[k.GroupCount - 1] = kSharedGroupName;
         k.SharedGroupIndex = k.GroupCount - 1;
     }
-    const QDateTime modified = QFileInfo(path).lastModified();
     if (modified.isValid()) k.SharedFileTime = DateFromQDateTime(modified);
 }
 
@@ -212,19 +213,10 @@ void regroupStrays(Kuroba& k, int32_t first, int32_t firstGroup) {
     }
 }
 
-SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
-    SettingsReadReport report;
-    report.path = path;
-    QFile file(path);
-    if (!file.exists()) return report;
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.outcome = SettingsReadReport::Outcome::CannotOpen;
-        // Qt refuses a folder by its own check, which leaves no error number.
-        report.errorNumber = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : EACCES;
-        return report;
-    }
-    FieldReader in(file);
+// Reads an opened file (or the bytes of one) of the given kind; `report` names its path.
+SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
+                            SettingsReadReport report) {
+    FieldReader in(device);
     int16_t formatWord = 0;
     in.read(formatWord);
     const QString magic = ReadFileString(in);
@@ -250,6 +242,22 @@ SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
     return report;
 }
 
+SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
+    SettingsReadReport report;
+    report.path = path;
+    if (!QFileInfo::exists(path)) return report;
+    QFile file;
+    errno = 0;
+    // Only a regular file is opened: a FIFO or a device named here would block for ever.
+    if (!OpenRegularFile(file, path)) {
+        report.outcome = SettingsReadReport::Outcome::CannotOpen;
+        // A folder or a special file is refused by our own check, which leaves no error number.
+        report.errorNumber = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : EACCES;
+        return report;
+    }
+    return readFrom(k, file, kind, report);
+}
+
 }  // namespace
 
 SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
@@ -262,7 +270,7 @@ SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
             k.SettingsPath = path;
         }
     } else if (kind == FileKind::Shared) {
-        ensureSharedGroup(k, path);
+        ensureSharedGroup(k, QFileInfo(path).lastModified());
     }
     const SettingsReadReport report = readFile(k, path, kind);
     if (kind == FileKind::Settings) {
@@ -289,4 +297,19 @@ QString RecordsLeftOutText(const SettingsReadReport& report) {
         .arg(report.path)
         .arg(report.recordsLeftOut)
         .arg(kMaxAlarms);
+}
+
+void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified) {
+    k.StartupCatchUp = true;
+    ensureSharedGroup(k, modified);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    SettingsReadReport report;
+    report.path = k.SharedAlarmFile;
+    report = readFrom(k, buffer, FileKind::Shared, report);
+    if (report.recordsLeftOut > 0 && k.prompter)
+        k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
+    SortAlarms(k);
+    if (k.host) RefreshNextAlarm(k);
 }

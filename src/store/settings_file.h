@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 
@@ -33,6 +35,10 @@ struct SettingsReadReport {
 SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path);
 // "...件を読み込めませんでした..." for a read that left records out.
 QString RecordsLeftOutText(const SettingsReadReport& report);
+
+// Reads the shared alarm file from `bytes`, its content read off the user-interface thread,
+// exactly as LoadSettingsFile reads SharedAlarmFile; `modified` is the file's time.
+void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified);
 
 // Writes the settings file "zanbel.ini" in the program directory, atomically: the old file
 // stays whole until the new one is complete. Returns false with a Japanese description in

@@ -1,9 +1,9 @@
 #include "store/shared_alarms.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "alarm_admin/file_box.h"
 #include "engine/alarm_host.h"
@@ -11,6 +11,7 @@
 #include "store/kuroba.h"
 #include "store/prompter.h"
 #include "store/settings_file.h"
+#include "store/shared_file_watch.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ const QString kGivenUpText = QStringLiteral(
 
 // A file written less than this long ago may still be in the middle of being written.
 constexpr double kSettleDays = 2.0 / 86400.0;
+// How long a tick waits for a look it has just asked for; a look that takes longer is taken at
+// a later tick, and until then the file counts as unchanged.
+constexpr std::chrono::milliseconds kLookLimit{300};
 
 double now(const Kuroba& k) {
     return k.host ? k.host->Now() : CurrentDate();
@@ -75,20 +79,58 @@ void removeSharedGroup(Kuroba& k) {
     }
 }
 
+// Takes the shared alarms out of the table; returns how many there were.
+int32_t takeOutSharedAlarms(Kuroba& k) {
+    if (k.SharedGroupIndex == kNoSharedGroup) return 0;
+    const auto first = k.Alarms.begin();
+    const auto kept = std::remove_if(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
+        return r.GroupIndex == k.SharedGroupIndex;
+    });
+    const auto removed = static_cast<int32_t>(first + k.AlarmCount - kept);
+    k.AlarmCount -= removed;
+    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    return removed;
+}
+
+// ReloadSharedAlarms with the content the watch has read.
+bool reloadFrom(Kuroba& k, const SharedFileLook& look) {
+    if (k.SharedAlarmFile == k.SettingsPath) return ReloadSharedAlarms(k);
+    k.SharedSighting = {};
+    const int32_t removed = takeOutSharedAlarms(k);
+    LoadSharedAlarmBytes(k, look.bytes, look.modified);
+    return removed > 0;
+}
+
+SharedFileWatch& watchOf(Kuroba& k) {
+    if (!k.sharedWatch) k.sharedWatch = std::make_shared<SharedFileWatch>();
+    return *k.sharedWatch;
+}
+
+// What the tick does with one answer of the watch.
+void takeLook(Kuroba& k, SharedFileWatch& watch, const SharedFileLook& look) {
+    if (!look.isFile || !look.modified.isValid()) return giveUpSharedFile(k);
+    const double modified = DateFromQDateTime(look.modified);
+    if (!(modified > k.SharedFileTime)) {
+        k.SharedSighting = {};
+        return;
+    }
+    if (look.wantedBytes) {
+        // A file that is locked or unreadable is given up before the shared alarms are touched.
+        if (!look.readable) return giveUpSharedFile(k);
+        if (reloadFrom(k, look)) postUpdateAlarm(k);
+        return;
+    }
+    if (!hasSettled(k, modified, look.size)) return;
+    watch.ask(look.path, true);
+    const std::optional<SharedFileLook> read = watch.collect(kLookLimit);
+    if (read && read->wantedBytes && read->path == k.SharedAlarmFile) takeLook(k, watch, *read);
+}
+
 }  // namespace
 
 bool ReloadSharedAlarms(Kuroba& k) {
     k.SharedSighting = {};
-    int32_t removed = 0;
-    if (k.SharedGroupIndex != kNoSharedGroup) {
-        const auto first = k.Alarms.begin();
-        const auto kept = std::remove_if(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
-            return r.GroupIndex == k.SharedGroupIndex;
-        });
-        removed = static_cast<int32_t>(first + k.AlarmCount - kept);
-        k.AlarmCount -= removed;
-        k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    }
+    const int32_t removed = takeOutSharedAlarms(k);
     // Read as the shared file, the clock's own settings file would replace the whole state.
     if (!k.SharedAlarmFile.isEmpty() && k.SharedAlarmFile == k.SettingsPath) {
         k.SharedAlarmFile.clear();
@@ -104,22 +146,14 @@ bool ReloadSharedAlarms(Kuroba& k) {
 
 void CheckSharedAlarms(Kuroba& k) {
     if (k.SharedAlarmFile.isEmpty()) return;
-    // One status query per tick: the file may lie on a slow network drive.
-    const QFileInfo info(k.SharedAlarmFile);
-    if (!info.isFile()) return giveUpSharedFile(k);
-    const QDateTime modifiedAt = info.lastModified();
-    if (!modifiedAt.isValid()) return giveUpSharedFile(k);
-    const double modified = DateFromQDateTime(modifiedAt);
-    if (!(modified > k.SharedFileTime)) {
-        k.SharedSighting = {};
-        return;
-    }
-    if (!hasSettled(k, modified, info.size())) return;
-    // A file that is locked or unreadable is given up before the shared alarms are touched.
-    if (QFile file(k.SharedAlarmFile); !file.open(QIODevice::ReadOnly)) {
-        return giveUpSharedFile(k);
-    }
-    if (ReloadSharedAlarms(k)) postUpdateAlarm(k);
+    SharedFileWatch& watch = watchOf(k);
+    // An answer that came after an earlier tick stopped waiting is taken now. While a look is
+    // still under way (a share that has gone away) the file counts as unchanged and no other
+    // look is started.
+    std::optional<SharedFileLook> look = watch.collect(std::chrono::milliseconds(0));
+    if (!look && watch.ask(k.SharedAlarmFile, false)) look = watch.collect(kLookLimit);
+    if (!look || look->path != k.SharedAlarmFile) return;
+    takeLook(k, watch, *look);
 }
 
 void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {

@@ -3,8 +3,11 @@
 
 struct Kuroba;
 
-// Runs at the end of every clock tick. Re-reads the shared alarm file when its modification
-// time is later than SharedFileTime and it has settled: a file changed less than two seconds
+// Runs at the end of every clock tick. The file is looked at and read on a thread of its own
+// (k.sharedWatch): the tick waits for an answer only briefly, a look that does not answer in
+// time counts as "unchanged" and is taken at a later tick, and no other look starts meanwhile.
+// Re-reads the shared alarm file when its modification time is later than SharedFileTime and it
+// has settled: a file changed less than two seconds
 // ago, or whose time or size differ from what the previous tick saw, is still being written
 // and waits for a later tick. When the re-read replaced alarms, a one-off alarm "共有アラームが
 // 更新されました" rings now. A file that is missing or cannot be opened is given up: the user is

@@ -11,6 +11,7 @@
 #include "store/program_paths.h"
 #include "store/prompter.h"
 #include "store/settings_file.h"
+#include "store/stored_path.h"
 #include "store/top_most.h"
 
 namespace {
@@ -74,7 +75,7 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     a.BulletinPeriod = 0;
     QString dir = shippedDir;
     while (dir.size() > 1 && endsWithSeparator(dir)) dir.chop(1);
-    a.SoundFile = dir + QDir::separator() + QStringLiteral("default.wav");
+    a.SoundFile = StorablePath(dir + QDir::separator() + QStringLiteral("default.wav"), dir);
     a.Message = QStringLiteral("#defaultbeep");
     a.GroupIndex = 0;
     AddAlarm(k);

@@ -231,4 +231,20 @@ TEST(VoiceMessage, PlaybackAfterARecordingDoesNotOpenAnotherRecording) {
     EXPECT_EQ(env.mci.backend->calls, QStringList{QStringLiteral("openPlayback ") + missing});
 }
 
+// A recording cut off by a crash leaves its temporary file; the next clean-up removes it
+// whether or not the finished file it stood for is used.
+TEST(VoiceMessage, OrphanDeletionRemovesTheTemporaryFilesOfUnfinishedRecordings) {
+    VoiceEnv env;
+    env.makeVoiceFile(0);
+    env.addAlarm(env.voice(0));
+    for (const int n : {0, 7}) {
+        QFile f(env.voice(n) + QStringLiteral(".recording"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DeleteOrphanVoiceFiles(env.k);
+    EXPECT_FALSE(QFile::exists(env.voice(0) + QStringLiteral(".recording")));
+    EXPECT_FALSE(QFile::exists(env.voice(7) + QStringLiteral(".recording")));
+    EXPECT_EQ(env.voiceFilesOnDisk(), std::set<int>{0});
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ public:
         if (playFault == MediaFault::None) playing = true;
         return playFault;
     }
-    MediaFault openRecording() override {
+    MediaFault openRecording(const QString&) override {
         calls << QStringLiteral("openRecording");
         state = MediaProgress{};
         return MediaFault::None;

@@ -13,6 +13,7 @@ public:
     std::deque<bool> okAnswers;    // askOkCancel answers; empty queue answers `defaultOk`
     bool defaultOk = true;
     std::deque<QString> textAnswers;  // askText answers; empty queue answers ""
+    QStringList textInitials;         // the text each input box started with
 
     void tell(const QString& text, Icon) override { shown << text; }
     bool askOkCancel(const QString& text, Icon) override {
@@ -22,8 +23,9 @@ public:
         okAnswers.pop_front();
         return a;
     }
-    QString askText(const QString& prompt, const QString&, const QString&) override {
+    QString askText(const QString& prompt, const QString&, const QString& initial) override {
         shown << prompt;
+        textInitials << initial;
         if (textAnswers.empty()) return {};
         QString a = textAnswers.front();
         textAnswers.pop_front();

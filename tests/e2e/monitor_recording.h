@@ -1,0 +1,53 @@
+#pragma once
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+#include "support/audio_probe.h"
+
+// Records what the program puts on the speakers into a file, without needing our event loop.
+class SpeakerMonitor {
+public:
+    static constexpr int kRate = 22050;
+
+    explicit SpeakerMonitor(const QString& path) : m_path(path) {
+        m_parec.setStandardOutputFile(path);
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                       QStringLiteral("--rate=%1").arg(kRate)});
+        m_started = m_parec.waitForStarted(5000);
+    }
+    ~SpeakerMonitor() {
+        m_parec.terminate();
+        m_parec.waitForFinished(5000);
+    }
+    bool started() const { return m_started; }
+    std::vector<int16_t> samples() const {
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QByteArray bytes = f.readAll();
+        bytes.chop(bytes.size() % 2);
+        return SamplesOf(bytes);
+    }
+    // The strongest level of `frequency` in any half second recorded so far.
+    double loudestTone(double frequency) const {
+        const std::vector<int16_t> all = samples();
+        constexpr size_t kWindow = kRate / 2;
+        double loudest = 0;
+        for (size_t at = 0; at + kWindow <= all.size(); at += kWindow / 2) {
+            const std::vector<int16_t> part(
+                all.begin() + static_cast<std::ptrdiff_t>(at),
+                all.begin() + static_cast<std::ptrdiff_t>(at + kWindow));
+            loudest = std::max(loudest, ToneLevel(part, kRate, frequency));
+        }
+        return loudest;
+    }
+
+private:
+    QString m_path;
+    QProcess m_parec;
+    bool m_started = false;
+};
