@@ -112,6 +112,7 @@ TEST_F(FrmMountTest, NewAlarmLateInTheDayOffersMidnightWithTheDefaultSound) {
         step = f.lblStep->text();
         sound = f.txtAlarmFile->text();
         signalShown = !f.chkTimeSignal->isHidden();
+        f.txtMessage->setFocus(Qt::MouseFocusReason);  // the user moves into the box to type
         f.txtMessage->setText(QStringLiteral("夜食"));
         QTest::keyClick(f.txtMessage, Qt::Key_Return);  // Enter registers
     }));
