@@ -31,15 +31,18 @@ void SkinButton::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, m_picture);
         return;
     }
-    // Sunken, as a pressed bitmap would show it: the picture a pixel down and right inside a
-    // border dark at the top and left, light at the bottom and right.
+    // Sunken, as a pressed bitmap would show it: the picture a pixel down and right, its own
+    // raised edge covered by a border dark at the top and left, light at the bottom and right.
     painter.fillRect(rect(), palette().color(QPalette::Button));
     painter.drawPixmap(1, 1, m_picture);
     const int r = width() - 1;
     const int b = height() - 1;
-    painter.setPen(QColor(64, 64, 64));
-    painter.drawLine(0, 0, r, 0);
-    painter.drawLine(0, 0, 0, b);
+    const QColor shadows[] = {QColor(16, 16, 16), QColor(48, 48, 48)};
+    for (int i = 0; i < 2; ++i) {
+        painter.setPen(shadows[i]);
+        painter.drawLine(i, i, r - i, i);
+        painter.drawLine(i, i, i, b - i);
+    }
     painter.setPen(QColor(255, 255, 255));
     painter.drawLine(1, b, r, b);
     painter.drawLine(r, 1, r, b);

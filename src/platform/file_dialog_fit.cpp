@@ -3,12 +3,13 @@
 #include <QAbstractFileIconProvider>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLocale>
-#include <QScrollBar>
+#include <QMimeDatabase>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -41,16 +42,52 @@ QStringList dateSamples(const QLocale& locale) {
     return texts;
 }
 
+// The descriptions the list shows for the kinds of file the program asks for, and for what
+// else lies next to them.
 QStringList typeSamples(const QFileDialog& dialog) {
+    const QMimeDatabase mimes;
     QStringList texts;
-    const QAbstractFileIconProvider* icons = dialog.iconProvider();
-    if (!icons) return texts;
-    // The kinds of file the program asks for, and a folder.
-    for (const char* name : {"a.wav", "a.mid", "a.avi", "a.mov", "a.mp3", "a.kra", "a.ini"})
-        texts << icons->type(QFileInfo(QString::fromLatin1(name)));
-    texts << icons->type(QFileInfo(QDir::tempPath()));
+    for (const char* name : {"a.wav", "a.mid", "a.avi", "a.mov", "a.mp3", "a.ogg", "a.bmp", "a.txt",
+                             "a.ini", "a.html"})
+        texts << mimes.mimeTypeForFile(QString::fromLatin1(name), QMimeDatabase::MatchExtension)
+                     .comment();
+    for (const char* type : {"application/x-executable", "application/x-sharedlib",
+                             "application/octet-stream", "inode/directory"})
+        texts << mimes.mimeTypeForName(QString::fromLatin1(type)).comment();
+    if (const QAbstractFileIconProvider* icons = dialog.iconProvider())
+        texts << icons->type(QFileInfo(QDir::tempPath()));  // the folder's own word
     return texts;
 }
+
+class WidenOnShow final : public QObject {
+public:
+    WidenOnShow(QFileDialog& dialog, QTreeView& tree, int columns)
+        : QObject(&dialog), m_dialog(dialog), m_tree(tree), m_columns(columns) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_dialog && event->type() == QEvent::Show) {
+            const int scrollBar =
+                m_tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_tree);
+            const int lacking = m_columns + scrollBar + 2 * m_tree.frameWidth() - m_tree.width();
+            // Never wider than the screen.
+            const QScreen* screen = m_dialog.screen();
+            const int room = screen ? screen->availableGeometry().width() - m_dialog.width() : 0;
+            const int grow = std::min(lacking, std::max(room, 0));
+            // The dialog places itself after this, with its new size.
+            if (grow > 0) m_dialog.resize(m_dialog.width() + grow, m_dialog.height());
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QFileDialog& m_dialog;
+    QTreeView& m_tree;
+    int m_columns;
+};
 
 }  // namespace
 
@@ -72,6 +109,9 @@ void FitFileDialogColumns(QFileDialog& dialog) {
         {Type, typeSamples(dialog)},
         {Date, dateSamples(locale)},
     };
+    // Names get at least the width Qt itself starts them with, whatever an earlier session left.
+    const int nameWidth = fm.horizontalAdvance(QString(26, QLatin1Char('w')));
+    header->resizeSection(Name, std::max(header->sectionSize(Name), nameWidth));
     int total = header->sectionSize(Name);
     for (const auto& c : columns) {
         const int wanted =
@@ -80,9 +120,7 @@ void FitFileDialogColumns(QFileDialog& dialog) {
         total += header->sectionSize(c.column);
     }
 
-    // Grow the dialog by what the list lacks to show the columns side by side.
-    if (dialog.layout()) dialog.layout()->activate();
-    const int scrollBar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
-    const int lacking = total + scrollBar + 2 * tree->frameWidth() - tree->width();
-    if (lacking > 0) dialog.resize(dialog.width() + lacking, dialog.height());
+    // Once laid out for showing, the dialog grows by what its list lacks to show the columns
+    // side by side.
+    new WidenOnShow(dialog, *tree, total);
 }

@@ -121,14 +121,19 @@ TEST_F(SkinButtons, HeldButtonsLookPressed) {
         const QImage held = plain(b->grab());
         EXPECT_TRUE(b->looksPressed());
         EXPECT_NE(held, flat);
-        for (int x = 1; x < held.width() - 1; ++x) {
+        for (int x = 1; x < held.width() - 2; ++x) {
             EXPECT_LT(qGray(held.pixel(x, 0)), 100) << "top edge at " << x;
-            EXPECT_GT(qGray(held.pixel(x, held.height() - 1)), 200) << "bottom edge at " << x;
+            EXPECT_LT(qGray(held.pixel(x, 1)), 100) << "the picture's own light edge is covered";
+            EXPECT_GT(qGray(held.pixel(x + 1, held.height() - 1)), 200) << "bottom edge at " << x;
+        }
+        for (int y = 1; y < held.height() - 2; ++y) {
+            EXPECT_LT(qGray(held.pixel(0, y)), 100) << "left edge at " << y;
+            EXPECT_GT(qGray(held.pixel(held.width() - 1, y + 1)), 200) << "right edge at " << y;
         }
         // The inside is the picture moved by one pixel.
         int moved = 0, same = 0;
-        for (int y = 1; y < held.height() - 1; ++y)
-            for (int x = 1; x < held.width() - 1; ++x) {
+        for (int y = 2; y < held.height() - 1; ++y)
+            for (int x = 2; x < held.width() - 1; ++x) {
                 if (held.pixel(x, y) == flat.pixel(x - 1, y - 1)) ++moved;
                 ++same;
             }

@@ -89,7 +89,9 @@ ListFit OpenOnSoundFolder() {
         fit.sideBySide = tree->horizontalScrollBar()->maximum() == 0;
         QList<int> shown;
         for (int c = 0; c < header->count(); ++c) shown << header->sectionSize(c);
-        // Sized to its contents, a column takes what its longest text and its title need.
+        // Sized to its contents, a column takes what its longest text and its title need. The
+        // dialog keeps its columns for the next session: they are put back afterwards.
+        const QByteArray kept = header->saveState();
         header->setStretchLastSection(false);
         for (int c = 0; c < header->count(); ++c) {
             tree->resizeColumnToContents(c);
@@ -99,6 +101,7 @@ ListFit OpenOnSoundFolder() {
                                .arg(shown[c])
                                .arg(header->sectionSize(c));
         }
+        header->restoreState(kept);
         qobject_cast<QDialog*>(w)->reject();
     });
     QtFilePicker picker;
