@@ -56,7 +56,7 @@ void frmAlarms::buildControls() {
 
     chkGroup = new QCheckBox(QStringLiteral("ｸﾞﾙｰﾌﾟ表示(&G)"), this);
     PlaceTwips(chkGroup, 180, 4905, 1500, 240);
-    SetWidgetColours(chkGroup, VbRgb(255, 255, 255), VbRgb(64, 64, 64));
+    SetCheckBoxColours(chkGroup, VbRgb(255, 255, 255), VbRgb(64, 64, 64));
     cmdGMake = button(this, "作成(&A)", 1755, 4860, 840, 330);
     cmdGRename = button(this, "名前変更(&N)", 2700, 4860, 1185, 330);
     cmdGDel = button(this, "削除(&E)", 3960, 4860, 825, 330);
@@ -87,12 +87,17 @@ void frmAlarms::buildControls() {
     cmdMount->setFocus();
 
     connect(chkGroup, &QCheckBox::toggled, this, &frmAlarms::chkGroup_Click);
-    // A click (also on the line already selected) or a selection moved with the keyboard.
+    // The list's click: a left click (also on the line already selected) or a selection moved
+    // with the keyboard. A selection moved by any other press or drag only shows its line, so
+    // that txtInfo always shows the line the commands act on.
     connect(lstAlarm, &QListWidget::itemPressed, this, [this] {
         if (QGuiApplication::mouseButtons() & Qt::LeftButton) lstAlarm_Click();
     });
     connect(lstAlarm, &QListWidget::itemSelectionChanged, this, [this] {
-        if (QGuiApplication::mouseButtons() == Qt::NoButton) lstAlarm_Click();
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            lstAlarm_Click();
+        else
+            showSelectedLine();
     });
     connect(lstAlarm, &QListWidget::itemDoubleClicked, this, &frmAlarms::lstAlarm_DblClick);
     connect(cmdMount, &QPushButton::clicked, this, &frmAlarms::cmdMount_Click);
@@ -161,16 +166,19 @@ void frmAlarms::chkGroup_Click() {
     FillAlarmList();
 }
 
-void frmAlarms::lstAlarm_Click() {
-    if (m_filling) return;
+bool frmAlarms::showSelectedLine() {
+    if (m_filling) return false;
     const QList<QListWidgetItem*> selected = lstAlarm->selectedItems();
-    if (selected.isEmpty()) return;
-    if (!isMovePending()) {
-        txtInfo->setText(selected.first()->text());
-        // A line longer than the box shows from its start, the time and the message first.
-        txtInfo->setCursorPosition(0);
-        return;
-    }
+    if (selected.isEmpty()) return false;
+    txtInfo->setText(selected.first()->text());
+    // A line longer than the box shows from its start, the time and the message first.
+    txtInfo->setCursorPosition(0);
+    return true;
+}
+
+void frmAlarms::lstAlarm_Click() {
+    // While a move waits, the line shows too: a refused target stays selected.
+    if (!showSelectedLine() || !isMovePending()) return;
     const std::optional<int32_t> e = selectedEntry();
     if (!e) return;
     const int32_t target = *e < 0 ? -1 - *e : m_k.Alarms[static_cast<size_t>(*e)].GroupIndex;

@@ -59,6 +59,8 @@ public:
 
 private:
     void buildControls();
+    // txtInfo = the selected line; false when no line is selected.
+    bool showSelectedLine();
     std::optional<int32_t> selectedEntry();
     std::optional<int32_t> selectedAlarm();
     void endMove();

@@ -27,6 +27,7 @@ QLabel* heading(QWidget* parent, const char* text, int l, int t, int w, int h) {
 
 QLabel* valueLabel(QWidget* parent, int l, int t, int w, int h) {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     SetWidgetColours(label, kWhite, kBlack);
     PlaceTwips(label, l, t, w, h);
     return label;
@@ -70,7 +71,7 @@ void frmMount::buildControls() {
     PlaceTwips(txtMessage, 240, 3780, 4095, 345);
     chkTimeSignal = new QCheckBox(QStringLiteral("時報として登録(&S)"), this);
     PlaceTwips(chkTimeSignal, 1860, 3480, 1815, 255);
-    SetWidgetColours(chkTimeSignal, kWhite, kDarkGrey);
+    SetCheckBoxColours(chkTimeSignal, kWhite, kDarkGrey);
     cmdHelp = button(this, "?", 240, 4260, 375, 315);
     cmdMount = button(this, "登録", 1800, 4260, 1215, 375);
     cmdMount->setDefault(true);
@@ -83,6 +84,9 @@ void frmMount::buildControls() {
     QWidget* order[] = {cmdTime,      Command1,   cmdDisp,       cmdPlay, cmdVoiceRec, cmbRef,
                         txtAlarmFile, txtMessage, chkTimeSignal, cmdHelp, cmdMount,    cmdCancel};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    // The first tab stop, so that Enter or Space opens the start-time dialog; left alone, the
+    // dialog would hand the focus to its default button and a stray key would register.
+    cmdTime->setFocus();
     for (QLabel* label : {lblFrom, lblStep, lblTo, lblDisp}) {
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);

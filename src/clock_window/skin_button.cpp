@@ -13,6 +13,7 @@ SkinButton::SkinButton(const QPixmap& builtIn, QWidget* parent)
 
 void SkinButton::setPicture(const QPixmap& picture) {
     m_picture = picture;
+    if (m_held) m_pictureChangedWhileHeld = true;
     update();
 }
 
@@ -26,16 +27,40 @@ bool SkinButton::loadPicture(const QString& path) {
 
 void SkinButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    if (!looksPressed()) {
+        painter.drawPixmap(0, 0, m_picture);
+        return;
+    }
+    // Sunken, as a pressed bitmap would show it: the picture a pixel down and right, its own
+    // raised edge covered by a border dark at the top and left, light at the bottom and right.
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.drawPixmap(1, 1, m_picture);
+    const int r = width() - 1;
+    const int b = height() - 1;
+    const QColor shadows[] = {QColor(16, 16, 16), QColor(48, 48, 48)};
+    for (int i = 0; i < 2; ++i) {
+        painter.setPen(shadows[i]);
+        painter.drawLine(i, i, r - i, i);
+        painter.drawLine(i, i, i, b - i);
+    }
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawLine(1, b, r, b);
+    painter.drawLine(r, 1, r, b);
 }
 
 void SkinButton::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    m_held = true;
+    m_pictureChangedWhileHeld = false;
     emit pressed(event->button());
+    update();
 }
 
 void SkinButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    // Raised again before the command runs, which may open a window.
+    m_held = false;
+    update();
     const QPointF p = event->position() * kTwipsPerPixel;
     emit released(event->button(), event->modifiers(), static_cast<float>(p.x()),
                   static_cast<float>(p.y()));

@@ -3,13 +3,16 @@
 #include <QWidget>
 
 // An image that acts as a button of the clock's skin. It shows one picture at its top left
-// and reports presses and releases; the window decides what a release means.
+// and reports presses and releases; the window decides what a release means. While it is held
+// and no pressed picture came in its place, the picture shows sunken.
 class SkinButton final : public QWidget {
     Q_OBJECT
 public:
     explicit SkinButton(const QPixmap& builtIn, QWidget* parent = nullptr);
 
     const QPixmap& picture() const { return m_picture; }
+    // Held down and drawn sunken, since no pressed picture came for this press.
+    bool looksPressed() const { return m_held && !m_pictureChangedWhileHeld; }
     void setPicture(const QPixmap& picture);
     // Shows the bitmap file at `path`; a file that is missing or cannot be read leaves the
     // picture as it was and gives false.
@@ -28,4 +31,6 @@ protected:
 
 private:
     QPixmap m_picture;
+    bool m_held = false;
+    bool m_pictureChangedWhileHeld = false;
 };

@@ -33,6 +33,8 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
     lblNow->setObjectName(QStringLiteral("lblNow"));
     PlaceTwips(lblNow, kMargin, kMargin, kInner, 255);
     lblNow->setFont(JapaneseFont(kMsPMincho, 9, true));
+    // The texts come from alarms, maybe from another user's shared file: never markup.
+    for (QLabel* label : {lblNow, lblMessage, lblMessage2}) label->setTextFormat(Qt::PlainText);
     lblNow->setText(content.nowText);
 
     const QFont messageFont = JapaneseFont(kMsPMincho, 12, true);

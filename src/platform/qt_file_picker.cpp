@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/file_dialog_fit.h"
 #include "platform/qt_prompter.h"
 #include "platform/twips.h"
 
@@ -31,6 +32,7 @@ FilePicker::OpenResult QtFilePicker::showOpen(const QString& title, const QStrin
             dialog.selectFile(start.fileName());
         }
     }
+    FitFileDialogColumns(dialog);
     if (dialog.exec() != QDialog::Accepted) return {Outcome::Cancelled, {}};
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return {Outcome::Cancelled, {}};

@@ -37,6 +37,7 @@ void nameButtons(QMessageBox& box) {
 
 void QtPrompter::tell(const QString& text, Icon icon) {
     QMessageBox box(toQt(icon), QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::PlainText);  // texts carry file names and alarm lines
     nameButtons(box);
     box.exec();
 }
@@ -44,6 +45,7 @@ void QtPrompter::tell(const QString& text, Icon icon) {
 bool QtPrompter::askOkCancel(const QString& text, Icon icon) {
     QMessageBox box(toQt(icon), QString::fromUtf8(kProgramTitle), text,
                     QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    box.setTextFormat(Qt::PlainText);
     nameButtons(box);
     return box.exec() == QMessageBox::Ok;
 }

@@ -19,8 +19,28 @@ void SetWidgetColours(QWidget* widget, int32_t fore, int32_t back) {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         pal.setColor(role, f);
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, b);
+    const QColor dimmed = DimmedColour(fore, back);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, dimmed);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
+}
+
+void SetCheckBoxColours(QWidget* box, int32_t fore, int32_t back) {
+    SetWidgetColours(box, fore, back);
+    // The style draws the square in Base with the mark in Text.
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::Text,
+                 DimmedColour(VbRgb(0, 0, 0), VbRgb(255, 255, 255)));
+    box->setPalette(pal);
+}
+
+QColor DimmedColour(int32_t fore, int32_t back) {
+    const QColor f = ColorFromVb(fore);
+    const QColor b = ColorFromVb(back);
+    return QColor((f.red() + b.red()) / 2, (f.green() + b.green()) / 2, (f.blue() + b.blue()) / 2);
 }
 
 void SetWindowBackColour(QWidget* window, int32_t back) {

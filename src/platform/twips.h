@@ -32,8 +32,13 @@ inline constexpr int32_t VbRgb(int r, int g, int b) {
     return r + 256 * g + 65536 * b;
 }
 
-// Sets the fore and back colour of a label, text box or list box through its palette.
+// Sets the fore and back colour of a label, text box or list box through its palette. Its text
+// is dimmed while it is disabled.
 void SetWidgetColours(QWidget* widget, int32_t fore, int32_t back);
+// The fore and back colour of a check box's caption; its square stays white with a dark mark.
+void SetCheckBoxColours(QWidget* box, int32_t fore, int32_t back);
+// The text colour of a disabled control with these colours: half way from fore to back.
+QColor DimmedColour(int32_t fore, int32_t back);
 // Paints a window's background (the back colour of a form).
 void SetWindowBackColour(QWidget* window, int32_t back);
 int32_t WidgetForeColour(const QWidget* widget);

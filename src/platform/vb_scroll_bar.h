@@ -21,4 +21,8 @@ public:
 
 signals:
     void changed(int number);
+
+protected:
+    // The style draws no focus on a scroll bar; reached by Tab it shows a focus frame.
+    void paintEvent(QPaintEvent* event) override;
 };

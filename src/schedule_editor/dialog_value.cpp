@@ -11,11 +11,6 @@ namespace {
 
 constexpr int16_t k24HourFlag = 1;  // bit 0 of OptionFlags
 
-bool holdsYear(double v) {
-    const int y = YearOf(v);
-    return y >= kFirstDialogYear && y <= kLastDialogYear;
-}
-
 NormalizedInterval splitInterval(double v) {
     NormalizedInterval r;
     r.value = v;
@@ -34,9 +29,11 @@ double clampInterval(double v) {
 
 }  // namespace
 
-NormalizedDate NormalizeDateFields(const DialogFields& f, double lastValue, double now) {
+NormalizedDate NormalizeDateFields(const DialogFields& f, double lastValue, double now,
+                                   int firstYear, int lastYear) {
     double v = MakeDate(f.year, f.month, f.day) + MakeTime(f.hour, f.minute, 0);
-    if (v < now - kPastGrace || !holdsYear(v)) v = lastValue;
+    const int year = YearOf(v);
+    if (v < now - kPastGrace || year < firstYear || year > lastYear) v = lastValue;
     const CalendarParts p = PartsOf(v);
     NormalizedDate r;
     r.value = v;
@@ -48,6 +45,17 @@ NormalizedDate NormalizeDateFields(const DialogFields& f, double lastValue, doub
     r.dai = WeekOfMonth(v);
     r.yobi = WeekdayOf(v);
     return r;
+}
+
+DialogYears DialogYearsFor(double opened) {
+    DialogYears years;
+    // Dates the calendar can hold; anything else (a damaged file) keeps the usual years.
+    if (!std::isfinite(opened) || opened < MakeDate(100, 1, 1) || opened >= MakeDate(10000, 1, 1))
+        return years;
+    const int y = YearOf(opened);
+    years.first = std::min(years.first, y);
+    years.last = std::max(years.last, y);
+    return years;
 }
 
 NormalizedInterval NormalizeIntervalFields(const DialogFields& f, double lastValue) {

@@ -28,8 +28,19 @@ struct NormalizedDate {
 };
 
 // A date and time, carried through the calendar. A result earlier than `now` less 59 seconds, or
-// one the year field cannot hold, is refused: `lastValue` stands instead.
-NormalizedDate NormalizeDateFields(const DialogFields& fields, double lastValue, double now);
+// one outside the years the year field holds (firstYear .. lastYear), is refused: `lastValue`
+// stands instead.
+NormalizedDate NormalizeDateFields(const DialogFields& fields, double lastValue, double now,
+                                   int firstYear = kFirstDialogYear,
+                                   int lastYear = kLastDialogYear);
+
+// The years the year field holds for a dialog opened on `opened`: 1990 .. 2200, widened to the
+// opened date's year, so that a date from a file beyond them is shown and kept as it is.
+struct DialogYears {
+    int first = kFirstDialogYear;
+    int last = kLastDialogYear;
+};
+DialogYears DialogYearsFor(double opened);
 
 struct NormalizedInterval {
     double value = 0;

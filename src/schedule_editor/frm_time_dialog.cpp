@@ -83,8 +83,9 @@ void frmTimeDialog::Form_Load() {
         m_mode = 0;
         ArrangeForMode(0);
         LastValue = in.RingTime;
-        m_scrYear->setTopBottom(kLastDialogYear, kFirstDialogYear);
-        m_scrYear->setNumber(kFirstDialogYear);
+        const DialogYears years = DialogYearsFor(LastValue);
+        m_scrYear->setTopBottom(years.last, years.first);
+        m_scrYear->setNumber(years.first);
     } else {
         m_mode = in.RingTime >= 0 ? 1 : 2;
         m_scrYear->setTopBottom(kLastDialogYear, 0);
@@ -152,7 +153,8 @@ void frmTimeDialog::NormalizeValue() {
         hour = r.hour;
         minute = r.minute;
     } else {
-        const NormalizedDate r = NormalizeDateFields(fields, LastValue, now());
+        const NormalizedDate r =
+            NormalizeDateFields(fields, LastValue, now(), m_scrYear->bottom(), m_scrYear->top());
         m_scrYear->setNumber(r.year);
         m_scrMonth->setNumber(r.month);
         m_scrDay->setNumber(r.day);

@@ -13,9 +13,6 @@ class QPushButton;
 class VbScrollBar;
 struct Kuroba;
 
-// Fore and back colour of a check box; its square stays white with a black mark.
-void SetCheckBoxColours(QCheckBox* box, int32_t fore, int32_t back);
-
 // The date, time and repeat dialog "時刻を入力". It loads itself from k.WorkAlarm: RepeatStep
 // below 0 edits the date-time RingTime (mode 0); otherwise it edits the schedule value
 // RepeatStep, as a repeat interval with the weekday rule on offer when RingTime (the base date)
@@ -114,6 +111,8 @@ private:
     int m_mode = 0;
     double LastValue = 0;
     int16_t Updating = 0;
+    // The box whose focus came with a mouse press, until that press is released.
+    QLineEdit* m_clickSelecting = nullptr;
 
     std::array<QLabel*, 5> m_lblLabel{};  // 年, 月, (日 is lblNichi), 時, 分
     QLabel* m_lblNichi = nullptr;

@@ -43,7 +43,23 @@ bool frmTimeDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn:
             box->selectAll();  // typing replaces the number
+            // The click that brought the focus would put the cursor at the click point.
+            m_clickSelecting =
+                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? box : nullptr;
             break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (box != m_clickSelecting) break;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+                m_clickSelecting = nullptr;
+                break;
+            }
+            if (event->type() == QEvent::MouseButtonRelease) {
+                m_clickSelecting = nullptr;
+                box->selectAll();
+            }
+            return true;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -53,6 +69,7 @@ bool frmTimeDialog::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::FocusOut: {
+            m_clickSelecting = nullptr;
             // Switching to another window or opening the box's menu does not leave the box.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;

@@ -46,14 +46,6 @@ void frmTimeDialog::chkYobi_Click() {
     }
 }
 
-void SetCheckBoxColours(QCheckBox* box, int32_t fore, int32_t back) {
-    SetWidgetColours(box, fore, back);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    box->setPalette(pal);
-}
-
 void frmTimeDialog::chkBox_Click(QCheckBox* box) {
     SetCheckBoxColours(box, box->isChecked() ? kCheckedText : kUncheckedText, kBoxBack);
 }

@@ -17,12 +17,23 @@ double roundHalfEven(double x) {
     return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
+// An input method left in full-width mode types "１２" or "－５": they read as "12" and "-5".
+char asciiForm(QChar c) {
+    char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E) u = static_cast<char16_t>(u - 0xFEE0);  // full-width ASCII
+    if (u == 0x3000) u = u' ';                                              // ideographic space
+    if (u == 0x2212) u = u'-';                                              // minus sign
+    return u < 0x80 ? static_cast<char>(u) : '\0';
+}
+
 }  // namespace
 
 double LeadingNumber(const QString& text) {
     std::string s;
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s.push_back(c.toLatin1());
+    for (const QChar c : text) {
+        const char a = asciiForm(c);
+        if (a != ' ' && a != '\t' && a != '\n' && a != '\r') s.push_back(a);
+    }
 
     size_t i = 0;
     std::string number;

@@ -3,7 +3,7 @@
 
 // The number at the start of a text, read the way the value boxes read what was typed: spaces
 // anywhere are ignored, an optional sign, digits, a fraction and an exponent; a text that does
-// not start with a number reads 0.
+// not start with a number reads 0. Full-width digits, signs and spaces read as their ASCII forms.
 double LeadingNumber(const QString& text);
 
 // What a value box hands to its scroll bar (range `top` .. `bottom`, top the larger): the number

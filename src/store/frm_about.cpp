@@ -67,7 +67,10 @@ void frmAbout::Form_Load() {
 void frmAbout::showDefaultAlarm() {
     const QString sound = m_k.AlarmCount > 0 ? m_k.Alarms[m_k.AlarmCount - 1].SoundFile : QString();
     m_lblDefAlarm->setText(sound);
-    m_lblDefAlarm->setToolTip(sound);
+    // A tip is read as markup when it looks like it: the path goes in escaped.
+    m_lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
+                                              : QStringLiteral("<p style='white-space:pre'>") +
+                                                    sound.toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
 void frmAbout::lblColor_Click(int index) {

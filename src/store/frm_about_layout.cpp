@@ -34,6 +34,7 @@ W* control(QWidget* parent, const char* name, const QString& text, const Twips& 
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const Twips& t) {
     auto* l = control<QLabel>(parent, name, text, t);
+    l->setTextFormat(Qt::PlainText);  // some show the user's paths
     SetWidgetColours(l, kWhite, kDarkGrey);
     return l;
 }
@@ -49,11 +50,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 template <typename W>
 W* choice(QWidget* parent, const char* name, const QString& text, const Twips& t) {
     auto* w = control<W>(parent, name, text, t);
-    SetWidgetColours(w, kWhite, kDarkGrey);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    w->setPalette(pal);
+    SetCheckBoxColours(w, kWhite, kDarkGrey);
     return w;
 }
 

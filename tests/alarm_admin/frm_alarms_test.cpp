@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "support/platform_fakes.h"
 #include "support/scripted_prompter.h"
 #include "support/settings_fixture_file.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -100,6 +103,66 @@ TEST_F(FrmAlarmsTest, MouseClicksChooseLinesAlsoTheOneAlreadySelected) {
     EXPECT_FALSE(w->isMovePending());
     EXPECT_EQ(GroupOf(k, QStringLiteral("a")), 1);
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// However the selection moves (either mouse button, a drag, the keys), txtInfo shows the line
+// the commands then act on.
+TEST_F(FrmAlarmsTest, TheInfoBoxFollowsTheSelectionHoweverItMoves) {
+    auto w = open(false);  // a, b, s, c
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWidget* lines = w->lstAlarm->viewport();
+    auto centre = [&](int line) {
+        return w->lstAlarm->visualItemRect(w->lstAlarm->item(line)).center();
+    };
+    auto inStep = [&](int line) {
+        EXPECT_EQ(w->lstAlarm->currentRow(), line);
+        EXPECT_EQ(w->txtInfo->text(), w->lstAlarm->item(line)->text());
+    };
+    QTest::mouseClick(lines, Qt::LeftButton, {}, centre(0));
+    inStep(0);
+    QTest::mouseClick(lines, Qt::RightButton, {}, centre(1));
+    inStep(1);
+    QTest::keyClick(w->lstAlarm, Qt::Key_Down);
+    inStep(2);
+    QTest::mouseClick(lines, Qt::MiddleButton, {}, centre(3));
+    inStep(3);
+    // Pressed on one line and released on another.
+    QTest::mousePress(lines, Qt::LeftButton, {}, centre(0));
+    QMouseEvent drag(QEvent::MouseMove, centre(1), lines->mapToGlobal(centre(1)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(lines, &drag);
+    QTest::mouseRelease(lines, Qt::LeftButton, {}, centre(1));
+    inStep(w->lstAlarm->currentRow());
+
+    // 削除 asks about the line the box shows, after a right click too.
+    QTest::mouseClick(lines, Qt::RightButton, {}, centre(3));
+    inStep(3);
+    prompter.okAnswers = {false};
+    w->cmdDelete->click();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown.first().startsWith(w->txtInfo->text() + QLatin1Char('\n')))
+        << prompter.shown.first().toStdString();
+    EXPECT_FALSE(w->isMovePending());
+}
+
+// A refused move target stays selected and shows in the box too.
+TEST_F(FrmAlarmsTest, ARefusedMoveTargetShowsItsLine) {
+    auto w = open(true);
+    select(*w, QStringLiteral("a"), k);
+    w->cmdGMove->click();
+    select(*w, QStringLiteral("s"), k);
+    EXPECT_TRUE(w->isMovePending());
+    EXPECT_EQ(w->txtInfo->text(), w->lstAlarm->currentItem()->text());
+}
+
+// The group-view box has a white square with a dark tick on the dark window.
+TEST_F(FrmAlarmsTest, GroupViewBoxShowsAWhiteSquareAndADarkTick) {
+    auto w = open(false);
+    EXPECT_GE(IndicatorLevels(w->chkGroup).darkest, 240);
+    w->chkGroup->setChecked(true);
+    EXPECT_LE(IndicatorLevels(w->chkGroup).darkest, 80);
+    EXPECT_EQ(w->chkGroup->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
 
 TEST_F(FrmAlarmsTest, MoveWaitsForItsTargetAndRefusesTheSharedGroup) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "support/scripted_media_backend.h"
 #include "support/scripted_prompter.h"
 #include "support/time_dialog_driver.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -112,6 +114,10 @@ TEST_F(FrmMountTest, NewAlarmLateInTheDayOffersMidnightWithTheDefaultSound) {
         step = f.lblStep->text();
         sound = f.txtAlarmFile->text();
         signalShown = !f.chkTimeSignal->isHidden();
+        // The user moves into the box to type.
+        if (!QTest::qWaitForWindowActive(&f)) ADD_FAILURE() << "the window never became active";
+        QTest::mouseClick(f.txtMessage, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), f.txtMessage);
         f.txtMessage->setText(QStringLiteral("夜食"));
         QTest::keyClick(f.txtMessage, Qt::Key_Return);  // Enter registers
     }));
@@ -206,6 +212,76 @@ TEST_F(FrmMountTest, DefaultAlarmOnlyChangesItsSound) {
     AlarmRecord expected = before;
     expected.SoundFile = QStringLiteral("/sounds/chime.wav");
     EXPECT_EQ(k.Alarms[static_cast<size_t>(last)], expected);  // "#defaultbeep", times kept
+}
+
+// A stray Space or Enter right after opening must not register an empty alarm: the focus
+// starts on the keyboard button of the period, which opens the start-time dialog first.
+TEST_F(FrmMountTest, OpensOnItsFirstTabStopSoSpaceOrEnterOpensTheStartTime) {
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+        QWidget* focused = nullptr;
+        QStringList titles;
+        const bool registered = commit(-1, [&](frmMount& f) {
+            if (!QTest::qWaitForWindowActive(&f)) ADD_FAILURE() << "the window never became active";
+            focused = QApplication::focusWidget();
+            EXPECT_NE(focused, f.cmdMount);
+            EXPECT_EQ(focused, f.cmdTime);
+            auto cancel = [&](frmTimeDialog& d) {
+                titles << d.windowTitle();
+                d.cmdUndo()->click();
+            };
+            AnswerTimeDialogs(&f, {cancel, cancel, cancel});
+            if (focused) QTest::keyClick(focused, key);
+            EXPECT_TRUE(f.isVisible());
+            f.cmdCancel->click();
+        });
+        EXPECT_FALSE(registered);
+        EXPECT_EQ(titles,
+                  QStringList({QStringLiteral("鳴らしはじめの時刻"), QStringLiteral("鳴らす間隔"),
+                               QStringLiteral("鳴らし終わりの時刻")}));
+        EXPECT_EQ(k.AlarmCount, 3);
+    }
+}
+
+// The time-signal box is drawn as the program's other check boxes: a white square with a dark
+// tick, its caption white on the window.
+TEST_F(FrmMountTest, TimeSignalBoxShowsAWhiteSquareAndADarkTick) {
+    ASSERT_FALSE(commit(0, [&](frmMount& f) {
+        QCheckBox* box = f.chkTimeSignal;
+        box->setChecked(false);
+        EXPECT_GE(IndicatorLevels(box).darkest, 240) << "an empty square is white";
+        box->setChecked(true);
+        const Levels ticked = IndicatorLevels(box);
+        EXPECT_GE(ticked.lightest, 240);
+        EXPECT_LE(ticked.darkest, 80) << "the tick is dark";
+        EXPECT_EQ(box->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        f.cmdCancel->click();
+    }));
+}
+
+// In default-alarm mode the VOID labels and the message box are disabled and look it.
+TEST_F(FrmMountTest, DisabledControlsShowDimmedText) {
+    QImage enabledLook;
+    ASSERT_FALSE(commit(0, [&](frmMount& f) {
+        f.lblFrom->setText(kVoid);
+        enabledLook = Rendered(f.lblFrom);
+        f.cmdCancel->click();
+    }));
+    const int16_t last = static_cast<int16_t>(k.AlarmCount - 1);
+    ASSERT_FALSE(commit(last, [&](frmMount& f) {
+        for (QLabel* l : {f.lblFrom, f.lblStep, f.lblTo, f.lblDisp}) {
+            SCOPED_TRACE(l->text().toStdString());
+            ASSERT_FALSE(l->isEnabled());
+            const QColor shown = l->palette().color(QPalette::Disabled, QPalette::WindowText);
+            EXPECT_NE(shown, l->palette().color(QPalette::Active, QPalette::WindowText));
+            const QImage look = Rendered(l);
+            // White on black when enabled; half way to black when not.
+            EXPECT_LE(Brightest(look), 140);
+            EXPECT_NE(look, enabledLook);
+        }
+        EXPECT_GE(Brightest(enabledLook), 200);
+        f.cmdCancel->click();
+    }));
 }
 
 TEST_F(FrmMountTest, CancelAfterEditsLeavesEverythingAsItWas) {

@@ -107,6 +107,51 @@ TEST_F(SkinButtons, MissingOrUnreadableBitmapKeepsTheBuiltInPicture) {
     EXPECT_EQ(modals, (QStringList{"frmAbout", "frmAbout"}));
 }
 
+// Without bitmap files a held button shows its built-in picture sunken: shifted a pixel down and
+// right inside a dark top-left and light bottom-right edge; released, it shows it flat again.
+// A pressed bitmap shows as it is.
+TEST_F(SkinButtons, HeldButtonsLookPressed) {
+    clock->show();
+    for (const auto& c : kButtons) {
+        SCOPED_TRACE(c.name);
+        SkinButton* b = (*clock).*c.button;
+        const QImage flat = plain(BuiltInPicture(c.builtIn));
+        ASSERT_EQ(plain(b->grab()), flat);
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+        const QImage held = plain(b->grab());
+        EXPECT_TRUE(b->looksPressed());
+        EXPECT_NE(held, flat);
+        for (int x = 1; x < held.width() - 2; ++x) {
+            EXPECT_LT(qGray(held.pixel(x, 0)), 100) << "top edge at " << x;
+            EXPECT_LT(qGray(held.pixel(x, 1)), 100) << "the picture's own light edge is covered";
+            EXPECT_GT(qGray(held.pixel(x + 1, held.height() - 1)), 200) << "bottom edge at " << x;
+        }
+        for (int y = 1; y < held.height() - 2; ++y) {
+            EXPECT_LT(qGray(held.pixel(0, y)), 100) << "left edge at " << y;
+            EXPECT_GT(qGray(held.pixel(held.width() - 1, y + 1)), 200) << "right edge at " << y;
+        }
+        // The inside is the picture moved by one pixel.
+        int moved = 0, same = 0;
+        for (int y = 2; y < held.height() - 1; ++y)
+            for (int x = 2; x < held.width() - 1; ++x) {
+                if (held.pixel(x, y) == flat.pixel(x - 1, y - 1)) ++moved;
+                ++same;
+            }
+        EXPECT_EQ(moved, same);
+        // Released off the button so that no command runs.
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(b->width() + 8, 5));
+        EXPECT_FALSE(b->looksPressed());
+        EXPECT_EQ(plain(b->grab()), flat);
+    }
+
+    SkinButton* b = clock->cmdMin;
+    const QImage pressed = writeBitmap(file("b24.bmp"), QColor(200, 10, 10), b->size());
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(b->looksPressed());
+    EXPECT_EQ(plain(b->grab()), pressed);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(b->width() + 8, 5));
+}
+
 // The release point counts only strictly inside the image, in twips; any mouse button.
 TEST_F(SkinButtons, ReleaseRunsTheCommandOnlyStrictlyInside) {
     const float w = PixelsToTwips(clock->cmdMin->width());   // 255

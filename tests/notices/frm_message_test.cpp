@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "store/kuroba.h"
 #include "support/fake_host.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST(frmMessage, MessagesFromTwentyTwoUnitsUseTheTextBox) {
         r.ring(text);
         EXPECT_TRUE(inspected);
     }
+}
+
+// A message may come from another user's shared file: what looks like markup is shown as typed.
+TEST(frmMessage, MarkupInAMessageIsShownLiterally) {
+    const QString text = QStringLiteral("<b>会議</b>");
+    Ring r;
+    bool inspected = false;
+    r.inspect = [&](frmMessage& w) {
+        inspected = true;
+        auto* label = Control<QLabel>(w, "lblMessage");
+        ASSERT_TRUE(label->isVisibleTo(&w));
+        EXPECT_EQ(label->text(), text);
+        // Drawn with its tags, the line is far wider than the bold word alone would be.
+        const int literal = label->fontMetrics().horizontalAdvance(text);
+        EXPECT_GE(InkColumns(Rendered(label)), literal * 8 / 10);
+    };
+    r.ring(text);
+    EXPECT_TRUE(inspected);
 }
 
 TEST(frmMessage, NoteLineShownOnlyWithANote) {

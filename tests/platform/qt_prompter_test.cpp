@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 
 #include "support/modal_driver.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -23,6 +25,32 @@ QAbstractButton* buttonNamed(QWidget* box, const QString& text) {
     for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
         if (b->text() == text) return b;
     return nullptr;
+}
+
+// Message texts carry alarm lines and file names: what looks like markup is shown as typed.
+TEST(QtPrompterTest, MarkupInATextIsShownLiterally) {
+    const QString line = QStringLiteral("<b>会議</b>");
+    QtPrompter prompter;
+    for (const bool asking : {false, true}) {
+        QString shown;
+        int ink = 0, literal = 0;
+        WhenModalShown([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            shown = label->text();
+            ink = InkColumns(Rendered(label));
+            literal = label->fontMetrics().horizontalAdvance(line);
+            QAbstractButton* ok = buttonNamed(box, QStringLiteral("OK"));
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+        });
+        if (asking)
+            prompter.askOkCancel(line, Prompter::Icon::Exclamation);
+        else
+            prompter.tell(line, Prompter::Icon::None);
+        EXPECT_EQ(shown, line);
+        EXPECT_GE(ink, literal * 8 / 10) << (asking ? "asking" : "telling");
+    }
 }
 
 TEST(QtPrompterTest, ConfirmationOffersOkAndCancelInJapaneseAndReportsTheChoice) {

@@ -92,6 +92,33 @@ TEST_F(EditRule, EditDateTimeOutcomes) {
     EXPECT_EQ(MakeDate(9999, 0, 0), 2958069.0);
 }
 
+// A date from a shared or addition file may lie outside the years the dialog offers: it opens
+// showing that date, OK unchanged gives it back, and a change moves on from it.
+TEST_F(EditRule, EditDateTimeKeepsADateBeyondTheUsualYears) {
+    const struct {
+        double opened;
+        int minuteSteps;
+        const char* yearShown;
+        double expected;
+    } cases[] = {
+        {at(2250, 6, 15, 10, 0), 0, "2250", at(2250, 6, 15, 10, 0)},
+        {at(2250, 6, 15, 10, 0), 1, "2250", at(2250, 6, 15, 10, 1)},
+        {at(2200, 12, 31, 23, 59), 1, "2200", at(2200, 12, 31, 23, 59)},  // no step into 2201
+        {at(5000, 1, 1, 0, 0), 0, "5000", at(5000, 1, 1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        QString yearShown;
+        const double result = EditDateTime(k, QStringLiteral("鳴らし終わりの時刻"), c.opened, 1,
+                                           [&](frmTimeDialog& d) {
+                                               yearShown = d.lblYear()->text();
+                                               Press(d.scrMinute(), Arrow::Up, c.minuteSteps);
+                                               end(d, Ending::Ok);
+                                           });
+        EXPECT_EQ(yearShown, QString::fromLatin1(c.yearShown));
+        EXPECT_DOUBLE_EQ(result, c.expected) << c.yearShown << " +" << c.minuteSteps;
+    }
+}
+
 TEST_F(EditRule, EditDateTimeKeepsATypedValue) {
     const double result = EditDateTime(k, QStringLiteral("鳴らしはじめの時刻"),
                                        at(2150, 1, 15, 10, 0), 0, [](frmTimeDialog& d) {

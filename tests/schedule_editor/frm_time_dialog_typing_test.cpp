@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +145,101 @@ TEST_F(Typing, EnterSkipsTheHiddenDayBox) {
     d.txtMonth()->setFocus();
     QTest::keyClick(d.txtMonth(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.txtHour());
+}
+
+// A click puts the cursor where it lands; the box selects its whole text all the same, so that
+// what is typed replaces the number, whichever way the focus came.
+TEST_F(Typing, ClickingIntoABoxSelectsItsTextSoTypingReplacesIt) {
+    const struct {
+        QLineEdit* (frmTimeDialog::*box)() const;
+        const char* typed;
+        double expected;
+    } cases[] = {
+        {&frmTimeDialog::txtMinute, "50", at(2150, 5, 15, 10, 50)},
+        {&frmTimeDialog::txtHour, "7", at(2150, 5, 15, 7, 47)},
+        {&frmTimeDialog::txtDay, "3", at(2150, 5, 3, 10, 47)},
+        {&frmTimeDialog::txtMonth, "11", at(2150, 11, 15, 10, 47)},
+    };
+    for (const auto& c : cases) {
+        LoadDateMode(k, at(2150, 5, 15, 10, 47));
+        frmTimeDialog d(k);
+        ASSERT_TRUE(ShowActive(d));
+        QLineEdit* box = (d.*c.box)();
+        SCOPED_TRACE(box->objectName().toStdString() + " " + c.typed);
+        if (QApplication::focusWidget() == box) d.cmdOK()->setFocus(Qt::TabFocusReason);
+        // Near the end of the text: a cursor placed there would append.
+        const QPoint nearEnd(box->width() - 4, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, nearEnd);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), box->text());
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(HeldDate(d), c.expected);
+    }
+}
+
+// Once the box has the focus, a click places the cursor as usual.
+TEST_F(Typing, ASecondClickPlacesTheCursor) {
+    LoadDateMode(k, at(2150, 5, 15, 10, 47));
+    frmTimeDialog d(k);
+    ASSERT_TRUE(ShowActive(d));
+    QTest::mouseClick(d.txtMinute(), Qt::LeftButton, {}, QPoint(4, d.txtMinute()->height() / 2));
+    ASSERT_TRUE(d.txtMinute()->hasSelectedText());
+    QTest::mouseClick(d.txtMinute(), Qt::LeftButton, {}, QPoint(d.txtMinute()->width() - 4, 8),
+                      QApplication::doubleClickInterval() + 10);
+    EXPECT_FALSE(d.txtMinute()->hasSelectedText());
+    EXPECT_EQ(d.txtMinute()->cursorPosition(), d.txtMinute()->text().size());
+}
+
+// An input method left in full-width mode: the digits and the sign count as typed in ASCII.
+TEST_F(Typing, FullWidthDigitsReadAsNumbers) {
+    const struct {
+        QLineEdit* (frmTimeDialog::*box)() const;
+        const char16_t* typed;
+        double expected;
+    } cases[] = {
+        {&frmTimeDialog::txtMonth, u"１２", at(2150, 12, 15, 10, 0)},
+        {&frmTimeDialog::txtDay, u"３１", at(2150, 5, 31, 10, 0)},
+        {&frmTimeDialog::txtHour, u"１７", at(2150, 5, 15, 17, 0)},
+        {&frmTimeDialog::txtMinute, u"－１", at(2150, 5, 15, 9, 59)},
+        {&frmTimeDialog::txtMonth, u"＋１１", at(2150, 11, 15, 10, 0)},
+        // still no number: 0, December of the year before
+        {&frmTimeDialog::txtMonth, u"十二", at(2149, 12, 15, 10, 0)},
+    };
+    for (const auto& c : cases) {
+        LoadDateMode(k, at(2150, 5, 15, 10, 0));
+        frmTimeDialog d(k);
+        ASSERT_TRUE(ShowActive(d));
+        // As an input method hands over its text: committed in one piece over the selection.
+        QLineEdit* box = (d.*c.box)();
+        box->setFocus(Qt::TabFocusReason);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf16(c.typed));
+        QApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), QString::fromUtf16(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(HeldDate(d), c.expected) << QString::fromUtf16(c.typed).toStdString();
+    }
+}
+
+// Reached by Tab, a scroll bar shows that it has the focus.
+TEST_F(Typing, AFocusedScrollBarShowsAFocusFrame) {
+    LoadDateMode(k, at(2150, 5, 15, 10, 0));
+    frmTimeDialog d(k);
+    ASSERT_TRUE(ShowActive(d));
+    const QImage unfocused = d.scrMonth()->grab().toImage();
+    ASSERT_EQ(QApplication::focusWidget(), d.txtMonth());
+    QTest::keyClick(d.txtMonth(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.scrMonth());
+    const QImage focused = d.scrMonth()->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    // The frame runs along the edges, not just somewhere inside.
+    int changedEdge = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        if (focused.pixel(0, y) != unfocused.pixel(0, y)) ++changedEdge;
+    EXPECT_GT(changedEdge, focused.height() / 4);
+    QTest::keyClick(d.scrMonth(), Qt::Key_Tab);
+    EXPECT_EQ(d.scrMonth()->grab().toImage(), unfocused);
 }
 
 TEST_F(Typing, ClickingTheHourCaptionFocusesTheHourBar) {

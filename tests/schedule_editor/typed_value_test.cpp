@@ -11,10 +11,38 @@ TEST(TypedValue, LeadingNumberReadsTheStartOfTheText) {
         const char16_t* text;
         double expected;
     } cases[] = {
-        {u"12", 12}, {u"  7 ", 7}, {u"1 2", 12},   {u"-5", -5},     {u"+8", 8},
-        {u"abc", 0}, {u"", 0},     {u"12abc", 12}, {u"3.75", 3.75}, {u".5", 0.5},
-        {u"-", 0},   {u".", 0},    {u"2e2", 200},  {u"2E-1", 0.2},  {u"1d1", 10},
-        {u"4e", 4},  {u"４", 0},   {u"7-3", 7},    {u"0x10", 0},    {u"\t9\n", 9},
+        {u"12", 12},
+        {u"  7 ", 7},
+        {u"1 2", 12},
+        {u"-5", -5},
+        {u"+8", 8},
+        {u"abc", 0},
+        {u"", 0},
+        {u"12abc", 12},
+        {u"3.75", 3.75},
+        {u".5", 0.5},
+        {u"-", 0},
+        {u".", 0},
+        {u"2e2", 200},
+        {u"2E-1", 0.2},
+        {u"1d1", 10},
+        {u"4e", 4},
+        {u"7-3", 7},
+        {u"0x10", 0},
+        {u"\t9\n", 9},
+        // full-width forms, as an input method in full-width mode types them
+        {u"４", 4},
+        {u"１２", 12},
+        {u"－５", -5},
+        {u"＋８", 8},
+        {u"３．５", 3.5},
+        {u"１　２", 12},
+        {u"\u22123", -3},
+        {u"１２ａ", 12},
+        {u"ａｂｃ", 0},
+        {u"２ｅ２", 200},
+        {u"日", 0},
+        {u"－", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf16(c.text)), c.expected)
@@ -57,6 +85,10 @@ TEST(TypedValue, PulledIntoTheScrollBarRange) {
         {u"64", 63, 0, 62},
         {u"400", 365, 0, 364},
         {u"365", 365, 0, 365},
+        // full-width digits count like ASCII ones
+        {u"１２", 13, 0, 12},
+        {u"５０", 60, -1, 50},
+        {u"－１", 24, -1, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TypedScrollValue(QString::fromUtf16(c.text), c.top, c.bottom), c.expected)

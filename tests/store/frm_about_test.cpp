@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include "alarm_admin/frm_mount.h"
 #include "engine/calendar.h"
@@ -23,6 +24,7 @@
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
 #include "support/table_messages.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -104,6 +106,21 @@ TEST(SettingsDialog, ShowsTheCurrentState) {
     EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor0")), VbRgb(1, 2, 3));
     EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor1")), VbRgb(4, 5, 6));
     EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor2")), VbRgb(7, 8, 9));
+}
+
+// The default alarm's path is shown as it is written, also where it looks like markup.
+TEST(SettingsDialog, TheDefaultSoundPathIsShownLiterally) {
+    AboutEnv env(0, 1);
+    const QString path = QStringLiteral("/snd/<b>bell</b>.wav");
+    env.k.Alarms[env.k.AlarmCount - 1].SoundFile = path;
+    Dialog d(env.k);
+    auto* label = d.get<QLabel>("lblDefAlarm");
+    EXPECT_EQ(label->text(), path);
+    EXPECT_GE(InkColumns(Rendered(label)), label->fontMetrics().horizontalAdvance(path) * 8 / 10);
+    // The tip is markup, so the path goes in escaped and reads back as written.
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    EXPECT_EQ(tip.toPlainText(), path);
 }
 
 TEST(SettingsDialog, OpeningAndClosingWithoutChangesKeepsEverythingAndReadsNothing) {
