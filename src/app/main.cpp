@@ -2,8 +2,11 @@
 #include <QSessionManager>
 #include <memory>
 
+#include "app/command_mode.h"
+
 #include "clock_window/frm_kuroba.h"
 #include "engine/media_control.h"
+#include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
 #include "platform/qt_beeper.h"
@@ -16,6 +19,8 @@
 #include "store/startup.h"
 
 int main(int argc, char** argv) {
+    // Commands run without a window, before any toolkit is set up.
+    if (const std::optional<int> status = RunCommandLineIfAsked(argc, argv)) return *status;
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
     if (!clock.Form_Load(programDir)) return 0;
+    const auto commands = ServeCommands(k, SettingsFileOf(programDir));
     clock.show();
     return app.exec();
 }

@@ -18,7 +18,11 @@ public:
     bool holdsLock() const { return m_lock.isLocked(); }
 
     static QString lockPathFor(const QString& settingsPath);
+    // The running copy's command socket lies beside its lock.
+    static QString socketPathFor(const QString& settingsPath);
 
 private:
+    static QString besideSettings(const QString& settingsPath, const QString& name);
+
     QLockFile m_lock;
 };

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <optional>
+
+class CommandServer;
+struct Kuroba;
+
+// When the program's words ask for a command (--add, --list, --delete, --help, --version, or
+// anything it does not know), carries it out without a window and returns the exit status:
+// handed to the running copy over its socket, or done on the settings file under the lock
+// when none runs. Nothing when the clock is to start.
+std::optional<int> RunCommandLineIfAsked(int argc, char** argv);
+
+// The running copy's side: serves the commands beside the lock of `settingsPath`, carrying them
+// out on `k` in the event loop once no modal window holds the table.
+std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath);
