@@ -7,6 +7,7 @@
 #include "alarm_admin/alarm_commit.h"
 #include "alarm_admin/alarm_groups.h"
 #include "engine/calendar.h"
+#include "engine/snooze.h"
 #include "engine/sound_markers.h"
 #include "schedule_editor/rule_encoding.h"
 #include "store/alarm_table.h"
@@ -241,7 +242,7 @@ std::optional<double> ResolveCommandTime(const QString& spec, double now, QStrin
                 when = MakeDate(p.year, p.month, p.day + 1) + MakeTime(t->hour, t->minute, 0);
             return when;
         case TimeForm::Ahead:
-            when = MakeDate(p.year, p.month, p.day) + MakeTime(p.hour, p.minute + t->ahead, 0);
+            when = MinutesAfter(now, t->ahead);
             if (!(when < kForeverDate)) {
                 fail(error, QStringLiteral("時刻「%1」は先すぎます").arg(spec));
                 return std::nullopt;
