@@ -159,6 +159,21 @@ TEST_F(SettingsFileCommand, AnAddIsSavedWithEverythingElseKept) {
     EXPECT_EQ(now.HistoryLines, old.HistoryLines);
 }
 
+TEST_F(SettingsFileCommand, AddingAndDeletingAgainGivesBackTheSameBytes) {
+    const QByteArray before = bytes();
+    const double now = DayAt(1, 8, 0);
+    ASSERT_EQ(ApplyCommandToSettingsFile(
+                  dir.path(), ParseCommandLine(words({"--add", "+10", "電話"}), dir.path()), now)
+                  .status,
+              kCommandDone);
+    ASSERT_NE(bytes(), before);
+    ASSERT_EQ(ApplyCommandToSettingsFile(
+                  dir.path(), ParseCommandLine(words({"--delete", "1"}), dir.path()), now)
+                  .status,
+              kCommandDone);
+    EXPECT_EQ(bytes(), before);
+}
+
 TEST_F(SettingsFileCommand, ARefusedOrReadingCommandLeavesTheFileByteForByte) {
     const QByteArray before = bytes();
     for (const QStringList& w :
