@@ -83,9 +83,12 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv) {
     return runCommand(command);
 }
 
-std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath) {
+std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
+                                             const bool& loaded) {
     auto server = std::make_unique<CommandServer>(
-        [&k](const QStringList& words) -> std::optional<CommandAnswer> {
+        [&k, &loaded](const QStringList& words) -> std::optional<CommandAnswer> {
+            // The catch-up at start-up shows message windows over a table still being read.
+            if (!loaded) return std::nullopt;
             // A dialog, a message window or a menu may hold a position in the table.
             const bool windowsOpen = QApplication::activeModalWidget() != nullptr ||
                                      QApplication::activePopupWidget() != nullptr;

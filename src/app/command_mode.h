@@ -13,5 +13,7 @@ struct Kuroba;
 std::optional<int> RunCommandLineIfAsked(int argc, char** argv);
 
 // The running copy's side: serves the commands beside the lock of `settingsPath`, carrying them
-// out on `k` in the event loop once no modal window holds the table.
-std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath);
+// out on `k` in the event loop once `loaded` is true (start-up is over) and no modal window
+// holds the table. Commands that come during start-up wait for it.
+std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
+                                             const bool& loaded);

@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
                      [&clock](QSessionManager&) { clock.Form_Unload(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
+    bool loaded = false;
+    const auto commands = ServeCommands(k, SettingsFileOf(programDir), loaded);
     if (!clock.Form_Load(programDir)) return 0;
-    const auto commands = ServeCommands(k, SettingsFileOf(programDir));
+    loaded = true;
     clock.show();
     return app.exec();
 }

@@ -133,6 +133,39 @@ TEST_F(CommandLineE2E, AddToARunningCopyShowsAtOnceAndIsSavedAtItsShutDown) {
     EXPECT_EQ(countMessage(k, QStringLiteral("来週の会議")), 1);
 }
 
+TEST_F(CommandLineE2E, ACommandWaitsWhileTheMessageWindowIsOpen) {
+    writeSettings(
+        {once(CurrentDate() - 1.0 / 1440, "今鳴る"), once(CurrentDate() + 7, "来週の会議")});
+    ClockProcess clock(dir.path());
+    ASSERT_TRUE(clock.start());
+    // The overdue alarm rings during start-up and its window holds the table.
+    const auto message = clock.waitForWindow(
+        [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); }, kStartTimeoutMs);
+    ASSERT_TRUE(message) << "no message window";
+
+    QProcess add;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    add.setProcessEnvironment(env);
+    add.start(dir.filePath(QStringLiteral("pellory")),
+              {QStringLiteral("--add"), QStringLiteral("+30"), QStringLiteral("後で")});
+    ASSERT_TRUE(add.waitForStarted(10000));
+    EXPECT_FALSE(add.waitForFinished(3000)) << "answered while the message window was open";
+
+    clock.key(*message, "Escape");
+    // On a loaded machine the key may come too early; the window then closes by itself.
+    ASSERT_TRUE(add.waitForFinished(60000));
+    EXPECT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, 40000));
+    ASSERT_NO_FATAL_FAILURE(stopClock(clock));
+
+    const Kuroba k = saved();
+    QStringList messages;
+    for (int i = 0; i < k.AlarmCount; ++i) messages << k.Alarms[i].Message;
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("後で"), QStringLiteral("来週の会議"),
+                                     QStringLiteral("#defaultbeep")}));
+}
+
 TEST_F(CommandLineE2E, AddWithNoCopyRunningChangesTheFileWithoutAWindowAndReleasesTheLock) {
     writeSettings({once(CurrentDate() + 7, "来週の会議")});
     const CommandRun r =
