@@ -34,8 +34,7 @@ int fail(int status, const QString& why) {
     return finish(status, QString(), QStringLiteral("pellory: ") + why);
 }
 
-int runCommand(const ParsedCommand& command) {
-    const QString programDir = QCoreApplication::applicationDirPath();
+int runCommand(const ParsedCommand& command, const QString& programDir) {
     const QString settings = SettingsFileOf(programDir);
     const QString socket = SingleInstance::socketPathFor(settings);
     const QStringList words = CommandWords(command);
@@ -63,7 +62,8 @@ int runCommand(const ParsedCommand& command) {
 
 }  // namespace
 
-std::optional<int> RunCommandLineIfAsked(int argc, char** argv) {
+std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
+                                         const std::function<QString()>& programDir) {
     QStringList words;
     for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
     const ParsedCommand command = ParseCommandLine(words, QDir::currentPath());
@@ -80,7 +80,7 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv) {
             break;
     }
     QCoreApplication app(argc, argv);
-    return runCommand(command);
+    return runCommand(command, programDir());
 }
 
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,

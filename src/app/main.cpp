@@ -20,7 +20,9 @@
 
 int main(int argc, char** argv) {
     // Commands run without a window, before any toolkit is set up.
-    if (const std::optional<int> status = RunCommandLineIfAsked(argc, argv)) return *status;
+    if (const std::optional<int> status = RunCommandLineIfAsked(
+            argc, argv, [] { return QCoreApplication::applicationDirPath(); }))
+        return *status;
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
