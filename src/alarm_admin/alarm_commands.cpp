@@ -7,6 +7,7 @@
 #include "engine/calendar.h"
 #include "engine/clock_tick.h"
 #include "store/kuroba.h"
+#include "store/prompter.h"
 #include "store/settings_file.h"
 #include "store/shared_alarms.h"
 #include "store/startup.h"
@@ -48,6 +49,22 @@ CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     *changed = true;
     return {kCommandDone, numberedLine(index, line), QString()};
 }
+
+// What reading the settings file would have told the user; with no one to answer, every
+// question is declined.
+class HeldMessages final : public Prompter {
+public:
+    void tell(const QString& text, Icon) override { messages << text; }
+    bool askOkCancel(const QString& text, Icon) override {
+        messages << text;
+        return false;
+    }
+    QString askText(const QString& prompt, const QString&, const QString&) override {
+        messages << prompt;
+        return {};
+    }
+    QStringList messages;
+};
 
 bool changesTable(CommandKind kind) {
     return kind == CommandKind::Add || kind == CommandKind::Delete;
@@ -103,8 +120,13 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
 CommandReply ApplyCommandToSettingsFile(const QString& programDir, const ParsedCommand& command,
                                         double now) {
     Kuroba k;
+    HeldMessages held;
+    k.prompter = &held;
     FixStartupPaths(k, programDir);
     LoadSettingsFile(k, k.SettingsPath);
+    // A file that could not be read as a settings file is never replaced behind the user's back.
+    if (!held.messages.isEmpty() && changesTable(command.kind))
+        return problem(kCommandRefused, held.messages.first().simplified());
     EnsureDefaultAlarm(k, programDir);
     // The list shows the shared alarms too; they are never written to the settings file.
     ReloadSharedAlarms(k);

@@ -184,4 +184,17 @@ TEST_F(SettingsFileCommand, ARefusedOrReadingCommandLeavesTheFileByteForByte) {
     }
 }
 
+TEST_F(SettingsFileCommand, AFileThatIsNoSettingsFileIsNotReplaced) {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray foreign = QByteArrayLiteral("\x01\x00\x05\x00Other program's data");
+    f.write(foreign);
+    f.close();
+    const CommandReply r = ApplyCommandToSettingsFile(
+        dir.path(), ParseCommandLine(words({"--add", "+10", "電話"}), dir.path()), DayAt(1, 8, 0));
+    EXPECT_EQ(r.status, kCommandRefused);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("pellory: "))) << r.err.toStdString();
+    EXPECT_EQ(bytes(), foreign);
+}
+
 }  // namespace
