@@ -10,7 +10,8 @@ class QPushButton;
 class QSpinBox;
 
 // The message window "アラーム" of one ring: the ring time, the message (a label, or a text box
-// for a long one), an optional note and a close button. It closes by itself after 30 seconds.
+// for a long one), an optional note, a close button and, for a ring that is rescheduled, the
+// snooze button with its minutes box. It closes by itself after 30 seconds.
 class frmMessage final : public QDialog {
     Q_OBJECT
 public:
