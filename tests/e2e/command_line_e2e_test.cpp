@@ -157,7 +157,10 @@ TEST_F(CommandLineE2E, ACommandWaitsWhileTheMessageWindowIsOpen) {
     ASSERT_TRUE(add.waitForFinished(60000));
     EXPECT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
     ASSERT_TRUE(clock.waitForWindow(IsClockWindow, 40000));
-    ASSERT_NO_FATAL_FAILURE(stopClock(clock));
+    // Not its exit status: a copy that played a sound ends with the sanitizer's verdict on the
+    // sound libraries in the sanitizer build.
+    ASSERT_TRUE(clock.signal(SIGTERM));
+    ASSERT_TRUE(clock.waitForExit(10000));
 
     const Kuroba k = saved();
     QStringList messages;
