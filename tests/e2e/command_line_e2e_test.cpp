@@ -79,6 +79,10 @@ protected:
     }
 };
 
+double MinuteStart(double date) {
+    return DateOfMinuteNumber(MinuteNumber(date));
+}
+
 bool hasGreen(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -167,6 +171,45 @@ TEST_F(CommandLineE2E, ACommandWaitsWhileTheMessageWindowIsOpen) {
     for (int i = 0; i < k.AlarmCount; ++i) messages << k.Alarms[i].Message;
     EXPECT_EQ(messages, (QStringList{QStringLiteral("後で"), QStringLiteral("来週の会議"),
                                      QStringLiteral("#defaultbeep")}));
+}
+
+TEST_F(CommandLineE2E, SnoozeFromTheKeyboardRegistersTheCopy) {
+    writeSettings({once(CurrentDate() - 1.0 / 1440, "今鳴る")});
+    ClockProcess clock(dir.path());
+    ASSERT_TRUE(clock.start());
+    const auto isMessage = [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); };
+    const auto message = clock.waitForWindow(isMessage, kStartTimeoutMs);
+    ASSERT_TRUE(message) << "no message window";
+    // A key that comes before the window has the focus is lost: press again until it closes.
+    const double pressedFrom = CurrentDate();
+    const bool closed = WaitFor(
+        [&] {
+            clock.key(*message, "alt+s");
+            return WaitFor(
+                [&] {
+                    for (const XWindow& w : clock.windows())
+                        if (isMessage(w)) return false;
+                    return true;
+                },
+                2000);
+        },
+        20000);
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, 10000));
+    const CommandRun listed = command({QStringLiteral("--list")});
+    EXPECT_EQ(listed.out.count(QLatin1Char('\n')), 1) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("今鳴る")));
+    ASSERT_TRUE(clock.signal(SIGTERM));  // its exit status: see above
+    ASSERT_TRUE(clock.waitForExit(10000));
+
+    const Kuroba k = saved();
+    ASSERT_EQ(k.AlarmCount, 2);
+    EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("今鳴る"));
+    EXPECT_EQ(k.Alarms[0].RepeatStep, 0);
+    EXPECT_EQ(k.Alarms[0].EndTime, k.Alarms[0].RingTime);
+    // Five minutes from the minute the window closed in.
+    EXPECT_GE(k.Alarms[0].RingTime, MinuteStart(pressedFrom) + 5.0 / 1440 - 1e-9);
+    EXPECT_LE(k.Alarms[0].RingTime, MinuteStart(CurrentDate()) + 5.0 / 1440 + 1e-9);
 }
 
 TEST_F(CommandLineE2E, AddWithNoCopyRunningChangesTheFileWithoutAWindowAndReleasesTheLock) {
