@@ -40,7 +40,7 @@ public:
     void stopTimer() override {}
     void startTimer() override {}
     bool isAlarmListVisible() const override { return false; }
-    bool showMessageWindow(const MessageWindowContent& content) override;
+    MessageWindowOutcome showMessageWindow(const MessageWindowContent& content) override;
 
     int messagesShown = 0;
 

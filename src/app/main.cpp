@@ -2,8 +2,10 @@
 #include <QSessionManager>
 #include <memory>
 
+#include "app/command_mode.h"
 #include "clock_window/frm_kuroba.h"
 #include "engine/media_control.h"
+#include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
 #include "platform/qt_beeper.h"
@@ -18,6 +20,10 @@
 #include "store/startup.h"
 
 int main(int argc, char** argv) {
+    // Commands run without a window, before any toolkit is set up.
+    if (const std::optional<int> status =
+            RunCommandLineIfAsked(argc, argv, [] { return ProgramPaths::OfRunningProgram(); }))
+        return *status;
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -64,7 +70,10 @@ int main(int argc, char** argv) {
                      [&clock](QSessionManager&) { clock.Form_Unload(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
+    bool loaded = false;
+    const auto commands = ServeCommands(k, paths.settingsFile(), loaded);
     if (!clock.Form_Load(paths)) return 0;
+    loaded = true;
     clock.show();
     return app.exec();
 }

@@ -91,7 +91,7 @@ public:
     void stopTimer() override;
     void startTimer() override;
     bool isAlarmListVisible() const override;
-    bool showMessageWindow(const MessageWindowContent& content) override;
+    MessageWindowOutcome showMessageWindow(const MessageWindowContent& content) override;
 
     MouseLabel* const lblDate;
     MouseLabel* const lblAMPM;

@@ -164,7 +164,8 @@ bool frmKuroba::isAlarmListVisible() const {
     return m_alarmList && m_alarmList->isVisible();
 }
 
-bool frmKuroba::showMessageWindow(const MessageWindowContent& content) {
+MessageWindowOutcome frmKuroba::showMessageWindow(const MessageWindowContent& content) {
     frmMessage message(content, *this);
-    return message.run();
+    message.run();
+    return message.outcome();
 }

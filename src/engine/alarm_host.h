@@ -7,10 +7,19 @@ enum class ClockLabel { Date, AMPM, Disp, Next };
 
 // What the message window shows for one ring.
 struct MessageWindowContent {
-    QString nowText;       // lblNow: the ring time
-    QString message;       // the message without its marker
+    QString nowText;          // lblNow: the ring time
+    QString message;          // the message without its marker
     bool useTextBox = false;  // 22 UTF-16 units or more: txtMessage, else lblMessage
-    QString note;          // lblMessage2; empty = hidden
+    QString note;             // lblMessage2; empty = hidden
+    bool snoozable = false;   // offers 再通知 with its minutes box
+    int snoozeMinutes = 5;    // what the minutes box starts with
+};
+
+// How the message window was closed.
+struct MessageWindowOutcome {
+    bool closedByItself = false;  // nobody at the screen
+    bool snoozed = false;         // closed with 再通知
+    int snoozeMinutes = 0;        // the minutes box when the user closed the window
 };
 
 // The engine's view of the clock window. The clock window implements it; tests use a fake
@@ -58,7 +67,6 @@ public:
 
     // Other windows.
     virtual bool isAlarmListVisible() const = 0;
-    // Shows the message window modally; returns true when it closed by itself (nobody at the
-    // screen), false when the user closed it.
-    virtual bool showMessageWindow(const MessageWindowContent& content) = 0;
+    // Shows the message window modally; returns how it was closed.
+    virtual MessageWindowOutcome showMessageWindow(const MessageWindowContent& content) = 0;
 };

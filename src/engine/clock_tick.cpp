@@ -10,6 +10,7 @@
 #include "engine/display_formats.h"
 #include "engine/recurrence.h"
 #include "engine/repeat_step.h"
+#include "engine/snooze.h"
 #include "engine/sound.h"
 #include "engine/sound_markers.h"
 #include "notices/bulletin_board.h"
@@ -143,19 +144,23 @@ void CheckAlarms(Kuroba& k) {
     k.host->setTimerInterval(kTickInterval);
     k.host->restartTimer();
 
+    int snoozeMinutes = 0;
     if (kind == 0) {
-        ShowAlarmMessage(k, a, text, QString());
+        snoozeMinutes = ShowAlarmMessage(k, a, text, QString());
         AppendRingLine(k, HistoryEntryText(k, 0));
     }
     if (posts) PostBulletin(k, text, noticeExpiry(a));
 
     AwayReporter away;
-    const double done = CatchUpMissedAlarms(k, k.host->Now(), away);
+    const double closedAt = k.host->Now();
+    const double done = CatchUpMissedAlarms(k, closedAt, away);
     // Everything up to the done time counts as handled: the time never moves back, or shared
     // occurrences already handled would ring again at the next re-read.
     if (shared && !k.StartupCatchUp) k.SharedDoneTime = std::max(k.SharedDoneTime, done);
 
     RemoveAlarmAt(k, 0);
+    // The rung alarm is rescheduled as ever; the snoozed copy is one more alarm.
+    if (snoozeMinutes > 0) RegisterSnooze(k, a, closedAt, snoozeMinutes);
     SortAlarms(k);
     RefreshNextAlarm(k);
 }

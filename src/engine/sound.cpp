@@ -55,9 +55,9 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
     BeepFallback(k);
 }
 
-void ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
-                      const QString& note) {
-    if (!k.host) return;
+int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
+                     const QString& note) {
+    if (!k.host) return 0;
     AlarmHost& host = *k.host;
     const bool wasMinimized = host.isMinimized();
     if (wasMinimized) host.setMinimized(false);
@@ -68,14 +68,21 @@ void ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
     content.message = text;
     content.useTextBox = text.size() >= kTextBoxMessageLength;
     content.note = note;
+    // A held-back ring comes again by itself and leaves the table as it is.
+    content.snoozable = note.isEmpty();
+    content.snoozeMinutes = k.SnoozeMinutes;
 
     SetTopMost(k, false);
-    const bool closedByItself = host.showMessageWindow(content);
-    if (closedByItself) {
+    const MessageWindowOutcome outcome = host.showMessageWindow(content);
+    if (outcome.closedByItself) {
         // Nobody was at the screen: the clock shows the away mark.
         host.setMinimized(false);
         host.setMidokuVisible(true);
     }
     host.setMinimized(wasMinimized);
     host.startTimer();
+    if (!content.snoozable || outcome.closedByItself) return 0;
+    if (outcome.snoozeMinutes >= kMinSnoozeMinutes && outcome.snoozeMinutes <= kMaxSnoozeMinutes)
+        k.SnoozeMinutes = outcome.snoozeMinutes;
+    return outcome.snoozed ? k.SnoozeMinutes : 0;
 }

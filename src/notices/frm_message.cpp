@@ -1,10 +1,13 @@
 #include "notices/frm_message.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 
+#include "engine/sound.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_helpers.h"
@@ -25,7 +28,9 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
       lblMessage(new QLabel(this)),
       txtMessage(new QPlainTextEdit(this)),
       lblMessage2(new QLabel(this)),
-      cmdClose(new QPushButton(QStringLiteral("閉じる"), this)) {
+      cmdClose(new QPushButton(QStringLiteral("閉じる"), this)),
+      cmdSnooze(new QPushButton(QStringLiteral("再通知(&S)"), this)),
+      txtSnooze(new QSpinBox(this)) {
     setWindowTitle(QStringLiteral("アラーム"));
     ResizeTwips(this, kWidth, kHeight);
     setFixedSize(size());
@@ -68,6 +73,24 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &frmMessage::cmdClose_Click);
 
+    // Snooze sits right of the centred close button, on the same row.
+    cmdSnooze->setObjectName(QStringLiteral("cmdSnooze"));
+    PlaceTwips(cmdSnooze, 3405, 1890, 1050, 375);
+    cmdSnooze->setFont(JapaneseFont(kMsPGothic, 9));
+    connect(cmdSnooze, &QPushButton::clicked, this, &frmMessage::cmdSnooze_Click);
+    txtSnooze->setObjectName(QStringLiteral("txtSnooze"));
+    PlaceTwips(txtSnooze, 4515, 1905, kWidth - kMargin - 4515, 345);
+    txtSnooze->setFont(JapaneseFont(kMsPGothic, 9));
+    txtSnooze->setRange(kMinSnoozeMinutes, kMaxSnoozeMinutes);
+    txtSnooze->setSuffix(QStringLiteral("分"));
+    txtSnooze->setValue(content.snoozeMinutes);
+    txtSnooze->setAccessibleName(QStringLiteral("再通知までの分"));
+    txtSnooze->installEventFilter(this);
+    cmdSnooze->setVisible(content.snoozable);
+    txtSnooze->setVisible(content.snoozable);
+    setTabOrder(cmdClose, cmdSnooze);
+    setTabOrder(cmdSnooze, txtSnooze);
+
     Timer.setSingleShot(true);
     Timer.setInterval(kCloseAfterMs);
     connect(&Timer, &QTimer::timeout, this, &frmMessage::Timer_Timer);
@@ -80,6 +103,7 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
 
 bool frmMessage::run() {
     m_closedByItself = false;
+    m_snoozed = false;
     CenterForm(this);
     Timer.start();
     exec();
@@ -98,6 +122,33 @@ void frmMessage::Form_Activate() {
 }
 
 void frmMessage::cmdClose_Click() {
+    reject();
+}
+
+MessageWindowOutcome frmMessage::outcome() const {
+    MessageWindowOutcome o;
+    o.closedByItself = m_closedByItself;
+    o.snoozed = m_snoozed;
+    o.snoozeMinutes = txtSnooze->value();
+    return o;
+}
+
+bool frmMessage::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the minutes box means the minutes just typed: snooze with them.
+    if (watched == txtSnooze && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtSnooze->interpretText();
+            cmdSnooze->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMessage::cmdSnooze_Click() {
+    // Like 閉じる: the user was there, so no away mark.
+    m_snoozed = true;
     reject();
 }
 

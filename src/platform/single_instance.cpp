@@ -6,9 +6,17 @@
 
 #include "store/file_error_text.h"
 
-QString SingleInstance::lockPathFor(const QString& settingsPath) {
+QString SingleInstance::besideSettings(const QString& settingsPath, const QString& name) {
     const QFileInfo settings(settingsPath);
-    return settings.absoluteDir().filePath(QStringLiteral("zanbel.lock"));
+    return settings.absoluteDir().filePath(name);
+}
+
+QString SingleInstance::lockPathFor(const QString& settingsPath) {
+    return besideSettings(settingsPath, QStringLiteral("zanbel.lock"));
+}
+
+QString SingleInstance::socketPathFor(const QString& settingsPath) {
+    return besideSettings(settingsPath, QStringLiteral("zanbel.sock"));
 }
 
 SingleInstance::SingleInstance(const QString& settingsPath)

@@ -23,9 +23,12 @@ public:
     QString cannotLockText() const;
 
     static QString lockPathFor(const QString& settingsPath);
+    // The running copy's command socket lies beside its lock.
+    static QString socketPathFor(const QString& settingsPath);
 
 private:
     bool tryOnce();
+    static QString besideSettings(const QString& settingsPath, const QString& name);
 
     QLockFile m_lock;
     QString m_folder;

@@ -60,6 +60,8 @@ struct Kuroba {
     // Set by the alarm check while it holds a due alarm back (alarm list open, board full), so
     // that the start-up catch-up loop ends instead of ringing the same alarm again and again.
     bool AlarmHeldBack = false;
+    // The message window's snooze minutes, kept for the session only (never saved).
+    int SnoozeMinutes = 5;
 
     // ---- paths fixed at start-up ------------------------------------------------------
     // The folder the program writes to (settings file, lock, voice messages), ending with a

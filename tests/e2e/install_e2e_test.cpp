@@ -183,19 +183,13 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
     const auto end = first.waitForWindow(
         [&](const XWindow& w) { return isBox(w) && w.id != start->id; }, kStartTimeoutMs);
     ASSERT_TRUE(end) << "no message while recording";
-    // The user speaks for a while once the program listens, then presses OK.
-    EXPECT_TRUE(WaitFor(
-        [] {
-            return !RunTool(TestDisplay(), QStringLiteral("pactl"),
-                            {QStringLiteral("list"), QStringLiteral("short"),
-                             QStringLiteral("source-outputs")})
-                        .trimmed()
-                        .isEmpty();
-        },
-        kStartTimeoutMs));
-    QThread::msleep(1500);
-    first.key(*end, "Return");
+    // The user speaks until the recording holds a second of sound, then presses OK.
     const QString voice = dataDir("first") + QStringLiteral("/msgv00.wav");
+    EXPECT_TRUE(WaitFor(
+        [&] { return QFileInfo(voice + QStringLiteral(".recording")).size() > 44 + 44100; },
+        kStartTimeoutMs))
+        << "the recording does not grow";
+    first.key(*end, "Return");
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(voice).size() > 44; }, kStartTimeoutMs))
         << "no voice message in the data folder: "
         << QDir(dataDir("first")).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()

@@ -19,8 +19,13 @@ void FakeHost::setLabelCaption(ClockLabel l, const QString& text) {
     }
 }
 
-bool FakeHost::showMessageWindow(const MessageWindowContent& content) {
+MessageWindowOutcome FakeHost::showMessageWindow(const MessageWindowContent& content) {
     messages.push_back(content);
     if (onMessage) onMessage(content);
-    return messageTimesOut;
+    if (messageWindow) return messageWindow(content);
+    MessageWindowOutcome outcome;
+    outcome.closedByItself = messageTimesOut;
+    outcome.snoozed = !messageTimesOut && content.snoozable && snoozeAfter > 0;
+    outcome.snoozeMinutes = outcome.snoozed ? snoozeAfter : content.snoozeMinutes;
+    return outcome;
 }

@@ -29,7 +29,10 @@ public:
     bool alarmListVisible = false;
     std::vector<MessageWindowContent> messages;  // every message window shown
     bool messageTimesOut = false;                // what showMessageWindow reports
+    int snoozeAfter = 0;  // > 0: the user closes a snoozable window with 再通知 and these minutes
     std::function<void(const MessageWindowContent&)> onMessage;  // runs while it is "open"
+    // When set, stands for the whole window (a test's real one): its outcome is reported.
+    std::function<MessageWindowOutcome(const MessageWindowContent&)> messageWindow;
 
     double Now() override { return now; }
     QString labelCaption(ClockLabel l) const override;
@@ -60,5 +63,5 @@ public:
     void stopTimer() override { timerRunning = false; }
     void startTimer() override { timerRunning = true; }
     bool isAlarmListVisible() const override { return alarmListVisible; }
-    bool showMessageWindow(const MessageWindowContent& content) override;
+    MessageWindowOutcome showMessageWindow(const MessageWindowContent& content) override;
 };

@@ -1,0 +1,103 @@
+#include "app/command_mode.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QThread>
+#include <cstdio>
+
+#include "alarm_admin/alarm_commands.h"
+#include "alarm_admin/command_line.h"
+#include "engine/calendar.h"
+#include "platform/command_client.h"
+#include "platform/command_server.h"
+#include "platform/single_instance.h"
+#include "store/program_paths.h"
+#include "store/startup.h"
+
+namespace {
+
+// A running copy may be waiting for a window to close before it answers.
+constexpr int kAnswerWaitMs = CommandServer::kWaitLimitMs + 15000;
+// A copy that holds the lock but does not serve yet is still starting up.
+constexpr int kStartingCopyWaitMs = 15000;
+
+int finish(int status, const QString& out, const QString& err) {
+    if (!out.isEmpty()) std::fputs(out.toUtf8().constData(), stdout);
+    if (!err.isEmpty()) std::fputs((err + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fflush(stdout);
+    return status;
+}
+
+int fail(int status, const QString& why) {
+    return finish(status, QString(), QStringLiteral("pellory: ") + why);
+}
+
+int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
+    const QString settings = paths.settingsFile();
+    const QString socket = SingleInstance::socketPathFor(settings);
+    const QStringList words = CommandWords(command);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const RunningCopyReply asked = AskRunningCopy(socket, words, kAnswerWaitMs);
+        if (asked.reach == RunningCopyReply::Reach::Answered)
+            return finish(asked.answer.status, asked.answer.out, asked.answer.err);
+        if (asked.reach == RunningCopyReply::Reach::NoAnswer)
+            return fail(kCommandRefused, QStringLiteral("起動中のペロリーから返事がありません"));
+        {
+            SingleInstance lock(settings);
+            if (lock.acquire()) {
+                const CommandReply r = ApplyCommandToSettingsFile(paths, command, CurrentDate());
+                return finish(r.status, r.out, r.err);
+            }
+        }
+        if (waited.elapsed() > kStartingCopyWaitMs)
+            return fail(kCommandRefused, QStringLiteral("起動中のペロリーに接続できません"));
+        QThread::msleep(200);
+    }
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
+                                         const std::function<ProgramPaths()>& paths) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    const ParsedCommand command = ParseCommandLine(words, QDir::currentPath());
+    switch (command.kind) {
+        case CommandKind::RunClock:
+            return std::nullopt;
+        case CommandKind::Invalid:
+            return fail(kCommandBadInput, command.error);
+        case CommandKind::Help:
+            return finish(kCommandDone, CommandHelpText(), QString());
+        case CommandKind::Version:
+            return finish(kCommandDone, CommandVersionText(), QString());
+        default:
+            break;
+    }
+    QCoreApplication app(argc, argv);
+    const ProgramPaths where = paths();
+    where.makeWriteDir();
+    return runCommand(command, where);
+}
+
+std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
+                                             const bool& loaded) {
+    auto server = std::make_unique<CommandServer>(
+        [&k, &loaded](const QStringList& words) -> std::optional<CommandAnswer> {
+            // The catch-up at start-up shows message windows over a table still being read.
+            if (!loaded) return std::nullopt;
+            // A dialog, a message window or a menu may hold a position in the table.
+            const bool windowsOpen = QApplication::activeModalWidget() != nullptr ||
+                                     QApplication::activePopupWidget() != nullptr;
+            const std::optional<CommandReply> r = AnswerRunningCopyCommand(k, words, windowsOpen);
+            if (!r) return std::nullopt;
+            return CommandAnswer{r->status, r->out, r->err};
+        });
+    server->listen(SingleInstance::socketPathFor(settingsPath));
+    return server;
+}
