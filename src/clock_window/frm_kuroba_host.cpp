@@ -145,19 +145,22 @@ void frmKuroba::setWindowBackColour(int32_t colour) {
 }
 
 void frmKuroba::setTimerInterval(int milliseconds) {
+    const bool running = Timer->isActive();
     Timer->setInterval(milliseconds);
+    if (running) armTimer();
 }
 
 void frmKuroba::restartTimer() {
     Timer->stop();
-    Timer->start();
+    armTimer();
 }
 
 void frmKuroba::stopTimer() {
     Timer->stop();
+    m_alignTimer->stop();
 }
 void frmKuroba::startTimer() {
-    Timer->start();
+    armTimer();
 }
 
 bool frmKuroba::isAlarmListVisible() const {

@@ -1,5 +1,6 @@
 #include "engine/wave_file.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <limits>
 
@@ -13,6 +14,29 @@ void PutU16(QByteArray& out, uint32_t v) {
 void PutU32(QByteArray& out, uint32_t v) {
     PutU16(out, v & 0xFFFF);
     PutU16(out, v >> 16);
+}
+
+uint32_t U32At(const QByteArray& b, qsizetype at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// Walks the chunk list; `read(offset, length)` gives the file's bytes there (fewer at its end).
+template <typename Read>
+bool HoldsAudio(int64_t fileSize, Read read) {
+    const QByteArray head = read(0, 12);
+    if (head.size() < 12 || (!head.startsWith("RIFF") && !head.startsWith("RF64")) ||
+        head.mid(8, 4) != "WAVE")
+        return false;
+    int64_t at = 12;
+    for (int chunks = 0; chunks < 4096 && at + 8 <= fileSize; ++chunks) {
+        const QByteArray chunk = read(at, 8);
+        if (chunk.size() < 8) return false;
+        const uint32_t size = U32At(chunk, 4);
+        if (chunk.startsWith("data")) return fileSize > at + 8;
+        at += 8 + int64_t{size} + (size & 1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -59,4 +83,17 @@ bool WriteWaveFile(const QString& path, const PcmFormat& format, const QByteArra
 int64_t PcmMilliseconds(const PcmFormat& format, int64_t bytes) {
     const int64_t perSecond = int64_t{format.sampleRate} * format.bytesPerFrame();
     return perSecond > 0 ? bytes * 1000 / perSecond : 0;
+}
+
+bool WaveBytesHoldAudio(const QByteArray& bytes) {
+    return HoldsAudio(bytes.size(),
+                      [&bytes](int64_t at, int64_t length) { return bytes.mid(at, length); });
+}
+
+bool WaveFileHoldsAudio(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return HoldsAudio(file.size(), [&file](int64_t at, int64_t length) {
+        return file.seek(at) ? file.read(length) : QByteArray();
+    });
 }

@@ -19,3 +19,9 @@ QByteArray WaveFileBytes(const PcmFormat& format, const QByteArray& pcm);
 bool WriteWaveFile(const QString& path, const PcmFormat& format, const QByteArray& pcm);
 // The duration of `bytes` of audio in `format`, in milliseconds.
 int64_t PcmMilliseconds(const PcmFormat& format, int64_t bytes);
+
+// Whether `bytes` (a file's content) are a RIFF/WAVE file with audio after the header of its
+// "data" chunk. A header alone, a broken chunk list or other bytes have nothing to play.
+bool WaveBytesHoldAudio(const QByteArray& bytes);
+// The same for the file at `path`, reading no more than the chunk headers.
+bool WaveFileHoldsAudio(const QString& path);

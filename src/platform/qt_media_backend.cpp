@@ -4,11 +4,14 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QAudioSource>
+#include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
 #include "engine/file_kind.h"
+#include "platform/video_window.h"
 
 namespace {
 
@@ -20,6 +23,16 @@ QAudioFormat RecordingFormat(const QAudioDevice& device) {
     format.setSampleFormat(QAudioFormat::Int16);
     if (device.isFormatSupported(format)) return format;
     return device.preferredFormat();
+}
+
+// A wave file without audio would end at once in silence; it is a broken medium.
+bool IsSilentWave(const QString& path) {
+    QFile file(path);
+    const bool looksLikeWave =
+        file.open(QIODevice::ReadOnly) && file.read(12).mid(8) == QByteArrayLiteral("WAVE");
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool namedWave = suffix == QLatin1String("wav") || suffix == QLatin1String("wave");
+    return (namedWave || looksLikeWave) && !WaveFileHoldsAudio(path);
 }
 
 PcmFormat PcmFormatOf(const QAudioFormat& format) {
@@ -55,11 +68,14 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
         case FileKind::Media:
             break;
     }
+    if (IsSilentWave(path)) return MediaFault::InvalidFile;
     // A fresh player per medium: nothing a previous pipeline still reports can reach this one.
     m_failed = false;
     m_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
     m_player = std::make_unique<QMediaPlayer>();
     m_player->setAudioOutput(m_output.get());
+    m_video = std::make_unique<VideoWindow>(path);
+    m_player->setVideoSink(m_video->videoSink());
     QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                      [this](QMediaPlayer::Error error, const QString&) {
                          if (error != QMediaPlayer::NoError) m_failed = true;
@@ -135,6 +151,7 @@ void QtMediaBackend::releasePlayer() {
     m_player->stop();
     m_player.reset();
     m_output.reset();
+    m_video.reset();
     m_failed = false;
 }
 

@@ -9,10 +9,12 @@
 class QAudioOutput;
 class QAudioSource;
 class QMediaPlayer;
+class VideoWindow;
 
 // Plays through Qt Multimedia (GStreamer on Linux: wave, MIDI through fluidsynth, the sound of
 // video files) on the default output, and records PCM from the default input into memory.
-// Whether a file can be played is decided from its content before anything is loaded.
+// Whether a file can be played is decided before anything is loaded (its name first, then its
+// content). A video's picture is shown in a window of its own while the medium is open.
 class QtMediaBackend final : public MediaBackend {
 public:
     QtMediaBackend();
@@ -27,12 +29,17 @@ public:
     void close() override;
     MediaProgress progress() const override;
 
+    // The window showing the open medium's picture; null when nothing is open. Hidden until the
+    // first picture arrives.
+    const VideoWindow* videoWindow() const { return m_video.get(); }
+
 private:
     void releasePlayer();
     void releaseRecorder();
 
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<VideoWindow> m_video;
     bool m_failed = false;
 
     bool m_recordingOpen = false;

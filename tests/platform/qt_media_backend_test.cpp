@@ -166,16 +166,37 @@ TEST_F(RealMedia, MissingFileBeeps) {
     }
 }
 
-TEST_F(RealMedia, UndecodableContentIsClosedWithOneBeep) {
+TEST_F(RealMedia, UndecodableContentIsClosedWithTheBeepsOfAFailedPlay) {
     // Named like a sound, but no decoder recognises the bytes: found only once playing.
     QByteArray noise;
     for (int i = 0; i < 4096; ++i) noise.append(static_cast<char>((i * 37 + 11) % 251 + 1));
-    QString file = write("broken.mp3", noise);
-    PlayAlarmSound(k, file);
-    EXPECT_EQ(mci.Error(), 0);
-    EXPECT_TRUE(waitUntilClosed(8000));
-    EXPECT_EQ(beeper.beeps, 1);
-    EXPECT_TRUE(shell.opened.isEmpty());
+    for (const auto& [beepOnce, beeps] : {std::pair{0, 51}, std::pair{1, 1}}) {
+        k.BeepOnce = beepOnce;
+        beeper.beeps = 0;
+        QString file = write("broken.mp3", noise);
+        PlayAlarmSound(k, file);
+        EXPECT_EQ(mci.Error(), 0);
+        EXPECT_TRUE(waitUntilClosed(8000));
+        EXPECT_EQ(beeper.beeps, beeps) << "BeepOnce " << beepOnce;
+        EXPECT_TRUE(shell.opened.isEmpty());
+    }
+}
+
+TEST_F(RealMedia, TextNamedAsAWaveBeepsAndNeverReachesTheShell) {
+    for (const char* name : {"fake.wav", "fake.WAV", "fake.mid", "fake.avi"}) {
+        beeper.beeps = 0;
+        QString file = write(name, "歯医者の予約\n");
+        PlayAlarmSound(k, file);
+        (void)waitUntilClosed(8000);
+        EXPECT_TRUE(shell.opened.isEmpty()) << name;
+        EXPECT_EQ(beeper.beeps, 51) << name;
+    }
+    // A document's own name still goes to its program, without a beep.
+    beeper.beeps = 0;
+    QString text = write("notes.txt", "歯医者の予約\n");
+    PlayAlarmSound(k, text);
+    EXPECT_EQ(shell.opened, QStringList{text});
+    EXPECT_EQ(beeper.beeps, 0);
 }
 
 TEST_F(RealMedia, RecordingHoldsTheToneSpokenIntoTheInput) {

@@ -8,7 +8,9 @@
 class CountingBeeper final : public Beeper {
 public:
     int beeps = 0;
+    int stops = 0;
     void Beep() override { ++beeps; }
+    void Stop() override { ++stops; }
 };
 
 class RecordingShellOpener final : public ShellOpener {
