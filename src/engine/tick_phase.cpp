@@ -16,7 +16,7 @@ constexpr int kShortestWaitMs = 5;
 int DelayToNextTick(int64_t nowMs, int intervalMs) {
     const int64_t onGrid = nowMs - kTickLagMs;
     int64_t wait = kTickGridMs - SinceGridPoint(onGrid);
-    const int64_t atLeast = intervalMs > kTickGridMs ? intervalMs - kTickGridMs : 0;
+    const int64_t atLeast = intervalMs > kTickGridMs ? intervalMs - kTickGridMs + 1 : 0;
     while (wait < atLeast || wait < kShortestWaitMs) wait += kTickGridMs;
     return static_cast<int>(wait);
 }

@@ -10,8 +10,9 @@ inline constexpr int kTickLagMs = 15;
 inline constexpr int kTickToleranceMs = 40;
 
 // The wait from `nowMs` (wall-clock milliseconds since the epoch) to the next tick of a timer
-// with `intervalMs`: the first even second at least (intervalMs - 2000) ms ahead. A 2000 ms
-// timer ticks at the next even second, a 20000 ms one at the even second 18 to 20 s away.
+// with `intervalMs`: the first even second more than (intervalMs - 2000) ms ahead. A 2000 ms
+// timer ticks at the next even second, a 20000 ms one at the even second over 18 and at most
+// 20 s away.
 int DelayToNextTick(int64_t nowMs, int intervalMs);
 // How far `nowMs` lies from the nearest tick of the grid, in milliseconds (0 .. 1000).
 int TickPhaseErrorMs(int64_t nowMs);

@@ -6,8 +6,9 @@
 class QVideoFrame;
 
 // The picture of a video that plays as an alarm's sound: a small window of its own, titled
-// with the file name, centred and on top, that never takes the keyboard focus (the message
-// window keeps it). It appears with the first picture, so a medium without one shows nothing.
+// with the file name, centred and on top (above the message window rather than over it), that
+// never takes the keyboard focus (the message window keeps it). It appears with the first
+// picture, so a medium without one shows nothing.
 class VideoWindow final : public QWidget {
 public:
     explicit VideoWindow(const QString& path);

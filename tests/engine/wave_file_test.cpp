@@ -72,4 +72,55 @@ TEST(WaveFile, Milliseconds) {
     EXPECT_EQ(PcmMilliseconds(PcmFormat{0, 1, 16, false}, 100), 0);
 }
 
+struct AudioCase {
+    const char* name;
+    QByteArray bytes;
+    bool holdsAudio;
+};
+void PrintTo(const AudioCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const QByteArray kTone = WaveFileBytes(PcmFormat{8000, 1, 16, false}, QByteArray(1600, '\x10'));
+
+QByteArray WithChunkBeforeData(const QByteArray& wave) {
+    // A "LIST" chunk of odd size (padded) between "fmt " and "data", as editors write them.
+    QByteArray out = wave.left(36);
+    out += Ascii("LIST") + Bytes({5, 0, 0, 0}) + Ascii("INFOx") + Bytes({0});
+    out += wave.mid(36);
+    return out;
+}
+
+class WaveHoldsAudio : public ::testing::TestWithParam<AudioCase> {};
+
+TEST_P(WaveHoldsAudio, InMemoryAndOnDisk) {
+    const AudioCase& c = GetParam();
+    EXPECT_EQ(WaveBytesHoldAudio(c.bytes), c.holdsAudio);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.wav"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    EXPECT_EQ(WaveFileHoldsAudio(path), c.holdsAudio);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WaveHoldsAudio,
+    ::testing::Values(
+        AudioCase{"Whole", kTone, true}, AudioCase{"OneByteOfAudioLeft", kTone.left(45), true},
+        AudioCase{"CutAfterTheHeader", kTone.left(44), false},
+        AudioCase{"CutInsideTheFormat", kTone.left(30), false},
+        AudioCase{"OtherChunkFirst", WithChunkBeforeData(kTone), true},
+        AudioCase{"OtherChunkThenCut", WithChunkBeforeData(kTone).left(58), false},
+        AudioCase{"NotRiff", Ascii("just some words, no wave at all\n"), false},
+        AudioCase{"RiffButNotWave",
+                  Ascii("RIFF") + Bytes({4, 0, 0, 0}) + Ascii("AVI LIST") + QByteArray(64, 'a'),
+                  false},
+        // A chunk size pointing far past the end never reaches a data chunk.
+        AudioCase{"ChunkSizePastTheEnd",
+                  kTone.left(16) + Bytes({0xFF, 0xFF, 0xFF, 0x7F}) + kTone.mid(20), false},
+        AudioCase{"Empty", QByteArray(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
