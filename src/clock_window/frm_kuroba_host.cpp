@@ -34,10 +34,13 @@ void frmKuroba::setLabelCaption(ClockLabel label, const QString& text) {
         case ClockLabel::Date:
             if (lblDate->text() == text) return;
             lblDate->setText(text);
+            // The new minute is on screen at once, before an alarm of that minute rings.
+            if (lblDate->isVisible()) lblDate->repaint();
             lblDate_Change();
             return;
         case ClockLabel::AMPM:
             lblAMPM->setText(text);
+            if (lblAMPM->isVisible()) lblAMPM->repaint();
             return;
         case ClockLabel::Disp:
             lblDisp->setText(text);
