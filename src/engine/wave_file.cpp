@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -19,6 +20,11 @@ void PutU32(QByteArray& out, uint32_t v) {
 uint32_t U32At(const QByteArray& b, qsizetype at) {
     const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+uint16_t U16At(const QByteArray& b, qsizetype at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
 // Walks the chunk list; `read(offset, length)` gives the file's bytes there (fewer at its end).
@@ -96,4 +102,57 @@ bool WaveFileHoldsAudio(const QString& path) {
     return HoldsAudio(file.size(), [&file](int64_t at, int64_t length) {
         return file.seek(at) ? file.read(length) : QByteArray();
     });
+}
+
+bool ReadPcmWave(const QByteArray& bytes, PcmFormat* format, QByteArray* pcm) {
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return false;
+    bool haveFormat = false;
+    PcmFormat f;
+    qsizetype at = 12;
+    for (int chunks = 0; chunks < 4096 && at + 8 <= bytes.size(); ++chunks) {
+        const QByteArray id = bytes.mid(at, 4);
+        const int64_t size = U32At(bytes, at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt ") {
+            if (size < 16 || body + 16 > bytes.size()) return false;
+            uint16_t tag = U16At(bytes, body);
+            f.channels = U16At(bytes, body + 2);
+            f.sampleRate = static_cast<int>(U32At(bytes, body + 4));
+            f.bitsPerSample = U16At(bytes, body + 14);
+            // The extensible layout names the real format in the first two bytes of its GUID.
+            if (tag == 0xFFFE) {
+                if (size < 40 || body + 26 > bytes.size()) return false;
+                tag = U16At(bytes, body + 24);
+            }
+            f.isFloat = tag == 3;
+            const bool integer = tag == 1 && (f.bitsPerSample == 8 || f.bitsPerSample == 16 ||
+                                              f.bitsPerSample == 24 || f.bitsPerSample == 32);
+            if (!integer && !(f.isFloat && f.bitsPerSample == 32)) return false;
+            if (f.channels < 1 || f.channels > 8 || f.sampleRate < 1000 || f.sampleRate > 384000)
+                return false;
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat) return false;
+            const int frame = f.channels * f.bitsPerSample / 8;
+            int64_t length = std::min<int64_t>(size, bytes.size() - body);
+            length -= length % frame;
+            QByteArray audio = bytes.mid(body, length);
+            if (f.bitsPerSample == 24) {
+                // Widened to 32 bits: the outputs take 8, 16 and 32-bit samples.
+                QByteArray wide(audio.size() / 3 * 4, '\0');
+                for (qsizetype i = 0, o = 0; i + 3 <= audio.size(); i += 3, o += 4) {
+                    wide[o + 1] = audio[i];
+                    wide[o + 2] = audio[i + 1];
+                    wide[o + 3] = audio[i + 2];
+                }
+                audio = wide;
+                f.bitsPerSample = 32;
+            }
+            *format = f;
+            *pcm = audio;
+            return true;
+        }
+        at = body + size + (size & 1);
+    }
+    return false;
 }

@@ -69,6 +69,7 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
             break;
     }
     if (IsSilentWave(path)) return MediaFault::InvalidFile;
+    if (m_wave.open(path)) return MediaFault::None;
     // A fresh player per medium: nothing a previous pipeline still reports can reach this one.
     m_failed = false;
     m_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
@@ -85,6 +86,7 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
 }
 
 MediaFault QtMediaBackend::play() {
+    if (m_wave.isOpen()) return m_wave.play();
     if (!m_player) return MediaFault::InvalidFile;
     if (QMediaDevices::defaultAudioOutput().isNull()) return MediaFault::NoDevice;
     m_player->play();
@@ -114,6 +116,7 @@ MediaFault QtMediaBackend::record() {
 }
 
 void QtMediaBackend::stop() {
+    m_wave.stop();
     if (m_player) m_player->pause();
     if (m_source) m_source->stop();
 }
@@ -130,6 +133,7 @@ void QtMediaBackend::close() {
 }
 
 MediaProgress QtMediaBackend::progress() const {
+    if (m_wave.isOpen()) return m_wave.progress();
     MediaProgress p;
     if (m_player) {
         p.position = m_player->position();
@@ -147,6 +151,7 @@ MediaProgress QtMediaBackend::progress() const {
 }
 
 void QtMediaBackend::releasePlayer() {
+    m_wave.close();
     if (!m_player) return;
     m_player->stop();
     m_player.reset();

@@ -5,6 +5,7 @@
 
 #include "engine/media_backend.h"
 #include "engine/wave_file.h"
+#include "platform/wave_device.h"
 
 class QAudioOutput;
 class QAudioSource;
@@ -37,6 +38,8 @@ private:
     void releasePlayer();
     void releaseRecorder();
 
+    // Plain PCM wave files play here; every other medium through the media player.
+    WaveDevice m_wave;
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<VideoWindow> m_video;

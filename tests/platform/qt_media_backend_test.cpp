@@ -75,6 +75,35 @@ TEST_F(RealMedia, WaveFileIsHeardOnceAndClosedAtItsEnd) {
     EXPECT_EQ(beeper.beeps, 0);
 }
 
+TEST_F(RealMedia, WavesOfOtherLayoutsAreHeardAtTheirPitch) {
+    const std::vector<int16_t> tone = SamplesOf(SinePcm16(523, 800, 44100, 0.25));
+    QByteArray eightBit, stereo, floats;
+    for (int16_t v : tone) {
+        eightBit.append(static_cast<char>((v >> 8) + 128));
+        stereo.append(reinterpret_cast<const char*>(&v), 2)
+            .append(reinterpret_cast<const char*>(&v), 2);
+        const float f = static_cast<float>(v) / 32768.0f;
+        floats.append(reinterpret_cast<const char*>(&f), 4);
+    }
+    struct Layout {
+        const char* name;
+        PcmFormat format;
+        const QByteArray& pcm;
+    };
+    for (const Layout& l : {Layout{"u8.wav", {44100, 1, 8, false}, eightBit},
+                            Layout{"stereo.wav", {44100, 2, 16, false}, stereo},
+                            Layout{"float.wav", {44100, 1, 32, true}, floats}}) {
+        QString file = write(l.name, WaveFileBytes(l.format, l.pcm));
+        auto monitor = listenToTheSpeakers();
+        PlayAlarmSound(k, file);
+        EXPECT_EQ(mci.Error(), 0) << l.name << " " << mci.ErrorMessage().toStdString();
+        EXPECT_TRUE(waitUntilClosed(8000)) << l.name;
+        monitor->listen(200);
+        EXPECT_GT(ToneLevel(monitor->take(), kRate, 523), kHeard / 4) << l.name;
+    }
+    EXPECT_EQ(beeper.beeps, 0);
+}
+
 TEST_F(RealMedia, MidiFileIsHeard) {
     QString file = write("tune.mid", ChordMidi({57, 60, 64, 69}, 1000));
     auto monitor = listenToTheSpeakers();
