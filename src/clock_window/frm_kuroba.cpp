@@ -16,6 +16,7 @@
 #include "engine/media_control.h"
 #include "engine/tick_phase.h"
 #include "notices/frm_disp.h"
+#include "platform/beeper.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "store/frm_about.h"
@@ -258,7 +259,10 @@ void frmKuroba::lblDate_DblClick() {
 void frmKuroba::lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos) {
     if (button != Qt::RightButton) return;
     frmMount host(m_k);
-    if (!m_k.mci || m_k.mci->Mode() == MediaControl::kModeNotOpen) host.mnuStop->setVisible(false);
+    // Beeps sounding for a file that could not be played are stopped by the same command.
+    const bool beeping = m_k.beeper && m_k.beeper->IsBeeping();
+    if (!m_k.mci || (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping))
+        host.mnuStop->setVisible(false);
     m_dialogs.popUp(*host.mnuWindow, globalPos.toPoint());
 }
 

@@ -8,4 +8,6 @@ public:
     // Silences the beeps not yet heard. A beeper whose beeps cannot be cut short has nothing
     // to stop.
     virtual void Stop() {}
+    // Whether beeps are still to be heard.
+    virtual bool IsBeeping() const { return false; }
 };

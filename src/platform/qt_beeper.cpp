@@ -32,6 +32,10 @@ void QtBeeper::Stop() {
     m_pcm.clear();
 }
 
+bool QtBeeper::IsBeeping() const {
+    return m_pending > 0 || (m_sink && m_sink->state() == QAudio::ActiveState);
+}
+
 bool QtBeeper::openOutput() {
     if (m_sink) return true;
     if (m_noOutput) return false;

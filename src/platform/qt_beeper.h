@@ -20,6 +20,7 @@ public:
 
     void Beep() override;
     void Stop() override;
+    bool IsBeeping() const override;
 
     // Tones asked for and not yet handed to the output (0 once a series is under way).
     int pendingBeeps() const { return m_pending; }

@@ -133,6 +133,7 @@ TEST_P(UnplayableSoundBeeps, ManyTonesOrOneAsBeepOnceSaysWhileTheMessageIsShown)
 
     // Once the series has ended, the same alarm with BeepOnce 1 gives a single tone.
     (void)hear(1500);
+    EXPECT_FALSE(beeper.IsBeeping());
     host.messages.clear();
     k.BeepOnce = 1;
     ring(sound, [&] { heard = hear(3000); });
@@ -161,7 +162,9 @@ TEST_F(HeardBeeps, CloseSilencesTheRestOfTheSeries) {
     std::vector<int16_t> before, after;
     ring(dir.filePath(QStringLiteral("gone.wav")), [&] {
         before = hear(2000);
+        EXPECT_TRUE(beeper.IsBeeping());
         mci.Command(QStringLiteral("CLOSE"));  // the clock's stop command
+        EXPECT_FALSE(beeper.IsBeeping());
         (void)hear(300);                       // what was already on its way
         after = hear(2000);
     });
