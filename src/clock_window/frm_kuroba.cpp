@@ -103,7 +103,7 @@ void frmKuroba::buildControls() {
 }
 
 void frmKuroba::connectControls() {
-    connect(Timer, &QTimer::timeout, this, &frmKuroba::Timer_Fired);
+    connect(Timer, &QTimer::timeout, this, &frmKuroba::timerFired);
     connect(m_alignTimer, &QTimer::timeout, this, &frmKuroba::alignedStart);
 
     connect(cmdSet, &SkinButton::pressed, this, &frmKuroba::cmdSet_MouseDown);
@@ -144,7 +144,7 @@ void frmKuroba::armTimer() {
     m_alignTimer->start(DelayToNextTick(QDateTime::currentMSecsSinceEpoch(), Timer->interval()));
 }
 
-void frmKuroba::Timer_Fired() {
+void frmKuroba::timerFired() {
     // Until the first aligned tick the running Timer only holds the interval.
     if (m_alignTimer->isActive()) return;
     const bool offGrid = TickPhaseErrorMs(QDateTime::currentMSecsSinceEpoch()) > kTickToleranceMs;

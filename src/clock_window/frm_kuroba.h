@@ -120,7 +120,7 @@ private:
     // The ticks keep to the wall clock's even seconds: every (re)start waits for the next one,
     // and a tick found off them (a sleep, a clock change) starts over from the next one.
     void armTimer();
-    void Timer_Fired();
+    void timerFired();
     void alignedStart();
     void applyWindowFlags();
     void setPressedLook(MouseLabel* label, bool pressed);
