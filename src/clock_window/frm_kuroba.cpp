@@ -1,6 +1,7 @@
 #include "clock_window/frm_kuroba.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
@@ -13,7 +14,9 @@
 #include "clock_window/skin_pictures.h"
 #include "engine/clock_tick.h"
 #include "engine/media_control.h"
+#include "engine/tick_phase.h"
 #include "notices/frm_disp.h"
+#include "platform/beeper.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "store/frm_about.h"
@@ -49,7 +52,8 @@ frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
       Timer(new QTimer(this)),
       m_k(k),
       m_dialogs(ClockDialogs::real()),
-      m_dragger(this) {
+      m_dragger(this),
+      m_alignTimer(new QTimer(this)) {
     buildControls();
     connectControls();
     k.host = this;
@@ -93,10 +97,14 @@ void frmKuroba::buildControls() {
     lblMidoku->hide();
 
     Timer->setInterval(2000);
+    Timer->setTimerType(Qt::PreciseTimer);
+    m_alignTimer->setSingleShot(true);
+    m_alignTimer->setTimerType(Qt::PreciseTimer);
 }
 
 void frmKuroba::connectControls() {
-    connect(Timer, &QTimer::timeout, this, &frmKuroba::tick);
+    connect(Timer, &QTimer::timeout, this, &frmKuroba::timerFired);
+    connect(m_alignTimer, &QTimer::timeout, this, &frmKuroba::alignedStart);
 
     connect(cmdSet, &SkinButton::pressed, this, &frmKuroba::cmdSet_MouseDown);
     connect(cmdSet, &SkinButton::released, this, &frmKuroba::cmdSet_MouseUp);
@@ -129,6 +137,24 @@ void frmKuroba::connectControls() {
 
 void frmKuroba::tick() {
     if (!m_unloaded) Timer_Timer(m_k);
+}
+
+void frmKuroba::armTimer() {
+    Timer->start();
+    m_alignTimer->start(DelayToNextTick(QDateTime::currentMSecsSinceEpoch(), Timer->interval()));
+}
+
+void frmKuroba::timerFired() {
+    // Until the first aligned tick the running Timer only holds the interval.
+    if (m_alignTimer->isActive()) return;
+    const bool offGrid = TickPhaseErrorMs(QDateTime::currentMSecsSinceEpoch()) > kTickToleranceMs;
+    tick();
+    if (offGrid && Timer->isActive() && !m_alignTimer->isActive()) armTimer();
+}
+
+void frmKuroba::alignedStart() {
+    Timer->start();
+    tick();
 }
 
 // ---- skin buttons --------------------------------------------------------------------------
@@ -233,7 +259,10 @@ void frmKuroba::lblDate_DblClick() {
 void frmKuroba::lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos) {
     if (button != Qt::RightButton) return;
     frmMount host(m_k);
-    if (!m_k.mci || m_k.mci->Mode() == MediaControl::kModeNotOpen) host.mnuStop->setVisible(false);
+    // Beeps sounding for a file that could not be played are stopped by the same command.
+    const bool beeping = m_k.beeper && m_k.beeper->IsBeeping();
+    if (!m_k.mci || (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping))
+        host.mnuStop->setVisible(false);
     m_dialogs.popUp(*host.mnuWindow, globalPos.toPoint());
 }
 

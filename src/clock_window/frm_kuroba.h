@@ -119,6 +119,11 @@ private:
     void connectControls();
     void startMove(QPointF globalPress);
     void tick();
+    // The ticks keep to the wall clock's even seconds: every (re)start waits for the next one,
+    // and a tick found off them (a sleep, a clock change) starts over from the next one.
+    void armTimer();
+    void timerFired();
+    void alignedStart();
     void applyWindowFlags();
     void setPressedLook(MouseLabel* label, bool pressed);
     QString bitmapPath(const char* name) const;
@@ -131,4 +136,5 @@ private:
     bool m_topMost = false;
     bool m_unloaded = false;
     std::unique_ptr<frmAlarms> m_alarmList;
+    QTimer* const m_alignTimer;
 };

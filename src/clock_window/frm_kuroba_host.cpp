@@ -34,10 +34,13 @@ void frmKuroba::setLabelCaption(ClockLabel label, const QString& text) {
         case ClockLabel::Date:
             if (lblDate->text() == text) return;
             lblDate->setText(text);
+            // The new minute is on screen at once, before an alarm of that minute rings.
+            if (lblDate->isVisible()) lblDate->repaint();
             lblDate_Change();
             return;
         case ClockLabel::AMPM:
             lblAMPM->setText(text);
+            if (lblAMPM->isVisible()) lblAMPM->repaint();
             return;
         case ClockLabel::Disp:
             lblDisp->setText(text);
@@ -145,19 +148,22 @@ void frmKuroba::setWindowBackColour(int32_t colour) {
 }
 
 void frmKuroba::setTimerInterval(int milliseconds) {
+    const bool running = Timer->isActive();
     Timer->setInterval(milliseconds);
+    if (running) armTimer();
 }
 
 void frmKuroba::restartTimer() {
     Timer->stop();
-    Timer->start();
+    armTimer();
 }
 
 void frmKuroba::stopTimer() {
     Timer->stop();
+    m_alignTimer->stop();
 }
 void frmKuroba::startTimer() {
-    Timer->start();
+    armTimer();
 }
 
 bool frmKuroba::isAlarmListVisible() const {

@@ -35,14 +35,14 @@ bool frmKuroba::Form_Load(const ProgramPaths& paths) {
             Timer_Timer(k);
     });
     // The clock runs on its own from here; ticks during the load would read a half-loaded table.
-    if (!m_unloaded) Timer->start();
+    if (!m_unloaded) armTimer();
     return !m_unloaded;
 }
 
 void frmKuroba::Form_Unload() {
     if (m_unloaded) return;
     m_unloaded = true;
-    Timer->stop();
+    stopTimer();
     SaveAtShutDown(m_k);
     emit programEnded();
 }

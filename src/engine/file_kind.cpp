@@ -54,11 +54,16 @@ FileKind ClassifyFile(const QString& path) {
     if (file.size() == 0) return FileKind::Empty;
 
     const QMimeDatabase db;
-    const QMimeType byContent = db.mimeTypeForData(&file);
     const QMimeType byName = db.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    if (IsMediaType(byContent)) return FileKind::Media;
+    // A sound or video name is the player's whatever the bytes hold: a damaged one fails to
+    // play (and beeps), it never goes to another program.
+    if (IsMediaType(byName)) return FileKind::Media;
+    const QMimeType byContent = db.mimeTypeForData(&file);
     if (IsProgramType(byContent) || IsProgramType(byName) || info.isExecutable())
         return FileKind::Program;
-    if (IsUnknown(byContent) && IsMediaType(byName)) return FileKind::Media;
+    // Any other known name belongs to its associated program; only a name that says nothing
+    // lets the content decide.
+    if (!IsUnknown(byName)) return FileKind::Other;
+    if (IsMediaType(byContent)) return FileKind::Media;
     return FileKind::Other;
 }

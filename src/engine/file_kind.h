@@ -6,10 +6,11 @@ enum class FileKind {
     Missing,     // no such file
     Unreadable,  // a folder, a FIFO, socket or device, or a file that cannot be opened for reading
     Empty,       // zero bytes
-    Media,       // sound or video by its content (or by its name when the content says nothing)
+    Media,       // sound or video by its name (or by its content when the name says nothing)
     Program,     // a program, script or launcher: never started as an alarm's sound
     Other,       // anything else: a document for its associated program
 };
 
-// Looks at the file's content first: players decide by content, whatever the name says.
+// Decides by the name's extension first, as the multimedia control picks its device; the
+// content counts only for names without a known extension, and to recognise programs.
 FileKind ClassifyFile(const QString& path);

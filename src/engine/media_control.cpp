@@ -109,6 +109,10 @@ void MediaControl::setPlaybackFailedHandler(std::function<void()> handler) {
     m_onPlaybackFailed = std::move(handler);
 }
 
+void MediaControl::setStandInStop(std::function<void()> stop) {
+    m_standInStop = std::move(stop);
+}
+
 void MediaControl::mciPlayer_StatusUpdate() {
     // A slot of StatusUpdate may already have closed or replaced the medium.
     if (m_medium != Medium::Playback || m_mode != kModePlaying) return;
@@ -188,6 +192,10 @@ void MediaControl::save() {
 }
 
 void MediaControl::close() {
+    if (std::function<void()> stop = std::move(m_standInStop)) {
+        m_standInStop = nullptr;
+        stop();
+    }
     m_statusTimer.stop();
     if (m_medium != Medium::None) m_backend->close();
     m_medium = Medium::None;

@@ -55,6 +55,9 @@ public:
     // Runs once when the medium now playing breaks down after "Play" had succeeded (a decoder
     // or device failure found late). "Close" forgets it.
     void setPlaybackFailedHandler(std::function<void()> handler);
+    // Runs once at the next "Close" (or the Open that closes first): whatever sounds in place
+    // of a medium that could not be played ends with it.
+    void setStandInStop(std::function<void()> stop);
 
 signals:
     // Raised periodically while a medium is open.
@@ -83,6 +86,7 @@ private:
     int m_mode = kModeNotOpen;
     MediaFault m_openFault = MediaFault::None;
     std::function<void()> m_onPlaybackFailed;
+    std::function<void()> m_standInStop;
     int m_error = 0;
     QString m_errorMessage;
 };

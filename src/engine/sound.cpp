@@ -13,10 +13,15 @@
 
 namespace {
 
-void BeepFallback(const Kuroba& k) {
+// The beeps sound in place of the medium: the next "Close" (a new alarm's sound, the stop
+// command) silences those not yet heard.
+void BeepFallback(Kuroba& k) {
     if (!k.beeper) return;
+    Beeper* beeper = k.beeper;
+    if (!k.mci) beeper->Stop();
     const int count = k.BeepOnce == 1 ? 1 : kFallbackBeeps;
-    for (int i = 0; i < count; ++i) k.beeper->Beep();
+    for (int i = 0; i < count; ++i) beeper->Beep();
+    if (k.mci) k.mci->setStandInStop([beeper] { beeper->Stop(); });
 }
 
 }  // namespace
@@ -33,11 +38,9 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
     mci.FileName = path;
     mci.Command(QStringLiteral("Close"));
     mci.Command(QStringLiteral("Open"));
-    // A decoder that gives up after playback began leaves no error here; one beep stands in.
-    Beeper* beeper = k.beeper;
-    mci.setPlaybackFailedHandler([beeper] {
-        if (beeper) beeper->Beep();
-    });
+    // A decoder that gives up after playback began leaves no error here; the same beeps as
+    // for a failed Play follow once the control has found out.
+    mci.setPlaybackFailedHandler([&k] { BeepFallback(k); });
     mci.Command(QStringLiteral("Play"));
     if (mci.Error() == 0) return;
 

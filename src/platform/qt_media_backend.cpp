@@ -2,11 +2,28 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
 #include "engine/file_kind.h"
+#include "platform/video_window.h"
+
+namespace {
+
+// A wave file without audio would end at once in silence; it is a broken medium.
+bool IsSilentWave(const QString& path) {
+    QFile file(path);
+    const bool looksLikeWave =
+        file.open(QIODevice::ReadOnly) && file.read(12).mid(8) == QByteArrayLiteral("WAVE");
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool namedWave = suffix == QLatin1String("wav") || suffix == QLatin1String("wave");
+    return (namedWave || looksLikeWave) && !WaveFileHoldsAudio(path);
+}
+
+}  // namespace
 
 QtMediaBackend::QtMediaBackend(CaptureFactory makeCapture)
     : m_makeCapture(std::move(makeCapture)) {}
@@ -29,11 +46,15 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
         case FileKind::Media:
             break;
     }
+    if (IsSilentWave(path)) return MediaFault::InvalidFile;
+    if (m_wave.open(path)) return MediaFault::None;
     // A fresh player per medium: nothing a previous pipeline still reports can reach this one.
     m_failed = false;
     m_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
     m_player = std::make_unique<QMediaPlayer>();
     m_player->setAudioOutput(m_output.get());
+    m_video = std::make_unique<VideoWindow>(path);
+    m_player->setVideoSink(m_video->videoSink());
     QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                      [this](QMediaPlayer::Error error, const QString&) {
                          if (error != QMediaPlayer::NoError) m_failed = true;
@@ -43,6 +64,7 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
 }
 
 MediaFault QtMediaBackend::play() {
+    if (m_wave.isOpen()) return m_wave.play();
     if (!m_player) return MediaFault::InvalidFile;
     if (QMediaDevices::defaultAudioOutput().isNull()) return MediaFault::NoDevice;
     m_player->play();
@@ -69,6 +91,7 @@ MediaFault QtMediaBackend::record() {
 }
 
 void QtMediaBackend::stop() {
+    m_wave.stop();
     if (m_player) m_player->pause();
     if (m_capture) m_capture->stop();
     // A pause leaves a complete wave file behind the recording so far.
@@ -88,6 +111,7 @@ void QtMediaBackend::close() {
 }
 
 MediaProgress QtMediaBackend::progress() const {
+    if (m_wave.isOpen()) return m_wave.progress();
     MediaProgress p;
     if (m_player) {
         p.position = m_player->position();
@@ -104,10 +128,12 @@ MediaProgress QtMediaBackend::progress() const {
 }
 
 void QtMediaBackend::releasePlayer() {
+    m_wave.close();
     if (!m_player) return;
     m_player->stop();
     m_player.reset();
     m_output.reset();
+    m_video.reset();
     m_failed = false;
 }
 

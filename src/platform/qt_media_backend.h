@@ -3,15 +3,19 @@
 #include <memory>
 
 #include "engine/media_backend.h"
+#include "engine/wave_file.h"
 #include "engine/wave_recording_file.h"
 #include "platform/pcm_capture.h"
+#include "platform/wave_device.h"
 
 class QAudioOutput;
 class QMediaPlayer;
+class VideoWindow;
 
 // Plays through Qt Multimedia (GStreamer on Linux: wave, MIDI through fluidsynth, the sound of
 // video files) on the default output, and records PCM from the default input straight to its
-// wave file. Whether a file can be played is decided from its content before anything is loaded.
+// wave file. Whether a file can be played is decided before anything is loaded (its name first,
+// then its content). A video's picture is shown in a window of its own while the medium is open.
 class QtMediaBackend final : public MediaBackend {
 public:
     // Where recordings come from; the default input unless a test scripts it.
@@ -28,12 +32,19 @@ public:
     void close() override;
     MediaProgress progress() const override;
 
+    // The window showing the open medium's picture; null when nothing is open. Hidden until the
+    // first picture arrives.
+    const VideoWindow* videoWindow() const { return m_video.get(); }
+
 private:
     void releasePlayer();
     void releaseRecorder();
 
+    // Plain PCM wave files play here; every other medium through the media player.
+    WaveDevice m_wave;
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<VideoWindow> m_video;
     bool m_failed = false;
 
     CaptureFactory m_makeCapture;

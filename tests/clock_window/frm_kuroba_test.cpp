@@ -10,8 +10,10 @@
 #include "clock_window/mouse_label.h"
 #include "clock_window/skin_button.h"
 #include "engine/clock_tick.h"
+#include "engine/sound.h"
 #include "platform/twips.h"
 #include "store/top_most.h"
+#include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
 
 namespace {
@@ -244,6 +246,35 @@ TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
     EXPECT_EQ(mci.backend->calls.back(), QStringLiteral("close"));
     EXPECT_FALSE(mci.backend->playing);
     k.mci = nullptr;
+}
+
+TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
+    ScriptedMci mci;
+    CountingBeeper beeper;
+    k.mci = &mci.control;
+    k.beeper = &beeper;
+    QString missing = dir.filePath(QStringLiteral("gone.wav"));
+    mci.backend->openFaults[missing] = MediaFault::NotFound;
+    PlayAlarmSound(k, missing);
+    ASSERT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+    clock->show();
+    QStringList seen;
+    onMenu = [&seen](QMenu& menu) {
+        seen = offered(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == QStringLiteral("再生中止(&T)")) a->trigger();
+    };
+    beeper.beeping = true;
+    QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(seen.contains(QStringLiteral("再生中止(&T)")));
+    EXPECT_EQ(beeper.stops, 1);
+
+    // Once the beeps are over there is nothing to stop.
+    beeper.beeping = false;
+    QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_FALSE(seen.contains(QStringLiteral("再生中止(&T)")));
+    k.mci = nullptr;
+    k.beeper = nullptr;
 }
 
 TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {

@@ -3,28 +3,30 @@
 #include <QProcess>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "support/audio_probe.h"
 
-// Records what the program puts on the speakers into a file, without needing our event loop.
-class SpeakerMonitor {
-public:
-    static constexpr int kRate = 22050;
+inline constexpr int kMonitorRate = 22050;
 
-    explicit SpeakerMonitor(const QString& path) : m_path(path) {
+// Records what the program puts on the speakers into a file, without needing our event loop.
+class MonitorRecording {
+public:
+    explicit MonitorRecording(const QString& path) : m_path(path) {
         m_parec.setStandardOutputFile(path);
         m_parec.start(QStringLiteral("parec"),
                       {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
                        QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                       QStringLiteral("--rate=%1").arg(kRate)});
+                       QStringLiteral("--rate=%1").arg(kMonitorRate)});
         m_started = m_parec.waitForStarted(5000);
     }
-    ~SpeakerMonitor() {
+    ~MonitorRecording() {
         m_parec.terminate();
         m_parec.waitForFinished(5000);
     }
     bool started() const { return m_started; }
+    // What has been recorded so far.
     std::vector<int16_t> samples() const {
         QFile f(m_path);
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -35,13 +37,13 @@ public:
     // The strongest level of `frequency` in any half second recorded so far.
     double loudestTone(double frequency) const {
         const std::vector<int16_t> all = samples();
-        constexpr size_t kWindow = kRate / 2;
+        constexpr size_t kWindow = kMonitorRate / 2;
         double loudest = 0;
         for (size_t at = 0; at + kWindow <= all.size(); at += kWindow / 2) {
             const std::vector<int16_t> part(
                 all.begin() + static_cast<std::ptrdiff_t>(at),
                 all.begin() + static_cast<std::ptrdiff_t>(at + kWindow));
-            loudest = std::max(loudest, ToneLevel(part, kRate, frequency));
+            loudest = std::max(loudest, ToneLevel(part, kMonitorRate, frequency));
         }
         return loudest;
     }

@@ -69,7 +69,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     QString error;
     ASSERT_TRUE(SaveSettingsFile(saved, &error)) << error.toStdString();
 
-    SpeakerMonitor monitor(file("monitor.raw"));
+    MonitorRecording monitor(file("monitor.raw"));
     ASSERT_TRUE(monitor.started());
     ClockProcess second(programDir);
     ASSERT_TRUE(second.start());

@@ -4,42 +4,10 @@
 
 #include "clock_e2e_fixture.h"
 #include "engine/calendar.h"
+#include "monitor_recording.h"
 #include "support/audio_probe.h"
 
 namespace {
-
-constexpr int kMonitorRate = 22050;
-
-// Records what the program puts on the speakers into a file, without needing our event loop.
-class MonitorRecording {
-public:
-    explicit MonitorRecording(const QString& path) : m_path(path) {
-        m_parec.setStandardOutputFile(path);
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                       QStringLiteral("--rate=%1").arg(kMonitorRate)});
-        m_started = m_parec.waitForStarted(5000);
-    }
-    ~MonitorRecording() {
-        m_parec.terminate();
-        m_parec.waitForFinished(5000);
-    }
-    bool started() const { return m_started; }
-    // What has been recorded so far.
-    std::vector<int16_t> samples() const {
-        QFile f(m_path);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QByteArray bytes = f.readAll();
-        bytes.chop(bytes.size() % 2);
-        return SamplesOf(bytes);
-    }
-
-private:
-    QString m_path;
-    QProcess m_parec;
-    bool m_started = false;
-};
 
 bool IsMessageWindow(const XWindow& w) {
     return w.name == QStringLiteral("アラーム");

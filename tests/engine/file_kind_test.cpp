@@ -36,7 +36,7 @@ void PrintTo(const KindCase& c, std::ostream* os) {
 
 class ClassifyFileTest : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(ClassifyFileTest, ByContentThenByName) {
+TEST_P(ClassifyFileTest, ByNameThenByContent) {
     const KindCase& c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromUtf8(c.fileName));
@@ -54,10 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ClassifyFileTest,
     ::testing::Values(
         KindCase{"Wave", "bell.wav", kWave, false, FileKind::Media},
-        KindCase{"WaveWithAnotherName", "bell.txt", kWave, false, FileKind::Media},
+        // A known name decides, as the multimedia control picks its device by the extension.
+        KindCase{"WaveNamedAsText", "bell.txt", kWave, false, FileKind::Other},
+        KindCase{"WaveWithoutAnExtension", "bell", kWave, false, FileKind::Media},
         KindCase{"Midi", "tune.mid", MidiBytes(), false, FileKind::Media},
         KindCase{"MidiWithoutItsName", "tune.dat", MidiBytes(), false, FileKind::Media},
-        KindCase{"TextNamedLikeAWave", "fake.wav", "just some words\n", false, FileKind::Other},
+        KindCase{"TextNamedLikeAWave", "fake.wav", "just some words\n", false, FileKind::Media},
+        KindCase{"TextNamedLikeAVideo", "clip.avi", "just some words\n", false, FileKind::Media},
+        KindCase{"TextNamedLikeMidi", "tune.mid", "just some words\n", false, FileKind::Media},
+        KindCase{"TextWithoutAnExtension", "notes", "just some words\n", false, FileKind::Other},
         KindCase{"Text", "notes.txt", "just some words\n", false, FileKind::Other},
         KindCase{"UnknownBytesNamedAsSound", "song.mp3", UnknownBytes(), false, FileKind::Media},
         KindCase{"UnknownBytes", "blob.bin", UnknownBytes(), false, FileKind::Other},
@@ -75,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"WindowsProgram", "setup.exe", QByteArray("MZ\x90\x00", 4) + QByteArray(60, '\0'),
                  false, FileKind::Program},
         KindCase{"ExecutableText", "notes.txt", "just some words\n", true, FileKind::Program},
-        KindCase{"ExecutableWave", "bell.wav", kWave, true, FileKind::Media}),
+        KindCase{"ExecutableWave", "bell.wav", kWave, true, FileKind::Media},
+        // Programs are still recognised by their content under a document's name.
+        KindCase{"ScriptNamedAsText", "notes.txt", "#!/bin/sh\necho hi\n", false,
+                 FileKind::Program},
+        KindCase{"ScriptWithoutAnExtension", "notes", "#!/bin/sh\necho hi\n", false,
+                 FileKind::Program}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassifyFile, MissingAndFolders) {

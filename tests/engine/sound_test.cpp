@@ -141,13 +141,50 @@ TEST_F(PlayAlarmSoundTest, SecondSoundClosesTheFirst) {
     EXPECT_EQ(mci.control.FileName, second);
 }
 
-TEST_F(PlayAlarmSoundTest, LateDecoderFailureBeepsOnce) {
-    QString file = QStringLiteral("/sounds/odd.mp3");
-    PlayAlarmSound(k, file);
+TEST_F(PlayAlarmSoundTest, LateDecoderFailureBeepsByTheSameRuleAsAFailedPlay) {
+    for (const auto& [beepOnce, beeps] : {std::pair{0, kFallbackBeeps}, std::pair{1, 1}}) {
+        k.BeepOnce = beepOnce;
+        beeper.beeps = 0;
+        QString file = QStringLiteral("/sounds/odd.mp3");
+        PlayAlarmSound(k, file);
+        EXPECT_EQ(beeper.beeps, 0);  // nothing is known to be wrong yet
+        mci.backend->state.failed = true;
+        mci.control.PollStatus();
+        EXPECT_EQ(beeper.beeps, beeps) << "BeepOnce " << beepOnce;
+        EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+        EXPECT_TRUE(shell.opened.isEmpty());
+    }
+}
+
+TEST_F(PlayAlarmSoundTest, TheNextCloseSilencesTheBeepsButNotBefore) {
+    QString missing = QStringLiteral("/sounds/gone.wav");
+    mci.backend->openFaults[missing] = MediaFault::NotFound;
+    PlayAlarmSound(k, missing);
+    ASSERT_EQ(beeper.beeps, kFallbackBeeps);
+    // The failed Play's own Close came before the beeps: they are still sounding.
+    EXPECT_EQ(beeper.stops, 0);
+    mci.control.Command(QStringLiteral("CLOSE"));  // the stop command of the clock window
+    EXPECT_EQ(beeper.stops, 1);
+    mci.control.Command(QStringLiteral("Close"));
+    EXPECT_EQ(beeper.stops, 1);  // once silenced, a later Close has nothing to stop
+}
+
+TEST_F(PlayAlarmSoundTest, TheNextAlarmsSoundSilencesTheBeepsOfTheLastOne) {
+    QString missing = QStringLiteral("/sounds/gone.wav");
+    mci.backend->openFaults[missing] = MediaFault::NotFound;
+    PlayAlarmSound(k, missing);
+    QString next = QStringLiteral("/sounds/bell.wav");
+    PlayAlarmSound(k, next);
+    EXPECT_EQ(beeper.stops, 1);
+    EXPECT_EQ(beeper.beeps, kFallbackBeeps);  // the bell plays: no beeps of its own
+    EXPECT_EQ(mci.control.Mode(), MediaControl::kModePlaying);
+
+    // Beeps after a late failure are silenced the same way.
     mci.backend->state.failed = true;
     mci.control.PollStatus();
-    EXPECT_EQ(beeper.beeps, 1);
-    EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+    EXPECT_EQ(beeper.beeps, 2 * kFallbackBeeps);
+    PlayAlarmSound(k, next);
+    EXPECT_EQ(beeper.stops, 2);
 }
 
 TEST_F(PlayAlarmSoundTest, MissingServicesAreHarmless) {

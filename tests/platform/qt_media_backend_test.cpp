@@ -75,6 +75,35 @@ TEST_F(RealMedia, WaveFileIsHeardOnceAndClosedAtItsEnd) {
     EXPECT_EQ(beeper.beeps, 0);
 }
 
+TEST_F(RealMedia, WavesOfOtherLayoutsAreHeardAtTheirPitch) {
+    const std::vector<int16_t> tone = SamplesOf(SinePcm16(523, 800, 44100, 0.25));
+    QByteArray eightBit, stereo, floats;
+    for (int16_t v : tone) {
+        eightBit.append(static_cast<char>((v >> 8) + 128));
+        stereo.append(reinterpret_cast<const char*>(&v), 2)
+            .append(reinterpret_cast<const char*>(&v), 2);
+        const float f = static_cast<float>(v) / 32768.0f;
+        floats.append(reinterpret_cast<const char*>(&f), 4);
+    }
+    struct Layout {
+        const char* name;
+        PcmFormat format;
+        const QByteArray& pcm;
+    };
+    for (const Layout& l : {Layout{"u8.wav", {44100, 1, 8, false}, eightBit},
+                            Layout{"stereo.wav", {44100, 2, 16, false}, stereo},
+                            Layout{"float.wav", {44100, 1, 32, true}, floats}}) {
+        QString file = write(l.name, WaveFileBytes(l.format, l.pcm));
+        auto monitor = listenToTheSpeakers();
+        PlayAlarmSound(k, file);
+        EXPECT_EQ(mci.Error(), 0) << l.name << " " << mci.ErrorMessage().toStdString();
+        EXPECT_TRUE(waitUntilClosed(8000)) << l.name;
+        monitor->listen(200);
+        EXPECT_GT(ToneLevel(monitor->take(), kRate, 523), kHeard / 4) << l.name;
+    }
+    EXPECT_EQ(beeper.beeps, 0);
+}
+
 TEST_F(RealMedia, MidiFileIsHeard) {
     QString file = write("tune.mid", ChordMidi({57, 60, 64, 69}, 1000));
     auto monitor = listenToTheSpeakers();
@@ -166,16 +195,37 @@ TEST_F(RealMedia, MissingFileBeeps) {
     }
 }
 
-TEST_F(RealMedia, UndecodableContentIsClosedWithOneBeep) {
+TEST_F(RealMedia, UndecodableContentIsClosedWithTheBeepsOfAFailedPlay) {
     // Named like a sound, but no decoder recognises the bytes: found only once playing.
     QByteArray noise;
     for (int i = 0; i < 4096; ++i) noise.append(static_cast<char>((i * 37 + 11) % 251 + 1));
-    QString file = write("broken.mp3", noise);
-    PlayAlarmSound(k, file);
-    EXPECT_EQ(mci.Error(), 0);
-    EXPECT_TRUE(waitUntilClosed(8000));
-    EXPECT_EQ(beeper.beeps, 1);
-    EXPECT_TRUE(shell.opened.isEmpty());
+    for (const auto& [beepOnce, beeps] : {std::pair{0, 51}, std::pair{1, 1}}) {
+        k.BeepOnce = beepOnce;
+        beeper.beeps = 0;
+        QString file = write("broken.mp3", noise);
+        PlayAlarmSound(k, file);
+        EXPECT_EQ(mci.Error(), 0);
+        EXPECT_TRUE(waitUntilClosed(8000));
+        EXPECT_EQ(beeper.beeps, beeps) << "BeepOnce " << beepOnce;
+        EXPECT_TRUE(shell.opened.isEmpty());
+    }
+}
+
+TEST_F(RealMedia, TextNamedAsAWaveBeepsAndNeverReachesTheShell) {
+    for (const char* name : {"fake.wav", "fake.WAV", "fake.mid", "fake.avi"}) {
+        beeper.beeps = 0;
+        QString file = write(name, "歯医者の予約\n");
+        PlayAlarmSound(k, file);
+        (void)waitUntilClosed(8000);
+        EXPECT_TRUE(shell.opened.isEmpty()) << name;
+        EXPECT_EQ(beeper.beeps, 51) << name;
+    }
+    // A document's own name still goes to its program, without a beep.
+    beeper.beeps = 0;
+    QString text = write("notes.txt", "歯医者の予約\n");
+    PlayAlarmSound(k, text);
+    EXPECT_EQ(shell.opened, QStringList{text});
+    EXPECT_EQ(beeper.beeps, 0);
 }
 
 TEST_F(RealMedia, RecordingHoldsTheToneSpokenIntoTheInput) {

@@ -87,6 +87,27 @@ double ToneLevel(const std::vector<int16_t>& samples, int sampleRate, double fre
     return 2.0 * std::sqrt(std::max(power, 0.0)) / samples.size();
 }
 
+int CountBursts(const std::vector<int16_t>& samples, int sampleRate, double level) {
+    const size_t frame = static_cast<size_t>(sampleRate / 200);
+    constexpr int kQuietFramesBetween = 4;
+    int bursts = 0;
+    bool inBurst = false;
+    int quietFrames = kQuietFramesBetween;
+    for (size_t at = 0; frame > 0 && at + frame <= samples.size(); at += frame) {
+        const double rms = Rms(std::vector<int16_t>(samples.begin() + static_cast<long>(at),
+                                                    samples.begin() + static_cast<long>(at + frame)));
+        if (rms >= level) {
+            if (!inBurst && quietFrames >= kQuietFramesBetween) ++bursts;
+            inBurst = true;
+            quietFrames = 0;
+        } else if (rms < level / 10) {
+            inBurst = false;
+            ++quietFrames;
+        }
+    }
+    return bursts;
+}
+
 bool ReadWave16(const QString& path, PcmFormat* format, std::vector<int16_t>* samples) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;

@@ -19,5 +19,9 @@ double Rms(const std::vector<int16_t>& samples);
 // The amplitude (in sample units) of the `frequency` component (Goertzel).
 double ToneLevel(const std::vector<int16_t>& samples, int sampleRate, double frequency);
 
+// The separate bursts of sound in `samples`: stretches louder than `level` (RMS over 5 ms)
+// parted by at least 20 ms below a tenth of it.
+int CountBursts(const std::vector<int16_t>& samples, int sampleRate, double level);
+
 // Reads a 16-bit PCM wave file; channels are mixed down to one. False when it is not one.
 bool ReadWave16(const QString& path, PcmFormat* format, std::vector<int16_t>* samples);

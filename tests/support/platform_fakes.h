@@ -8,7 +8,11 @@
 class CountingBeeper final : public Beeper {
 public:
     int beeps = 0;
+    int stops = 0;
+    bool beeping = false;
     void Beep() override { ++beeps; }
+    void Stop() override { ++stops; }
+    bool IsBeeping() const override { return beeping; }
 };
 
 class RecordingShellOpener final : public ShellOpener {
