@@ -1,14 +1,17 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <memory>
 
 #include "clock_window/frm_kuroba.h"
 #include "engine/media_control.h"
+#include "engine/media_warm_up.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
 #include "platform/qt_beeper.h"
 #include "platform/qt_file_picker.h"
-#include "platform/qt_media_backend.h"
+#include "platform/lazy_media_backend.h"
+#include "platform/multimedia_module.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -44,9 +47,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    MediaControl mciPlayer(std::make_unique<QtMediaBackend>());
+    // The media framework is loaded on the first sound, recording or file probe, or shortly
+    // before the next alarm rings, never for a clock that just shows the time.
+    auto lazyMedia = std::make_unique<LazyMediaBackend>(
+        [] { return LoadMultimediaBackend(QCoreApplication::applicationDirPath()); });
+    LazyMediaBackend& media = *lazyMedia;
+    MediaControl mciPlayer(std::move(lazyMedia));
     k.mci = &mciPlayer;
     frmKuroba clock(k);
+    QObject::connect(clock.Timer, &QTimer::timeout, &clock,
+                     [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
     QObject::connect(&clock, &frmKuroba::programEnded, &app, [] { QCoreApplication::exit(0); });
 
     // Every way the program can be ended runs the shut-down once: the quit command and the

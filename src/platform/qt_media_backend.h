@@ -26,6 +26,7 @@ public:
     MediaFault save(const QString& path) override;
     void close() override;
     MediaProgress progress() const override;
+    void warmUp() override;
 
 private:
     void releasePlayer();
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
     bool m_failed = false;
+    bool m_warm = false;
 
     bool m_recordingOpen = false;
     std::unique_ptr<QAudioSource> m_source;

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "engine/media_backend.h"
+
+// Qt Multimedia and what it brings along (GStreamer, the sound server's client libraries) live
+// in a module of their own that the clock loads on its first sound, recording or file probe.
+// The module exports this function, which returns a new backend the caller owns.
+inline constexpr char kMediaBackendFactory[] = "pellory_new_media_backend";
+using MediaBackendFactoryFunction = MediaBackend* (*)();
+
+// Where the module is looked for, in order: next to the executable (a build or an unpacked
+// folder), then the module folder of an installed copy.
+QStringList MultimediaModulePaths(const QString& executableDir);
+
+// The module's backend; null when no module can be loaded (the reason goes to the warnings).
+std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir);
