@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QtGlobal>
 
 #ifndef PELLORY_MULTIMEDIA_MODULE
 #error "the build names the multimedia module (PELLORY_MULTIMEDIA_MODULE)"
@@ -19,21 +18,24 @@ QStringList MultimediaModulePaths(const QString& executableDir) {
             QDir::cleanPath(dir.filePath(QStringLiteral(PELLORY_MODULE_DIR_FROM_BIN "/") + name))};
 }
 
-std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir) {
+QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const char* name) {
     QStringList reasons;
     for (const QString& path : MultimediaModulePaths(executableDir)) {
         if (!QFileInfo::exists(path)) continue;
-        // Never unloaded: the backend's code lives in it for the rest of the run.
+        // Never unloaded: what the module made lives on for the rest of the run. Loading the
+        // same path again only finds the module already there.
         QLibrary module(path);
-        auto create =
-            reinterpret_cast<MediaBackendFactoryFunction>(module.resolve(kMediaBackendFactory));
-        if (create) {
-            if (MediaBackend* backend = create()) return std::unique_ptr<MediaBackend>(backend);
-        }
+        if (QFunctionPointer function = module.resolve(name)) return function;
         reasons << module.errorString();
     }
     if (reasons.isEmpty()) reasons << QStringLiteral("not found");
-    qWarning("pellory: no sound: the multimedia module cannot be loaded (%s)",
+    qWarning("pellory: no sound: the multimedia module cannot be used (%s)",
              qPrintable(reasons.join(QStringLiteral("; "))));
     return nullptr;
+}
+
+std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir) {
+    const auto create = reinterpret_cast<MediaBackendFactoryFunction>(
+        ResolveMultimediaFunction(executableDir, kMediaBackendFactory));
+    return std::unique_ptr<MediaBackend>(create ? create() : nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <memory>
 
 #include "engine/media_backend.h"
@@ -15,5 +16,9 @@ using MediaBackendFactoryFunction = MediaBackend* (*)();
 // folder), then the module folder of an installed copy.
 QStringList MultimediaModulePaths(const QString& executableDir);
 
-// The module's backend; null when no module can be loaded (the reason goes to the warnings).
+// The named function of the module, which is loaded on the first call and stays loaded; null
+// when no module can be loaded or it lacks the function (the reason goes to the warnings).
+QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const char* name);
+
+// The module's backend; null when there is none.
 std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir);

@@ -44,6 +44,11 @@ TEST(MultimediaModule, FileThatIsNoModuleGivesNoBackend) {
     EXPECT_EQ(LoadMultimediaBackend(dir.path()), nullptr);
 }
 
+TEST(MultimediaModule, BuiltModuleHasTheBackendFactoryAndNoOtherName) {
+    EXPECT_NE(ResolveMultimediaFunction(BuildDir(), kMediaBackendFactory), nullptr);
+    EXPECT_EQ(ResolveMultimediaFunction(BuildDir(), "pellory_no_such_function"), nullptr);
+}
+
 // The module the build puts next to the program plays through the sound server.
 TEST(MultimediaModule, BuiltModulePlaysAWaveFileThatIsHeard) {
     const QString reason = SoundServerSkipReason();
