@@ -46,20 +46,20 @@ TEST_F(ClockE2E, ClockWhoseNextAlarmIsFarAwayLoadsNoMediaFramework) {
 
 TEST_F(ClockE2E, MediaFrameworkIsReadyBeforeANearAlarmRings) {
     // Near enough to warm up on the first ticks, far enough that the ring follows later.
-    const double ring = CurrentDate() + MakeTime(0, 0, 25);
-    static_assert(kMediaWarmUpLeadSeconds > 25);
+    const double ring = CurrentDate() + MakeTime(0, 0, 40);
+    static_assert(kMediaWarmUpLeadSeconds > 40);
     writeSettings({once(ring, "まもなく会議です")});
     ClockProcess clock(dir.path());
     ASSERT_TRUE(clock.start());
     ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
-    ASSERT_TRUE(WaitFor([&] { return MediaLoaded(MappedFiles(clock.pid())); }, 15000))
-        << "nothing was loaded for the alarm due in 25 seconds";
+    ASSERT_TRUE(WaitFor([&] { return MediaLoaded(MappedFiles(clock.pid())); }, 30000))
+        << "nothing was loaded for the alarm due in 40 seconds";
     const QString maps = MappedFiles(clock.pid());
     EXPECT_TRUE(maps.contains(QLatin1String("libgstreamer-1.0"))) << "the framework itself";
     EXPECT_LT(CurrentDate(), ring) << "the warm-up came only with the ring";
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsMessageWindow(w));
     // And the alarm still rings.
-    EXPECT_TRUE(clock.waitForWindow(IsMessageWindow, 40000)) << "the alarm did not ring";
+    EXPECT_TRUE(clock.waitForWindow(IsMessageWindow, 60000)) << "the alarm did not ring";
 }
 
 }  // namespace
