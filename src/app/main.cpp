@@ -1,16 +1,19 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <memory>
 
 #include "app/command_mode.h"
 #include "clock_window/frm_kuroba.h"
 #include "engine/media_control.h"
+#include "engine/media_warm_up.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
-#include "platform/qt_beeper.h"
+#include "platform/lazy_beeper.h"
+#include "platform/lazy_media_backend.h"
+#include "platform/multimedia_module.h"
 #include "platform/qt_file_picker.h"
-#include "platform/qt_media_backend.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -37,7 +40,8 @@ int main(int argc, char** argv) {
 
     Kuroba k;
     QtPrompter prompter;
-    QtBeeper beeper;
+    // The beep's tone needs the media framework too: it is loaded on the first beep.
+    LazyBeeper beeper([] { return LoadMultimediaBeeper(QCoreApplication::applicationDirPath()); });
     DesktopShellOpener shell;
     QtFilePicker picker;
     k.prompter = &prompter;
@@ -57,9 +61,16 @@ int main(int argc, char** argv) {
     if (!instance.holdsLock())
         prompter.tell(instance.cannotLockText(), Prompter::Icon::Exclamation);
 
-    MediaControl mciPlayer(std::make_unique<QtMediaBackend>());
+    // The media framework is loaded on the first sound, recording or file probe, or shortly
+    // before the next alarm rings, never for a clock that just shows the time.
+    auto lazyMedia = std::make_unique<LazyMediaBackend>(
+        [] { return LoadMultimediaBackend(QCoreApplication::applicationDirPath()); });
+    LazyMediaBackend& media = *lazyMedia;
+    MediaControl mciPlayer(std::move(lazyMedia));
     k.mci = &mciPlayer;
     frmKuroba clock(k);
+    QObject::connect(clock.Timer, &QTimer::timeout, &clock,
+                     [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
     QObject::connect(&clock, &frmKuroba::programEnded, &app, [] { QCoreApplication::exit(0); });
 
     // Every way the program can be ended runs the shut-down once: the quit command and the

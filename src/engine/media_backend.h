@@ -46,4 +46,8 @@ public:
     virtual void close() = 0;
 
     virtual MediaProgress progress() const = 0;
+
+    // Starts whatever the first medium would otherwise wait for (the media framework, the
+    // sound server), so that a sound expected soon starts on time. Opens no medium.
+    virtual void warmUp() {}
 };

@@ -127,6 +127,15 @@ MediaProgress QtMediaBackend::progress() const {
     return p;
 }
 
+void QtMediaBackend::warmUp() {
+    if (m_warm) return;
+    m_warm = true;
+    // The first player starts the media framework (GStreamer, its plug-in registry) and the
+    // first device query connects to the sound server; both stay up for the rest of the run.
+    QMediaDevices::defaultAudioOutput();
+    QMediaPlayer player;
+}
+
 void QtMediaBackend::releasePlayer() {
     m_wave.close();
     if (!m_player) return;

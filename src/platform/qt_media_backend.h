@@ -31,6 +31,7 @@ public:
     MediaFault save(const QString& path) override;
     void close() override;
     MediaProgress progress() const override;
+    void warmUp() override;
 
     // The window showing the open medium's picture; null when nothing is open. Hidden until the
     // first picture arrives.
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<VideoWindow> m_video;
     bool m_failed = false;
+    bool m_warm = false;
 
     CaptureFactory m_makeCapture;
     bool m_recordingOpen = false;

@@ -67,7 +67,8 @@ inline bool WaitFor(const std::function<bool()>& probe, int timeoutMs) {
     return probe();
 }
 
-// A program directory with the binary and the default sound, and the program running in it.
+// A program directory with the binary, its multimedia module and the default sound, and the
+// program running in it.
 class ClockProcess {
 public:
     explicit ClockProcess(const QString& programDir) : m_dir(programDir) {}
@@ -81,8 +82,11 @@ public:
     static bool InstallProgram(const QString& dir) {
         const QString binary = QStringLiteral(PELLORY_BINARY_PATH);
         const QString sound = QFileInfo(binary).dir().filePath(QStringLiteral("default.wav"));
+        const QString module =
+            QFileInfo(binary).dir().filePath(QStringLiteral(PELLORY_MULTIMEDIA_MODULE));
         return QFile::copy(binary, QDir(dir).filePath(QStringLiteral("pellory"))) &&
-               QFile::copy(sound, QDir(dir).filePath(QStringLiteral("default.wav")));
+               QFile::copy(sound, QDir(dir).filePath(QStringLiteral("default.wav"))) &&
+               QFile::copy(module, QDir(dir).filePath(QStringLiteral(PELLORY_MULTIMEDIA_MODULE)));
     }
 
     // Runs `program` instead of the program directory's copy, in `env` instead of this one's.

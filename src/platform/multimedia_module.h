@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <memory>
+
+#include "engine/media_backend.h"
+#include "platform/beeper.h"
+
+// Qt Multimedia and what it brings along (GStreamer, the sound server's client libraries) live
+// in a module of their own that the clock loads on its first sound, recording or file probe.
+// The module exports this function, which returns a new backend the caller owns.
+inline constexpr char kMediaBackendFactory[] = "pellory_new_media_backend";
+using MediaBackendFactoryFunction = MediaBackend* (*)();
+// And this one, which returns a new beeper playing a tone of our own.
+inline constexpr char kBeeperFactory[] = "pellory_new_beeper";
+using BeeperFactoryFunction = Beeper* (*)();
+
+// Where the module is looked for, in order: next to the executable (a build or an unpacked
+// folder), then the module folder of an installed copy.
+QStringList MultimediaModulePaths(const QString& executableDir);
+
+// The named function of the module, which is loaded on the first call and stays loaded; null
+// when no module can be loaded or it lacks the function (the reason goes to the warnings).
+QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const char* name);
+
+// The module's backend; null when there is none.
+std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir);
+// The module's beeper; null when there is none.
+std::unique_ptr<Beeper> LoadMultimediaBeeper(const QString& executableDir);
