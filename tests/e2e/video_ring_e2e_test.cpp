@@ -64,9 +64,10 @@ TEST_F(ClockE2E, AlarmWithAVideoShowsItsPictureWhileItsSoundIsHeard) {
     EXPECT_GE(ColoursIn(shown), 4u) << "the window shows no picture";
     if (monitor) {
         ASSERT_TRUE(monitor->started());
-        EXPECT_TRUE(
-            WaitFor([&] { return ToneLevel(monitor->samples(), kMonitorRate, 660) > 250.0; }, 8000))
-            << "the video's sound was not heard";
+        // Any half second with the tone: over the whole recording the start-up's silence
+        // would drown it on a slow machine.
+        EXPECT_TRUE(WaitFor([&] { return monitor->loudestTone(660) > 250.0; }, 20000))
+            << "the video's sound was not heard (loudest " << monitor->loudestTone(660) << ")";
     }
 
     // The message window stays; the picture goes with the end of the medium.
