@@ -1,5 +1,4 @@
 #pragma once
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,11 +7,12 @@
 
 #include "platform/command_wire.h"
 
-class QLocalSocket;
+class QSocketNotifier;
 
-// The running copy's end of the command socket. Each connection brings one command and gets
-// one answer; the handler runs in the event loop. Only the same user's connections are served:
-// the socket is made for its owner alone, and the peer's user is checked besides.
+// The running copy's end of the command socket, a Unix-domain stream socket (plain sockets:
+// the clock needs no network library for it). Each connection brings one command and gets one
+// answer; the handler runs in the event loop. Only the same user's connections are served: the
+// socket is made for its owner alone, and the peer's user is checked besides.
 class CommandServer final : public QObject {
 public:
     // The answer to a command, or nothing when it has to wait (it is asked again shortly).
@@ -29,14 +29,15 @@ public:
     // Listens at `path`. A socket file left there by a copy that died is replaced: the caller
     // holds the lock, so no other copy serves it.
     bool listen(const QString& path);
-    QString serverPath() const { return m_server.fullServerName(); }
+    QString serverPath() const { return m_path; }
 
 private:
+    class Connection;
     void onNewConnection();
-    void onReadyRead(QLocalSocket* socket);
-    void answer(QLocalSocket* socket, const QStringList& words, int waitedMs);
-    static void reply(QLocalSocket* socket, const CommandAnswer& answer);
+    void answer(Connection* connection, const QStringList& words, int waitedMs);
 
     Handler m_handler;
-    QLocalServer m_server;
+    QString m_path;
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };
