@@ -44,8 +44,10 @@ TEST(MultimediaModule, FileThatIsNoModuleGivesNoBackend) {
     EXPECT_EQ(LoadMultimediaBackend(dir.path()), nullptr);
 }
 
-TEST(MultimediaModule, BuiltModuleHasTheBackendFactoryAndNoOtherName) {
+TEST(MultimediaModule, BuiltModuleHasItsFactoriesAndNoOtherName) {
     EXPECT_NE(ResolveMultimediaFunction(BuildDir(), kMediaBackendFactory), nullptr);
+    EXPECT_NE(ResolveMultimediaFunction(BuildDir(), kBeeperFactory), nullptr);
+    EXPECT_NE(LoadMultimediaBeeper(BuildDir()), nullptr);
     EXPECT_EQ(ResolveMultimediaFunction(BuildDir(), "pellory_no_such_function"), nullptr);
 }
 
