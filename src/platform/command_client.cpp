@@ -2,71 +2,34 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/unix_socket.h"
 
 namespace {
 
 constexpr int kConnectMs = 3000;
-
-// Waits until `fd` is ready for `events` or `ms` have passed; false on time-out or error.
-bool waitFor(int fd, short events, qint64 ms) {
-    if (ms <= 0) return false;
-    pollfd p{fd, events, 0};
-    for (;;) {
-        const int n = ::poll(&p, 1, static_cast<int>(ms));
-        if (n < 0 && errno == EINTR) continue;
-        return n > 0;
-    }
-}
-
-bool sendAll(int fd, const QByteArray& bytes) {
-    QElapsedTimer waited;
-    waited.start();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
-                   MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLOUT, kConnectMs - waited.elapsed())) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
 RunningCopyReply AskRunningCopy(const QString& path, const QStringList& words,
                                 int answerTimeoutMs) {
     RunningCopyReply result;
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.isEmpty() || static_cast<size_t>(name.size()) >= sizeof address.sun_path)
-        return result;
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const std::optional<sockaddr_un> address = UnixSocketAddress(path);
+    if (!address) return result;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return result;
     // A Unix socket connects at once or not at all: no socket file, or one nobody serves.
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         ::close(fd);
         return result;
     }
 
     result.reach = RunningCopyReply::Reach::NoAnswer;
-    if (!sendAll(fd, RequestFrame(words))) {
+    if (!SendAll(fd, RequestFrame(words), kConnectMs)) {
         ::close(fd);
         return result;
     }
@@ -82,7 +45,7 @@ RunningCopyReply AskRunningCopy(const QString& path, const QStringList& words,
             }
             break;
         }
-        if (broken || !waitFor(fd, POLLIN, answerTimeoutMs - waited.elapsed())) break;
+        if (broken || !WaitForSocket(fd, POLLIN, answerTimeoutMs - waited.elapsed())) break;
         char chunk[4096];
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n > 0)

@@ -1,7 +1,6 @@
 #include "platform/command_server.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,7 +10,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/unix_socket.h"
 
 namespace {
 
@@ -31,25 +31,6 @@ bool sameUser(int fd) {
 #endif
 }
 
-// Writes all of `bytes` to the non-blocking `fd`, waiting a little for room when it is full.
-void writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done,
-                                 static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, kReplyWriteMs) <= 0) return;
-        } else {
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 // One accepted connection: gathers its command, then is answered and closed.
@@ -67,7 +48,7 @@ public:
 
     void reply(const CommandAnswer& answer) {
         if (m_closed) return;
-        writeAll(m_fd, AnswerFrame(answer));
+        SendAll(m_fd, AnswerFrame(answer), kReplyWriteMs);
         drop();
     }
     void drop() {
@@ -124,17 +105,16 @@ CommandServer::~CommandServer() {
 }
 
 bool CommandServer::listen(const QString& path) {
+    const std::optional<sockaddr_un> address = UnixSocketAddress(path);
+    if (!address) return false;
     const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.isEmpty() || static_cast<size_t>(name.size()) >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
     ::unlink(name.constData());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     // Made for its owner alone from the start: no moment in which another user could connect.
     const mode_t previous = ::umask(0077);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool bound =
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
     ::umask(previous);
     if (!bound || ::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
         ::close(fd);

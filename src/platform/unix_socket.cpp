@@ -1,0 +1,49 @@
+#include "platform/unix_socket.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+std::optional<sockaddr_un> UnixSocketAddress(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || static_cast<size_t>(name.size()) >= sizeof address.sun_path) return {};
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    return address;
+}
+
+bool WaitForSocket(int fd, short events, qint64 ms) {
+    if (ms <= 0) return false;
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, static_cast<int>(ms));
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
+}
+
+bool SendAll(int fd, const QByteArray& bytes, int limitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
+                   MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitForSocket(fd, POLLOUT, limitMs - waited.elapsed())) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
