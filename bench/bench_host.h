@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "engine/alarm_host.h"
+#include "core/base/alarm_host.h"
 
 // A clock window reduced to what the engine reads and writes, with a fixed clock: label
 // captions are kept as a real label keeps its text, everything else is a plain field.

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "engine/calendar.h"
-#include "store/kuroba.h"
+#include "core/base/calendar.h"
+#include "core/base/kuroba.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "store/alarm_record.h"
+#include "core/base/alarm_record.h"
 
 struct Kuroba;
 

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_tables.h"
-#include "engine/calendar.h"
-#include "engine/recurrence.h"
-#include "store/kuroba.h"
+#include "core/base/calendar.h"
+#include "core/engine/recurrence.h"
+#include "core/base/kuroba.h"
 
 namespace {
 

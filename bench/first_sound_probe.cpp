@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/media_control.h"
+#include "core/media/media_control.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
 

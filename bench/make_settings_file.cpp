@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "bench_tables.h"
-#include "engine/calendar.h"
-#include "store/alarm_table.h"
-#include "store/kuroba.h"
-#include "store/settings_file.h"
+#include "core/base/calendar.h"
+#include "core/base/alarm_table.h"
+#include "core/base/kuroba.h"
+#include "core/store/settings_file.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "bench_tables.h"
-#include "engine/calendar.h"
-#include "engine/wave_file.h"
-#include "store/alarm_table.h"
-#include "store/kuroba.h"
-#include "store/settings_file.h"
+#include "core/base/calendar.h"
+#include "core/media/wave_file.h"
+#include "core/base/alarm_table.h"
+#include "core/base/kuroba.h"
+#include "core/store/settings_file.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "bench_tables.h"
-#include "engine/calendar.h"
-#include "store/alarm_table.h"
-#include "store/kuroba.h"
+#include "core/base/calendar.h"
+#include "core/base/alarm_table.h"
+#include "core/base/kuroba.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/calendar.h"
-#include "store/cp932.h"
-#include "store/kuroba.h"
-#include "store/settings_file.h"
+#include "core/base/calendar.h"
+#include "core/base/cp932.h"
+#include "core/base/kuroba.h"
+#include "core/store/settings_file.h"
 #include "support/fake_host.h"
 #include "support/settings_round_trip.h"
 

@@ -8,14 +8,14 @@
 #include <QThread>
 #include <cstdio>
 
-#include "alarm_admin/alarm_commands.h"
-#include "alarm_admin/command_line.h"
-#include "engine/calendar.h"
+#include "core/admin/alarm_commands.h"
+#include "core/admin/command_line.h"
+#include "core/base/calendar.h"
 #include "platform/command_client.h"
 #include "platform/command_server.h"
 #include "platform/single_instance.h"
-#include "store/program_paths.h"
-#include "store/startup.h"
+#include "core/store/program_paths.h"
+#include "core/store/startup.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/command_mode.h"
-#include "clock_window/frm_kuroba.h"
-#include "engine/media_control.h"
-#include "engine/media_warm_up.h"
+#include "ui/clock_window/frm_kuroba.h"
+#include "core/media/media_control.h"
+#include "core/media/media_warm_up.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
@@ -18,9 +18,9 @@
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "platform/translations.h"
-#include "store/kuroba.h"
-#include "store/program_paths.h"
-#include "store/startup.h"
+#include "core/base/kuroba.h"
+#include "core/store/program_paths.h"
+#include "core/store/startup.h"
 
 int main(int argc, char** argv) {
     // Commands run without a window, before any toolkit is set up.

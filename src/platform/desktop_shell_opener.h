@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/shell_opener.h"
+#include "core/base/shell_opener.h"
 
 // Opens a file with the desktop's associated program. The desktop chooses the program's
 // working folder; the path is handed over as a file URL, never through a command line.

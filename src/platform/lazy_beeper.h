@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/beeper.h"
+#include "core/base/beeper.h"
 
 // Stands in for the real beeper until the first beep, which creates it through the factory (the
 // tone needs the media framework, which a clock that never beeps never loads). Without a real

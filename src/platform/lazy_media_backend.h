@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/media_backend.h"
+#include "core/base/media_backend.h"
 
 // Stands in for the real backend until a command needs a device: the first open, the first
 // recording or a warm-up creates it through the factory. Until then nothing of the media

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/wave_file.h"
+#include "core/media/wave_file.h"
 
 class QIODevice;
 

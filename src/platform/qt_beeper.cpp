@@ -6,7 +6,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include "engine/beep_tone.h"
+#include "core/media/beep_tone.h"
 
 QtBeeper::QtBeeper() {
     m_buffer.setBuffer(&m_pcm);

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <memory>
 
-#include "platform/beeper.h"
+#include "core/base/beeper.h"
 
 class QAudioSink;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/file_picker.h"
+#include "core/base/file_picker.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-#include "engine/file_kind.h"
+#include "core/media/file_kind.h"
 #include "platform/video_window.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/media_backend.h"
-#include "engine/wave_file.h"
-#include "engine/wave_recording_file.h"
+#include "core/base/media_backend.h"
+#include "core/media/wave_file.h"
+#include "core/media/wave_recording_file.h"
 #include "platform/pcm_capture.h"
 #include "platform/wave_device.h"
 

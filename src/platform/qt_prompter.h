@@ -1,5 +1,5 @@
 #pragma once
-#include "store/prompter.h"
+#include "core/base/prompter.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "store/file_error_text.h"
+#include "core/base/file_error_text.h"
 
 QString SingleInstance::besideSettings(const QString& settingsPath, const QString& name) {
     const QFileInfo settings(settingsPath);

@@ -4,8 +4,8 @@
 #include <QString>
 #include <memory>
 
-#include "engine/media_backend.h"
-#include "engine/wave_file.h"
+#include "core/base/media_backend.h"
+#include "core/media/wave_file.h"
 
 class QAudioSink;
 

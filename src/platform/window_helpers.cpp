@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "engine/alarm_host.h"
+#include "core/base/alarm_host.h"
 #include "platform/twips.h"
 
 void CenterForm(QWidget* window) {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "clock_process.h"
-#include "engine/calendar.h"
-#include "store/alarm_table.h"
-#include "store/kuroba.h"
-#include "store/settings_file.h"
-#include "store/startup.h"
+#include "core/base/calendar.h"
+#include "core/base/alarm_table.h"
+#include "core/base/kuroba.h"
+#include "core/store/settings_file.h"
+#include "core/store/startup.h"
 #include "support/fake_host.h"
 
 inline constexpr int kStartTimeoutMs = 15000;

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "alarm_admin/alarm_list.h"
+#include "core/admin/alarm_list.h"
 #include "clock_e2e_fixture.h"
 #include "platform/single_instance.h"
 

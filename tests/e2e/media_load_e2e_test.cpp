@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 
 #include "clock_e2e_fixture.h"
-#include "engine/calendar.h"
-#include "engine/media_warm_up.h"
+#include "core/base/calendar.h"
+#include "core/media/media_warm_up.h"
 
 namespace {
 

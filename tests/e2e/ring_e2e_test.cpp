@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "clock_e2e_fixture.h"
-#include "engine/calendar.h"
+#include "core/base/calendar.h"
 #include "monitor_recording.h"
 #include "support/audio_probe.h"
 

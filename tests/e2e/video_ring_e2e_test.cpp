@@ -4,7 +4,7 @@
 #include <set>
 
 #include "clock_e2e_fixture.h"
-#include "engine/calendar.h"
+#include "core/base/calendar.h"
 #include "monitor_recording.h"
 #include "support/audio_probe.h"
 

@@ -8,17 +8,17 @@
 #include <QTest>
 #include <functional>
 
-#include "engine/beep_tone.h"
-#include "engine/calendar.h"
-#include "engine/clock_tick.h"
-#include "engine/media_control.h"
-#include "engine/sound.h"
-#include "engine/wave_file.h"
+#include "core/media/beep_tone.h"
+#include "core/base/calendar.h"
+#include "core/engine/clock_tick.h"
+#include "core/media/media_control.h"
+#include "core/engine/sound.h"
+#include "core/media/wave_file.h"
 #include "platform/qt_beeper.h"
 #include "platform/qt_media_backend.h"
-#include "store/alarm_table.h"
-#include "store/kuroba.h"
-#include "store/startup.h"
+#include "core/base/alarm_table.h"
+#include "core/base/kuroba.h"
+#include "core/store/startup.h"
 #include "support/audio_probe.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
@@ -145,18 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
     Files, UnplayableSoundBeeps,
     ::testing::Values(
         UnplayableSound{"Missing",
-                        [](HeardBeeps& t) { return t.dir.filePath(QStringLiteral("gone.wav")); }},
+                        [](HeardBeeps& beeps) { return beeps.dir.filePath(QStringLiteral("gone.wav")); }},
         UnplayableSound{"RandomBytesNamedWave",
-                        [](HeardBeeps& t) { return t.write("noise.wav", NoiseBytes(8192)); }},
+                        [](HeardBeeps& beeps) { return beeps.write("noise.wav", NoiseBytes(8192)); }},
         UnplayableSound{
             "TextNamedWave",
-            [](HeardBeeps& t) { return t.write("memo.wav", "明日は八時に集合\nhello\n"); }},
+            [](HeardBeeps& beeps) { return beeps.write("memo.wav", "明日は八時に集合\nhello\n"); }},
         UnplayableSound{"WaveCutAfterItsHeader",
-                        [](HeardBeeps& t) { return t.write("cut.wav", HeaderOnlyWave()); }},
+                        [](HeardBeeps& beeps) { return beeps.write("cut.wav", HeaderOnlyWave()); }},
         // No decoder knows the bytes: the failure shows only after Play.
         UnplayableSound{"RandomBytesNamedMp3",
-                        [](HeardBeeps& t) { return t.write("noise.mp3", NoiseBytes(8192)); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                        [](HeardBeeps& beeps) { return beeps.write("noise.mp3", NoiseBytes(8192)); }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HeardBeeps, CloseSilencesTheRestOfTheSeries) {
     std::vector<int16_t> before, after;

@@ -5,11 +5,11 @@
 #include <QList>
 #include <QUrl>
 
-#include "alarm_admin/file_box.h"
+#include "core/store/file_box.h"
 #include "platform/qt_file_picker.h"
-#include "store/kuroba.h"
-#include "store/program_paths.h"
-#include "store/startup.h"
+#include "core/base/kuroba.h"
+#include "core/store/program_paths.h"
+#include "core/store/startup.h"
 #include "support/scripted_prompter.h"
 
 namespace {

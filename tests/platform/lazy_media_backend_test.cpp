@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/media_control.h"
+#include "core/media/media_control.h"
 #include "support/scripted_media_backend.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "engine/media_control.h"
-#include "engine/wave_file.h"
+#include "core/media/media_control.h"
+#include "core/media/wave_file.h"
 #include "support/audio_probe.h"
 #include "support/sound_server.h"
 

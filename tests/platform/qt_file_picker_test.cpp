@@ -83,7 +83,7 @@ ListFit OpenOnSoundFolder() {
             return;
         }
         const QModelIndex root = tree->rootIndex();
-        QTest::qWaitFor([&] { return tree->model()->rowCount(root) >= 3; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(root) >= 3; }, 20000));
         fit.rows = tree->model()->rowCount(root);
         QHeaderView* header = tree->header();
         fit.sideBySide = tree->horizontalScrollBar()->maximum() == 0;

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <memory>
 
-#include "alarm_admin/voice_message.h"
-#include "engine/media_control.h"
+#include "core/admin/voice_message.h"
+#include "core/media/media_control.h"
 #include "platform/qt_media_backend.h"
-#include "store/kuroba.h"
+#include "core/base/kuroba.h"
 #include "support/scripted_prompter.h"
 
 namespace {
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DiskFullCase{"NothingFits", -44 - kBytesPerSecond * 3, false},
                       DiskFullCase{"HeaderOnly", -kBytesPerSecond * 3, false},
                       DiskFullCase{"OneByteShort", -1, false}, DiskFullCase{"JustFits", 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Recording again over an existing wave file replaces it only when the new one is whole.
 TEST(RecordingOnAFullDisk, AnExistingWaveFileStaysWholeWhenItsReplacementDoesNotFit) {

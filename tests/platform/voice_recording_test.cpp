@@ -5,10 +5,10 @@
 #include <QTest>
 #include <memory>
 
-#include "alarm_admin/voice_message.h"
-#include "engine/media_control.h"
+#include "core/admin/voice_message.h"
+#include "core/media/media_control.h"
 #include "platform/qt_media_backend.h"
-#include "store/kuroba.h"
+#include "core/base/kuroba.h"
 #include "support/audio_probe.h"
 #include "support/hooked_prompter.h"
 #include "support/sound_server.h"

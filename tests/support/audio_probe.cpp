@@ -119,7 +119,7 @@ bool ReadWave16(const QString& path, PcmFormat* format, std::vector<int16_t>* sa
         const QByteArray id = b.mid(at, 4);
         const uint32_t size = qFromLittleEndian<uint32_t>(b.constData() + at + 4);
         const qsizetype body = at + 8;
-        if (body + size > static_cast<uint64_t>(b.size())) return false;
+        if (static_cast<uint64_t>(body) + size > static_cast<uint64_t>(b.size())) return false;
         if (id == "fmt " && size >= 16) {
             if (qFromLittleEndian<uint16_t>(b.constData() + body) != 1) return false;
             format->channels = qFromLittleEndian<uint16_t>(b.constData() + body + 2);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/wave_file.h"
+#include "core/media/wave_file.h"
 
 // Signals for sound tests, and measurements of what was heard or recorded.
 

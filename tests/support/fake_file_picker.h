@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file_picker.h"
+#include "core/base/file_picker.h"
 
 // Answers the standard dialogs from queues and records what each dialog was given.
 class FakeFilePicker final : public FilePicker {

@@ -17,6 +17,7 @@ void FakeHost::setLabelCaption(ClockLabel l, const QString& text) {
         case ClockLabel::Disp: disp = text; break;
         case ClockLabel::Next: next = text; break;
     }
+    if (onCaption) onCaption(l, text);
 }
 
 MessageWindowOutcome FakeHost::showMessageWindow(const MessageWindowContent& content) {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/alarm_host.h"
-#include "engine/calendar.h"
+#include "core/base/alarm_host.h"
+#include "core/base/calendar.h"
 #include "support/qstring_printer.h"
 
 // A clock window without a window: a settable clock and plain fields for everything the
@@ -15,6 +15,8 @@ public:
     double now = MakeDate(2030, 1, 1);
     QString date, ampm, disp, next;
     QStringList dateCaptions;  // every caption written to lblDate, in order
+    // Runs after a caption is written: the real window carries out date-line commands there.
+    std::function<void(ClockLabel, const QString&)> onCaption;
     bool clockVisible = true;
     bool midoku = false;
     QString caption;

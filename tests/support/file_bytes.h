@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "store/cp932.h"
+#include "core/base/cp932.h"
 
 // Builds binary fixtures byte by byte (little-endian, packed), independent of any writer under
 // test. Texts are given either as raw code page 932 bytes or as Unicode converted with iconv.

@@ -4,7 +4,7 @@
 #include <deque>
 #include <functional>
 
-#include "store/prompter.h"
+#include "core/base/prompter.h"
 #include "support/qstring_printer.h"
 
 // Like ScriptedPrompter, and runs `whileShown` with each text while its box is "open", so that

@@ -2,8 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/beeper.h"
-#include "platform/shell_opener.h"
+#include "core/base/beeper.h"
+#include "core/base/shell_opener.h"
 
 class CountingBeeper final : public Beeper {
 public:

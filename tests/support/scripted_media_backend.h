@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 
-#include "engine/media_backend.h"
-#include "engine/media_control.h"
-#include "engine/wave_file.h"
+#include "core/base/media_backend.h"
+#include "core/media/media_control.h"
+#include "core/media/wave_file.h"
 
 // A media device driven by the test: opening succeeds unless `openFaults` names the path, and
 // progress() reports `state`, which the test moves along (position, ended, failed). Every call

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "store/prompter.h"
+#include "core/base/prompter.h"
 #include "support/qstring_printer.h"
 
 // Answers message and input boxes from queues; records every text shown.

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "store/kuroba.h"
-#include "store/settings_file.h"
+#include "core/base/kuroba.h"
+#include "core/store/settings_file.h"
+#include "core/store/settings_window.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
 
@@ -32,10 +33,13 @@ struct SettingsEnv {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Reads `name` from the program directory; returns the path as the reader left it.
+    // Reads `name` from the program directory; returns the path as the reader left it. The
+    // settings file's window part is applied afterwards, as start-up does.
     QString load(const QString& name) {
         QString p = path(name);
+        const bool settingsFile = p == k.SettingsPath;
         LoadSettingsFile(k, p);
+        if (settingsFile) ApplySettingsToWindow(k);
         return p;
     }
     void loadSettings() { load(QStringLiteral("zanbel.ini")); }

@@ -67,8 +67,8 @@ struct FixtureFile {
             e.history.push_back(f.size());
         }
         f.i16(static_cast<int16_t>(notices.size()));
-        for (const auto& [text, expiry] : notices) {
-            f.text(text).f64(expiry);
+        for (const auto& [notice, expiry] : notices) {
+            f.text(notice).f64(expiry);
             e.notices.push_back(f.size());
         }
         if (ends) *ends = e;

@@ -8,18 +8,19 @@
 #include <sstream>
 #include <vector>
 
-#include "alarm_admin/alarm_list.h"
-#include "engine/calendar.h"
-#include "engine/clock_tick.h"
-#include "engine/recurrence.h"
-#include "notices/bulletin_board.h"
-#include "notices/history.h"
-#include "schedule_editor/schedule_description.h"
-#include "store/cp932.h"
-#include "store/kuroba.h"
-#include "store/settings_file.h"
-#include "store/shared_alarms.h"
-#include "store/startup.h"
+#include "core/admin/alarm_list.h"
+#include "core/base/calendar.h"
+#include "core/engine/clock_tick.h"
+#include "core/engine/recurrence.h"
+#include "core/notices/bulletin_board.h"
+#include "core/notices/history.h"
+#include "core/schedule/schedule_description.h"
+#include "core/base/cp932.h"
+#include "core/base/kuroba.h"
+#include "core/store/settings_file.h"
+#include "core/store/settings_window.h"
+#include "core/store/shared_alarms.h"
+#include "core/store/startup.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
 
@@ -337,6 +338,7 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
         case SettingsFileKind::Settings:
             LoadSettingsFile(k, path);
             EnsureDefaultAlarm(k, k.ProgramDir);
+            ApplySettingsToWindow(k);
             break;
         case SettingsFileKind::Shared: {
             fillLocalTable(k);
@@ -373,6 +375,7 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     k2.SettingsPath = outDir + QStringLiteral("zanbel.ini");
     QString path2 = k2.SettingsPath;
     LoadSettingsFile(k2, path2);
+    ApplySettingsToWindow(k2);
 
     if (!prompter2.shown.isEmpty())
         c.fail("reading the saved file showed \"" + prompter2.shown.front().toStdString() + "\"");

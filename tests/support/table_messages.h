@@ -2,7 +2,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "store/kuroba.h"
+#include "core/base/kuroba.h"
 
 // The messages of the live records in table order.
 inline QStringList AlarmMessages(const Kuroba& k) {

@@ -2,10 +2,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/calendar.h"
-#include "engine/clock_tick.h"
-#include "store/alarm_table.h"
-#include "store/kuroba.h"
+#include "core/base/calendar.h"
+#include "core/engine/clock_tick.h"
+#include "core/base/alarm_table.h"
+#include "core/base/kuroba.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <ostream>
 
-#include "engine/calendar.h"
+#include "core/base/calendar.h"
 #include "platform/vb_scroll_bar.h"
-#include "schedule_editor/frm_time_dialog.h"
-#include "store/kuroba.h"
+#include "ui/schedule_editor/frm_time_dialog.h"
+#include "core/base/kuroba.h"
 
 enum class Arrow { Up, Down };
 

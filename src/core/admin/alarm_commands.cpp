@@ -1,0 +1,149 @@
+#include "core/admin/alarm_commands.h"
+
+#include "core/admin/alarm_commit.h"
+#include "core/admin/alarm_groups.h"
+#include "core/admin/alarm_list.h"
+#include "core/base/alarm_host.h"
+#include "core/base/calendar.h"
+#include "core/engine/clock_tick.h"
+#include "core/base/kuroba.h"
+#include "core/store/program_paths.h"
+#include "core/base/prompter.h"
+#include "core/store/settings_file.h"
+#include "core/store/shared_alarms.h"
+#include "core/store/startup.h"
+
+namespace {
+
+CommandReply problem(int status, const QString& why) {
+    return {status, QString(), QStringLiteral("pellory: ") + why};
+}
+
+QString numberedLine(int32_t index, const QString& line) {
+    return QString::number(index + 1) + QLatin1Char('\t') + line + QLatin1Char('\n');
+}
+
+CommandReply addAlarm(Kuroba& k, const AddCommand& add, double now, bool* changed) {
+    QString why;
+    const std::optional<AlarmRecord> record = BuildAddedAlarm(k, add, now, &why);
+    if (!record) return problem(kCommandBadInput, why);
+    if (!StoreNewAlarm(k, *record))
+        return problem(kCommandRefused, QStringLiteral("アラームの数が上限に達しています"));
+    *changed = true;
+    const AlarmListContent list = FillAlarmList(k, false);
+    const int32_t at = FindAlarm(k, *record, -1);
+    return {kCommandDone, at >= 0 ? numberedLine(at, list.Lines.value(at)) : QString(), QString()};
+}
+
+CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
+    const int32_t index = number - 1;
+    if (index == k.AlarmCount - 1)
+        return problem(kCommandRefused, QStringLiteral("既定のアラームは削除できません"));
+    if (index < 0 || index >= k.AlarmCount - 1)
+        return problem(kCommandBadInput,
+                       QStringLiteral("番号 %1 のアラームはありません").arg(number));
+    if (IsSharedAlarm(k, index))
+        return problem(kCommandRefused, QStringLiteral("共有ｱﾗｰﾑは削除できません"));
+    const QString line = FillAlarmList(k, false).Lines.value(index);
+    if (!DeleteListedAlarm(k, index))
+        return problem(kCommandRefused, QStringLiteral("削除できませんでした"));
+    *changed = true;
+    return {kCommandDone, numberedLine(index, line), QString()};
+}
+
+// What reading the settings file would have told the user; with no one to answer, every
+// question is declined.
+class HeldMessages final : public Prompter {
+public:
+    void tell(const QString& text, Icon) override { messages << text; }
+    bool askOkCancel(const QString& text, Icon) override {
+        messages << text;
+        return false;
+    }
+    QString askText(const QString& prompt, const QString&, const QString&) override {
+        messages << prompt;
+        return {};
+    }
+    QStringList messages;
+};
+
+bool changesTable(CommandKind kind) {
+    return kind == CommandKind::Add || kind == CommandKind::Delete;
+}
+
+}  // namespace
+
+QString ListedAlarmsText(const Kuroba& k) {
+    const AlarmListContent list = FillAlarmList(k, false);
+    QString text;
+    for (qsizetype i = 0; i < list.Lines.size(); ++i)
+        text += numberedLine(static_cast<int32_t>(i), list.Lines.at(i));
+    return text;
+}
+
+CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now, bool* changed) {
+    bool dummy = false;
+    if (!changed) changed = &dummy;
+    *changed = false;
+    CommandReply reply;
+    switch (command.kind) {
+        case CommandKind::List:
+            return {kCommandDone, ListedAlarmsText(k), QString()};
+        case CommandKind::Add:
+            reply = addAlarm(k, command.add, now, changed);
+            break;
+        case CommandKind::Delete:
+            reply = deleteAlarm(k, command.number, changed);
+            break;
+        case CommandKind::Invalid:
+            return problem(kCommandBadInput, command.error);
+        default:
+            return problem(kCommandBadInput, QStringLiteral("このコマンドはここでは使えません"));
+    }
+    if (*changed && k.host) RefreshNextAlarm(k);
+    return reply;
+}
+
+std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringList& words,
+                                                     bool windowsOpen) {
+    // Paths come absolute from the asking program; there is no working directory to use here.
+    const ParsedCommand command = ParseCommandLine(words, QString());
+    const bool allowed = command.kind == CommandKind::Add || command.kind == CommandKind::List ||
+                         command.kind == CommandKind::Delete ||
+                         command.kind == CommandKind::Invalid;
+    if (!allowed)
+        return problem(kCommandBadInput, QStringLiteral("このコマンドは受け付けられません"));
+    if (windowsOpen && changesTable(command.kind)) return std::nullopt;
+    const double now = k.host ? k.host->Now() : CurrentDate();
+    return RunAlarmCommand(k, command, now, nullptr);
+}
+
+CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedCommand& command,
+                                        double now) {
+    Kuroba k;
+    HeldMessages held;
+    k.prompter = &held;
+    FixStartupPaths(k, paths);
+    const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
+    // A file that could not be read whole is never replaced behind the user's back: the clock
+    // keeps such a file aside at its next start and tells the user.
+    const bool readWhole = report.outcome == SettingsReadReport::Outcome::Whole ||
+                           report.outcome == SettingsReadReport::Outcome::Missing;
+    if ((!readWhole || report.recordsLeftOut > 0) && changesTable(command.kind))
+        return problem(
+            kCommandRefused,
+            held.messages.isEmpty()
+                ? QStringLiteral("設定ファイル「%1」を読み込めなかったため、変更しません")
+                      .arg(report.path)
+                : held.messages.first().simplified());
+    EnsureDefaultAlarm(k, paths.shippedDir());
+    // The list shows the shared alarms too; they are never written to the settings file.
+    ReloadSharedAlarms(k);
+    bool changed = false;
+    CommandReply reply = RunAlarmCommand(k, command, now, &changed);
+    if (!changed) return reply;
+    QString error;
+    if (!SaveSettingsFile(k, &error))
+        return problem(kCommandRefused, error.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return reply;
+}

@@ -1,0 +1,67 @@
+#include "core/admin/alarm_list.h"
+
+#include "core/schedule/schedule_description.h"
+#include "core/base/kuroba.h"
+
+namespace {
+
+void addLine(AlarmListContent& list, const QString& text, int32_t entry, const AlarmRecord& shown) {
+    list.Lines << text;
+    list.LineMap.push_back(entry);
+    list.Shown.push_back(shown);
+}
+
+}  // namespace
+
+QString GroupHeaderLine(const QString& name) {
+    return QLatin1Char('[') + name + QStringLiteral("]--------");
+}
+
+AlarmListContent FillAlarmList(const Kuroba& k, bool groupView) {
+    AlarmListContent list;
+    if (k.AlarmCount < 2) return list;
+    const int32_t listed = k.AlarmCount - 1;  // the default alarm ends the table
+    if (groupView) {
+        for (int32_t g = 0; g < k.GroupCount; ++g) {
+            addLine(list, GroupHeaderLine(k.Groups.value(g)), -1 - g, AlarmRecord{});
+            for (int32_t i = 0; i < listed; ++i) {
+                const AlarmRecord& a = k.Alarms[static_cast<size_t>(i)];
+                if (a.GroupIndex != g || a.Message.startsWith(QLatin1String("#defaultbeep")))
+                    continue;
+                addLine(list, QStringLiteral("   ") + DescribeAlarm(k, static_cast<int16_t>(i)), i,
+                        a);
+            }
+        }
+    } else {
+        for (int32_t i = 0; i < listed; ++i) {
+            const AlarmRecord& a = k.Alarms[static_cast<size_t>(i)];
+            addLine(list,
+                    DescribeAlarm(k, static_cast<int16_t>(i)) + QLatin1Char(' ') +
+                        k.Groups.value(a.GroupIndex),
+                    i, a);
+        }
+    }
+    return list;
+}
+
+int32_t FindAlarm(const Kuroba& k, const AlarmRecord& record, int32_t hint) {
+    const int32_t listed = k.AlarmCount - 1;
+    if (hint >= 0 && hint < listed && k.Alarms[static_cast<size_t>(hint)] == record) return hint;
+    for (int32_t i = 0; i < listed; ++i)
+        if (k.Alarms[static_cast<size_t>(i)] == record) return i;
+    return -1;
+}
+
+std::optional<int32_t> CurrentEntry(const Kuroba& k, const AlarmListContent& list, int line) {
+    if (line < 0 || static_cast<size_t>(line) >= list.LineMap.size()) return std::nullopt;
+    const int32_t e = list.LineMap[static_cast<size_t>(line)];
+    if (e < 0) {
+        const int32_t g = -1 - e;
+        if (g >= k.GroupCount || GroupHeaderLine(k.Groups.value(g)) != list.Lines[line])
+            return std::nullopt;
+        return e;
+    }
+    const int32_t now = FindAlarm(k, list.Shown[static_cast<size_t>(line)], e);
+    if (now < 0) return std::nullopt;
+    return now;
+}

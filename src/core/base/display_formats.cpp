@@ -1,0 +1,64 @@
+#include "core/base/display_formats.h"
+
+#include <array>
+
+#include "core/base/calendar.h"
+#include "core/base/kuroba.h"
+
+namespace {
+
+constexpr std::array<const char16_t*, 7> kShortNames = {u"日", u"月", u"火", u"水",
+                                                        u"木", u"金", u"土"};
+
+// 24-hour display: bit 0 of OptionFlags.
+constexpr int16_t kHour24Flag = 1;
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// "yyyy": at least four digits for the years of the calendar.
+QString fourDigitYear(int year) {
+    if (year < 0) return QString::number(year);
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString ShortWeekdayName(int weekday) {
+    if (weekday < 1 || weekday > 7) return {};
+    return QString::fromUtf16(kShortNames[static_cast<size_t>(weekday - 1)]);
+}
+
+QString LongWeekdayName(int weekday) {
+    const QString name = ShortWeekdayName(weekday);
+    return name.isEmpty() ? name : name + QStringLiteral("曜日");
+}
+
+QString FormatLongDate(double t) {
+    const CalendarParts p = PartsOf(t);
+    return QStringLiteral("%1年%2月%3日 %4")
+        .arg(fourDigitYear(p.year))
+        .arg(p.month)
+        .arg(p.day)
+        .arg(LongWeekdayName(WeekdayOf(t)));
+}
+
+QString FormatClockTime(const Kuroba& k, double t) {
+    const CalendarParts p = PartsOf(t);
+    const QString minutes = twoDigits(p.minute);
+    if (k.OptionFlags & kHour24Flag) return QStringLiteral("%1時%2分").arg(p.hour).arg(minutes);
+    // The 12-hour display counts 0..11 after each designator: noon is 午後0時, never 12時.
+    const QString designator = p.hour < 12 ? QStringLiteral("午前") : QStringLiteral("午後");
+    return QStringLiteral("%1%2時%3分").arg(designator).arg(p.hour % 12).arg(minutes);
+}
+
+QString FormatAlarmTime(const Kuroba& k, double t) {
+    if (t < kForeverDate) return FormatLongDate(t) + QLatin1Char(' ') + FormatClockTime(k, t);
+    return QStringLiteral("永遠に");
+}
+
+QString FormatMonthDayWeekday(double t) {
+    const CalendarParts p = PartsOf(t);
+    return QStringLiteral("%1/%2%3").arg(p.month).arg(p.day).arg(ShortWeekdayName(WeekdayOf(t)));
+}

@@ -1,0 +1,109 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/base/alarm_record.h"
+#include "core/base/alarm_table.h"
+
+class AlarmHost;
+class Prompter;
+class MediaControl;
+class Beeper;
+class ShellOpener;
+class FilePicker;
+class SharedFileWatch;
+
+inline constexpr int kBulletinSlots = 16;
+
+// The whole state of one running clock. main() builds one and passes it by reference; every
+// test builds its own. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
+struct Kuroba {
+    // ---- alarm table and groups ------------------------------------------------------
+    std::vector<AlarmRecord> Alarms;  // live records are Alarms[0 .. AlarmCount-1]
+    int32_t AlarmCount = 0;
+    AlarmRecord WorkAlarm;            // staging record; nothing may be kept in it across calls
+    QStringList Groups;
+    int32_t GroupCount = 0;
+
+    // ---- settings (persisted in the settings file) ---------------------------------
+    int16_t OptionFlags = 0;
+    QString AmText = QStringLiteral("午前");
+    QString PmText = QStringLiteral("午後");
+    QString Hour24Text;
+    float WindowLeft = 0;  // twips
+    float WindowTop = 0;   // twips
+    int32_t TextColor = 65280;          // RGB(0,255,0)
+    int32_t LabelBackColor = 0;         // RGB(0,0,0)
+    int32_t WindowBackColor = 4144959;  // RGB(63,63,63)
+    QString SharedAlarmFile;
+    int32_t SharedGroupIndex = kNoSharedGroup;
+    double SharedFileTime = 0;
+    double SharedDoneTime = 0;
+    int32_t BeepOnce = 0;
+    QString SettingsPath;
+    // The settings file was there at start-up but its bytes could not be read: no save may
+    // replace it, the shut-down writes beside it.
+    bool SettingsFileUnread = false;
+    bool StartupCatchUp = false;
+    // A change of the shared file that the shared-file check has seen but not read yet, because
+    // the file looked as if it was still being written.
+    struct SharedFileSighting {
+        double modified = 0;  // the file's modification time (a date value)
+        int64_t size = -1;    // -1: nothing seen
+        double seenAt = 0;    // when this time and size were first seen
+    } SharedSighting;
+    // Set by the alarm check while it holds a due alarm back (alarm list open, board full), so
+    // that the start-up catch-up loop ends instead of ringing the same alarm again and again.
+    bool AlarmHeldBack = false;
+    // The message window's snooze minutes, kept for the session only (never saved).
+    int SnoozeMinutes = 5;
+
+    // ---- paths fixed at start-up ------------------------------------------------------
+    // The folder the program writes to (settings file, lock, voice messages), ending with a
+    // separator: the executable's folder, or the user's data folder for an installed copy.
+    QString ProgramDir;
+    QString ShippedDir;  // what the program ships (default.wav, pictures, manual), same form
+    QString HelpFile;    // the manual's entry page in ShippedDir
+    // What the autostart entry starts: the installed desktop entry, or for a copy run from a
+    // folder (no installed entry) an entry naming the executable.
+    QString ExecutablePath;
+    QString ApplicationEntry;
+
+    // ---- pickers ------------------------------------------------------------------------
+    QString PendingFilter;  // "desc(pattern)|pattern|..." for the next open-file dialog
+
+    // ---- notice board ---------------------------------------------------------------
+    int16_t BulletinCount = 0;
+    std::array<QString, kBulletinSlots> BulletinText;
+    std::array<double, kBulletinSlots> BulletinExpiry{};
+    int16_t BulletinRotation = 0;
+    bool DispStop = false;  // chkDispStop of the clock window: the rotating display is stopped
+    // Called after every post or removal, so that an open notice list can follow the board.
+    std::function<void()> BulletinBoardChanged;
+
+    // ---- history of alarms that rang (the lines of lstOld), oldest first ------------------
+    QStringList HistoryLines;
+
+    // ---- clock window metrics shared with the tick (twips) -----------------------------
+    int32_t FullWidth = 0;
+    int32_t FullHeight = 0;
+    int32_t CompactHeight = 0;
+    int32_t LastLeft = 0;
+    int32_t LastTop = 0;
+
+    // ---- services (not owned) ---------------------------------------------------------
+    AlarmHost* host = nullptr;
+    Prompter* prompter = nullptr;
+    MediaControl* mci = nullptr;
+    Beeper* beeper = nullptr;
+    ShellOpener* shell = nullptr;
+    FilePicker* picker = nullptr;
+    // Looks at the shared file off the user-interface thread; made on first use, unless a test
+    // puts in one of its own.
+    std::shared_ptr<SharedFileWatch> sharedWatch;
+};

@@ -1,0 +1,59 @@
+#include "core/base/regular_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isRegular(const struct stat& st) {
+    return S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool IsRegularFile(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && isRegular(st);
+}
+
+bool OpenRegularFile(QFile& file, const QString& path) {
+    if (file.isOpen()) file.close();
+    // The type is looked at before any open: a device is never opened at all.
+    if (!IsRegularFile(path)) return false;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !isRegular(st)) {
+        ::close(fd);
+        return false;
+    }
+    // Reads of a regular file never block; the flag only mattered for the open.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+#else
+// Elsewhere the special files that block on open are not reached through a file path.
+bool IsRegularFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool OpenRegularFile(QFile& file, const QString& path) {
+    if (file.isOpen()) file.close();
+    if (!IsRegularFile(path)) return false;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+}
+#endif

@@ -1,0 +1,29 @@
+#include "core/engine/repeat_step.h"
+
+#include <cmath>
+
+#include "core/base/calendar.h"
+
+double RoundHalfEven(double x) {
+    const double r = std::round(x);  // halves away from zero
+    if (std::fabs(r - x) == 0.5 && std::fmod(r, 2.0) != 0.0) return r - std::copysign(1.0, x);
+    return r;
+}
+
+RepeatStepParts DecodeRepeatStep(double step) {
+    RepeatStepParts p;
+    if (!std::isfinite(step) || step <= 0) return p;
+    if (step < 400) {
+        p.mode = RepeatMode::Interval;
+        return p;
+    }
+    const double dayCode = std::fmod(RoundHalfEven(step), 512.0);
+    p.mode = dayCode > 400 ? RepeatMode::WeekdaySet : RepeatMode::Calendar;
+    const double months = std::floor(step / 512.0);
+    p.months = months < kMonthCountLimit ? static_cast<int64_t>(months) : kMonthCountLimit;
+    p.days = static_cast<int64_t>(std::fmod(std::floor(step), 512.0));
+    const CalendarParts fraction = PartsOf(step);
+    p.hour = fraction.hour;
+    p.minute = fraction.minute;
+    return p;
+}

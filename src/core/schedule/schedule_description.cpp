@@ -1,0 +1,116 @@
+#include "core/schedule/schedule_description.h"
+
+#include <QStringList>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/base/calendar.h"
+#include "core/base/display_formats.h"
+#include "core/base/sound_markers.h"
+#include "core/base/kuroba.h"
+
+namespace {
+
+constexpr double kMonthUnit = 512.0;
+constexpr int64_t kMaxMonths = std::numeric_limits<int16_t>::max();
+constexpr int kWeekdayModeCode = 400;
+constexpr uint32_t kAllWeeks = 0xF80;
+constexpr uint32_t kMondayToFriday = 0x3E;
+constexpr uint32_t kMondayToSaturday = 0x7E;
+
+// The mask as the 32-bit integer it is stored as; a value that is not one has no bits.
+uint32_t maskBits(double mask) {
+    if (!std::isfinite(mask)) return 0;
+    const double r = std::nearbyint(mask);  // halves to even, like every conversion here
+    if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
+        return 0;
+    return static_cast<uint32_t>(static_cast<int32_t>(r));
+}
+
+// "第2,4" or "毎週"; nothing when no week is chosen.
+QString weekPart(uint32_t w) {
+    if ((w & kAllWeeks) == kAllWeeks) return QStringLiteral("毎週");
+    QStringList weeks;
+    for (int n = 1; n <= 5; ++n)
+        if (w & (1u << (n + 6))) weeks << QString::number(n);
+    if (weeks.isEmpty()) return {};
+    return QStringLiteral("第") + weeks.join(QLatin1Char(','));
+}
+
+// "月～金", "月～土" or the chosen days in order; nothing when no day is chosen.
+QString weekdayPart(uint32_t w) {
+    const uint32_t days = w & 0x7F;
+    if (days == kMondayToFriday) return QStringLiteral("月～金");
+    if (days == kMondayToSaturday) return QStringLiteral("月～土");
+    QStringList names;
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        if (days & (1u << (weekday - 1))) names << ShortWeekdayName(weekday);
+    return names.join(QLatin1Char(','));
+}
+
+// End date and time of a repeating alarm: "▼99.12.31火 午後11時59分まで" or "で永遠に".
+QString endPart(const Kuroba& k, double endTime) {
+    if (endTime < kForeverDate)
+        return QStringLiteral("▼") + FormatShortDate(endTime) + QLatin1Char(' ') +
+               FormatClockTime(k, endTime) + QStringLiteral("まで");
+    return QStringLiteral("で永遠に");
+}
+
+}  // namespace
+
+QString DescribeSchedule(double step, double mask) {
+    // Negative and non-finite values never step (the recurrence treats them as no step), and a
+    // month count beyond 16 bits cannot be stepped through: all read as "no step".
+    if (step == 0 || !std::isfinite(step) || step < 0 || step >= (kMaxMonths + 1) * kMonthUnit)
+        return QStringLiteral("---");
+
+    QString t;
+    const double whole = std::floor(step);
+    const int64_t months = static_cast<int64_t>(std::floor(step / kMonthUnit));
+    if (months >= 1) t += QString::number(months) + QStringLiteral("ヶ月");
+
+    const int dayCode = static_cast<int>(static_cast<int64_t>(whole) & 511);
+    if (dayCode >= kWeekdayModeCode) {
+        if (!t.isEmpty()) t += QStringLiteral("後からの");
+        const uint32_t w = maskBits(mask);
+        t += weekPart(w) + weekdayPart(w) + QStringLiteral("(曜日指定)");
+    } else if (dayCode >= 1) {
+        t += QString::number(dayCode) + QStringLiteral("日");
+    }
+
+    // Hours and minutes come from the day fraction alone, rounded to the nearest second.
+    const CalendarParts time = PartsOf(step - whole);
+    if (time.hour >= 1) t += QLatin1Char(' ') + QString::number(time.hour) + QStringLiteral("時間");
+    if (time.minute >= 1) t += QString::number(time.minute) + QStringLiteral("分");
+    return t;
+}
+
+QString FormatShortDate(double date) {
+    if (!(date < kForeverDate)) return QStringLiteral("永遠に");
+    const CalendarParts p = PartsOf(date);
+    const int yy = ((p.year % 100) + 100) % 100;
+    return QStringLiteral("%1.%2.%3%4")
+        .arg(yy, 2, 10, QLatin1Char('0'))
+        .arg(p.month)
+        .arg(p.day)
+        .arg(ShortWeekdayName(WeekdayOf(date)));
+}
+
+QString DescribeAlarm(const Kuroba& k, int16_t index) {
+    if (index < 0 || index >= k.AlarmCount || static_cast<size_t>(index) >= k.Alarms.size())
+        return {};
+    const AlarmRecord& a = k.Alarms[static_cast<size_t>(index)];
+
+    int16_t kind = 0;
+    const QString rest = StripSoundMarker(a.Message, kind);
+    QString line = FormatShortDate(a.RingTime) + QLatin1Char(' ') + FormatClockTime(k, a.RingTime);
+    line += QStringLiteral(" ■") + SoundMarkerLabel(kind) + rest;
+    if (a.RingTime < a.EndTime) {
+        line += QStringLiteral(" ▼") + DescribeSchedule(a.RepeatStep, a.WeekdayMask) +
+                QStringLiteral("間隔") + endPart(k, a.EndTime);
+    }
+    if (a.BulletinPeriod > 0)
+        line += QStringLiteral("●掲示") + DescribeSchedule(a.BulletinPeriod, 0);
+    return line;
+}

@@ -1,0 +1,146 @@
+#include "core/store/damaged_settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cerrno>
+#include <optional>
+
+#include "core/store/checked_save_file.h"
+#include "core/base/file_error_text.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "core/store/settings_file.h"
+#include "core/store/startup.h"
+
+namespace {
+
+using Outcome = SettingsReadReport::Outcome;
+
+const QString kNotOverwritten = QStringLiteral(
+    "このファイルは上書きせず、終了するときはアラームと設定をその隣の別のファイルに保存します。");
+
+bool sameFile(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// What went wrong with the read, one sentence per trouble.
+QStringList whatHappened(const SettingsReadReport& report) {
+    QStringList lines;
+    if (report.outcome == Outcome::UnknownMagic) {
+        lines << QStringLiteral(
+                     "設定ファイル「%1」はこの時計の設定ファイルの形式ではないため、"
+                     "読み込めませんでした。")
+                     .arg(report.path);
+    }
+    if (report.outcome == Outcome::Cut) {
+        lines << QStringLiteral(
+                     "設定ファイル「%1」は途中で切れているか壊れているため、"
+                     "一部しか読み込めませんでした。")
+                     .arg(report.path);
+    }
+    if (report.recordsLeftOut > 0) lines << RecordsLeftOutText(report);
+    return lines;
+}
+
+// The whole file, or nothing with the reason in `errorNumber`. Only a plain file is opened:
+// anything else could keep start-up waiting for ever.
+std::optional<QByteArray> bytesOf(const QString& path, int& errorNumber) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        errorNumber = EINVAL;
+        return std::nullopt;
+    }
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        errorNumber = errno;
+        return std::nullopt;
+    }
+    errno = 0;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() != info.size()) {
+        errorNumber = errno != 0 ? errno : EIO;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void tell(Kuroba& k, const QStringList& lines) {
+    if (k.prompter) k.prompter->tell(lines.join(QLatin1Char('\n')), Prompter::Icon::Exclamation);
+}
+
+}  // namespace
+
+QString FreeNameBeside(const QString& path, const QString& tag, const QDateTime& at) {
+    const QString base =
+        path + QLatin1Char('.') + tag + at.toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+QString KeepUnreadSettingsAside(Kuroba& k, const SettingsReadReport& report) {
+    // Only the file the shut-down would replace needs keeping; the initial file is never written,
+    // but alarms it held beyond the table's limit are still worth a word.
+    if (!sameFile(report.path, SettingsSaveTarget(k))) {
+        if (report.recordsLeftOut > 0) tell(k, {RecordsLeftOutText(report)});
+        return {};
+    }
+    if (report.outcome == Outcome::Missing) return {};
+    if (report.outcome == Outcome::Whole && report.recordsLeftOut == 0) return {};
+
+    if (report.outcome == Outcome::CannotOpen) {
+        k.SettingsFileUnread = true;
+        tell(k,
+             {QStringLiteral("設定ファイル「%1」を開けないため、読み込めませんでした（理由：%2）。")
+                  .arg(report.path, FileReadReasonText(report.errorNumber)),
+              kNotOverwritten});
+        return {};
+    }
+
+    QStringList lines = whatHappened(report);
+    int readError = 0;
+    const std::optional<QByteArray> bytes = bytesOf(report.path, readError);
+    if (!bytes) {
+        k.SettingsFileUnread = true;
+        lines << QStringLiteral(
+                     "元のファイルを読み直せないため、写しを作れませんでした（理由：%1）。")
+                     .arg(FileReadReasonText(readError))
+              << kNotOverwritten;
+        tell(k, lines);
+        return {};
+    }
+    const QString tag =
+        report.outcome == Outcome::Whole ? QStringLiteral("full") : QStringLiteral("damaged");
+    const QString copy = FreeNameBeside(report.path, tag, QDateTime::currentDateTime());
+    FileWriteFailure failure;
+    if (!WriteWholeFile(copy, *bytes, &failure)) {
+        k.SettingsFileUnread = true;
+        lines << QStringLiteral("元のファイルの写し「%1」を作れませんでした（理由：%2）。")
+                     .arg(copy, failure.reasonText())
+              << kNotOverwritten;
+        tell(k, lines);
+        return {};
+    }
+    lines << QStringLiteral("元のファイルは、そのままの内容で「%1」に残しました。").arg(copy)
+          << QStringLiteral("終了するときは、読み込めた内容だけを設定ファイルに保存します。");
+    tell(k, lines);
+    return copy;
+}
+
+bool SaveBesideUnreadSettings(Kuroba& k) {
+    const QString target = SettingsSaveTarget(k);
+    const QString beside =
+        FreeNameBeside(target, QStringLiteral("unsaved"), QDateTime::currentDateTime());
+    FileWriteFailure failure;
+    if (!WriteSettingsFileTo(k, beside, &failure)) {
+        if (k.prompter) k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
+        return false;
+    }
+    tell(k,
+         {QStringLiteral("設定ファイル「%1」は起動時に読み込めなかったため、上書きしていません。")
+              .arg(target),
+          QStringLiteral("今回のアラームと設定は「%1」に保存しました。").arg(beside)});
+    return true;
+}

@@ -1,0 +1,109 @@
+#include "core/store/file_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/base/file_picker.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+
+namespace {
+
+const QString kNotFound = QStringLiteral("が見つかりません");
+
+void tell(Kuroba& k, const QString& text) {
+    if (k.prompter) k.prompter->tell(text);
+}
+
+// Names written on Windows carry "\" separators; accept them as well.
+bool fileExists(const QString& name) {
+    if (QFileInfo(name).isFile()) return true;
+    QString slashed = name;
+    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return slashed != name && QFileInfo(slashed).isFile();
+}
+
+QString qtPatterns(const QString& pattern) {
+    QStringList parts;
+    for (QString p : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        p = p.trimmed();
+        if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        if (!p.isEmpty()) parts << p;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+void AddFileFilter(Kuroba& k, const QString& description, const QString& pattern) {
+    k.PendingFilter += description + QLatin1Char('(') + pattern + QStringLiteral(")|") + pattern +
+                       QLatin1Char('|');
+}
+
+QStringList QtNameFilters(const QString& filterText) {
+    const QStringList parts = filterText.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& pattern = parts[i + 1];
+        const QString patterns = qtPatterns(pattern);
+        if (patterns.isEmpty()) continue;
+        QString description = parts[i];
+        const QString shown = QLatin1Char('(') + pattern + QLatin1Char(')');
+        if (description.endsWith(shown)) description.chop(shown.size());
+        description = description.trimmed();
+        filters << (description.isEmpty()
+                        ? patterns
+                        : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+bool OpenFileDialog(Kuroba& k, const QString& title, QString& name) {
+    QStringList filters = QtNameFilters(k.PendingFilter);
+    k.PendingFilter.clear();
+    if (!k.picker) return false;
+    bool retried = false;
+    for (;;) {
+        const FilePicker::OpenResult shown = k.picker->showOpen(title, filters, name);
+        if (shown.outcome == FilePicker::Outcome::Failed) {
+            tell(k, name + kNotFound);
+            // One new attempt from the current directory; a dialog that cannot be shown even
+            // there would otherwise come back for ever.
+            if (retried) return false;
+            retried = true;
+            name = QDir::currentPath();
+            filters.clear();  // the filter list was used up by the first attempt
+            continue;
+        }
+        // Cancel leaves the dialog's name as it was given.
+        const QString chosen = shown.outcome == FilePicker::Outcome::Chosen ? shown.fileName : name;
+        if (chosen.isEmpty()) {
+            name.clear();
+            return false;
+        }
+        if (fileExists(chosen) || name.isEmpty()) {
+            name = chosen;
+            return true;
+        }
+        tell(k, chosen + kNotFound);
+        return false;
+    }
+}
+
+int32_t PickColor(Kuroba& k, int32_t colour) {
+    if (!k.picker) return -1;
+    const std::optional<int32_t> chosen = k.picker->showColor(colour);
+    return chosen ? *chosen : -1;
+}
+
+void ShowHelp(Kuroba& k) {
+    const QString file = QDir::toNativeSeparators(k.HelpFile);
+    if (!QFileInfo(k.HelpFile).isFile()) {
+        tell(k, QStringLiteral("ヘルプファイル ") + file + QStringLiteral(" が見つかりません"));
+        return;
+    }
+    if (!k.picker || !k.picker->openHelp(k.HelpFile))
+        tell(k,
+             QStringLiteral("ヘルプファイル ") + file +
+                 QStringLiteral(" を開けませんでした。ヘルプを表示できるプログラムがありません"));
+}

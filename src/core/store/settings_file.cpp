@@ -1,0 +1,311 @@
+#include "core/store/settings_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+
+#include "core/base/calendar.h"
+#include "core/base/sound_markers.h"
+#include "core/store/field_reader.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "core/base/regular_file.h"
+#include "core/store/settings_format.h"
+#include "core/store/settings_header.h"
+#include "core/store/settings_records.h"
+#include "core/store/settings_window.h"
+
+namespace {
+
+enum class FileKind { Settings, Shared, Addition };
+
+FileKind kindOf(const Kuroba& k, const QString& path) {
+    if (path == k.SettingsPath) return FileKind::Settings;
+    if (path == k.SharedAlarmFile) return FileKind::Shared;
+    return FileKind::Addition;
+}
+
+// The same directory as `path` (either separator), file name "national.kra".
+QString initialFilePath(const QString& path) {
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.left(cut + 1) + kInitialFileName;
+}
+
+void resetSettings(Kuroba& k) {
+    k.OptionFlags = 0;
+    k.AmText = kDefaultAmText;
+    k.PmText = kDefaultPmText;
+    k.Hour24Text.clear();
+    TakeWindowPosition(k);
+    k.TextColor = kDefaultTextColor;
+    k.LabelBackColor = kDefaultLabelBackColor;
+    k.WindowBackColor = kDefaultWindowBackColor;
+    k.SharedGroupIndex = kNoSharedGroup;
+    k.BeepOnce = 0;
+    k.AlarmCount = 0;
+    k.Alarms.clear();
+}
+
+void ensureSharedGroup(Kuroba& k, const QDateTime& modified) {
+    if (k.SharedGroupIndex == kNoSharedGroup) {
+        // A damaged record that already names the place the shared group takes would count as
+        // a shared alarm, be dropped at the next re-read and never be saved: it joins group 0.
+        for (int32_t i = 0; i < k.AlarmCount; ++i) {
+            int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
+            if (group == k.GroupCount) group = 0;
+        }
+        AddGroup(k);
+        k.Groups[k.GroupCount - 1] = kSharedGroupName;
+        k.SharedGroupIndex = k.GroupCount - 1;
+    }
+    if (modified.isValid()) k.SharedFileTime = DateFromQDateTime(modified);
+}
+
+// Where a record of this file goes: the settings file keeps the file's group, the shared file
+// files everything into its own (last) group, an addition file shifts its groups past the
+// existing ones. Old files bring no groups of their own, so their alarms join group 0.
+int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t fromFile) {
+    switch (kind) {
+        case FileKind::Settings:
+            return fromFile;
+        case FileKind::Shared:
+            return k.GroupCount - 1;
+        case FileKind::Addition: {
+            if (format == SettingsFormat::Old) return 0;
+            const int64_t shifted = int64_t{fromFile} + k.GroupCount;
+            return shifted <= INT32_MAX ? static_cast<int32_t>(shifted) : fromFile;
+        }
+    }
+    return fromFile;
+}
+
+bool isDefaultAlarm(const AlarmRecord& r) {
+    return r.Message == kDefaultBeepMarker;
+}
+
+// Returns how many of the file's records did not fit into the table.
+int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
+    int32_t count = 0;
+    if (format == SettingsFormat::Current) {
+        if (!in.read(count)) return 0;
+    } else {
+        int16_t shortCount = 0;
+        if (!in.read(shortCount)) return 0;
+        count = shortCount;
+    }
+    count = std::max(count, 0);
+    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    const int32_t firstOfFile = k.AlarmCount;
+    // The last place of a full table belongs to the default alarm: the settings file's own (its
+    // last record) or the one start-up adds. A table that already ends with it may fill up.
+    const bool defaultInTable = kind != FileKind::Settings && k.AlarmCount > 0 &&
+                                isDefaultAlarm(k.Alarms[static_cast<size_t>(k.AlarmCount - 1)]);
+    const int32_t othersLimit = defaultInTable ? kMaxAlarms : kMaxAlarms - 1;
+    // Room is made only for what the file can hold and the table may take.
+    const int64_t room = std::min({int64_t{count}, in.bytesLeft() / MinRecordBytes(format),
+                                   int64_t{kMaxAlarms - k.AlarmCount}});
+    k.Alarms.reserve(static_cast<size_t>(k.AlarmCount + std::max<int64_t>(room, 0)));
+    int32_t leftOut = 0;
+    // Records left out that another copy's trailing default alarms may end: those would be
+    // dropped below anyway and are only counted once a real alarm follows them.
+    int32_t leftOutDefaults = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        AlarmRecord r;
+        if (!ReadAlarmRecord(in, format, r)) break;
+        const bool ownDefault = kind == FileKind::Settings && i == count - 1 && isDefaultAlarm(r);
+        // Records past the table's limit are read, so that later fields stay in step, and left
+        // out.
+        if (k.AlarmCount >= (ownDefault ? kMaxAlarms : othersLimit)) {
+            if (kind != FileKind::Settings && r.Message.startsWith(kDefaultBeepMarker)) {
+                ++leftOutDefaults;
+            } else {
+                leftOut += leftOutDefaults + 1;
+                leftOutDefaults = 0;
+            }
+            continue;
+        }
+        r.GroupIndex = groupFor(k, kind, format, r.GroupIndex);
+        if (format == SettingsFormat::Old) ConvertOldRepeatStep(r);
+        k.Alarms.push_back(r);
+        ++k.AlarmCount;
+    }
+    // Another copy's default alarm does not join this table; the settings file keeps its own.
+    if (kind != FileKind::Settings) {
+        while (k.AlarmCount > firstOfFile &&
+               k.Alarms[k.AlarmCount - 1].Message.startsWith(kDefaultBeepMarker)) {
+            --k.AlarmCount;
+        }
+        k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    }
+    return leftOut;
+}
+
+void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
+    if (format == SettingsFormat::Old) {
+        // Old files had no groups: their alarms all belong to one general group.
+        if (kind == FileKind::Settings) {
+            k.Groups = QStringList{kGeneralGroupName};
+            k.GroupCount = 1;
+        }
+        return;
+    }
+    int32_t count = 0;
+    if (!in.read(count)) return;
+    count = std::max(count, 0);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(std::min<int64_t>(count, in.bytesLeft() / 2)));
+    for (int32_t i = 0; i < count; ++i) {
+        QString name;
+        if (!ReadFileString(in, name)) break;
+        names << name;
+    }
+    switch (kind) {
+        case FileKind::Settings:
+            k.Groups = names;
+            k.GroupCount = static_cast<int32_t>(names.size());
+            break;
+        case FileKind::Shared:
+            break;
+        case FileKind::Addition:
+            k.Groups.resize(k.GroupCount);
+            k.Groups << names;
+            k.GroupCount += static_cast<int32_t>(names.size());
+            break;
+    }
+}
+
+void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
+    int16_t lineCount = 0;
+    if (!in.read(lineCount)) return;
+    QStringList lines;
+    for (int i = 0; i < lineCount; ++i) {
+        QString line;
+        if (!ReadFileString(in, line)) break;
+        lines << line;
+    }
+    k.HistoryLines = lines;
+
+    int16_t noticeCount = 0;
+    if (!in.read(noticeCount)) return;
+    const int wanted = std::clamp<int>(noticeCount, 0, kBulletinSlots);
+    int16_t taken = 0;
+    for (int i = 0; i < wanted; ++i) {
+        QString text;
+        double expiry = 0;
+        if (!ReadFileString(in, text) || !in.read(expiry)) break;
+        k.BulletinText[i] = text;
+        k.BulletinExpiry[i] = expiry;
+        ++taken;
+    }
+    k.BulletinCount = taken;
+}
+
+// A record naming no group would ring and be saved but never be listed: it joins group 0.
+// `first` is the first record of this file, which may name the groups from `firstGroup` on.
+void regroupStrays(Kuroba& k, int32_t first, int32_t firstGroup) {
+    for (int32_t i = std::max(first, 0); i < k.AlarmCount; ++i) {
+        int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
+        if (group < firstGroup || group >= k.GroupCount) group = 0;
+    }
+}
+
+// Reads an opened file (or the bytes of one) of the given kind; `report` names its path.
+SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
+                            SettingsReadReport report) {
+    FieldReader in(device);
+    int16_t formatWord = 0;
+    in.read(formatWord);
+    const QString magic = ReadFileString(in);
+    SettingsFormat format = SettingsFormat::Current;
+    if (magic == kOldMagic) {
+        format = SettingsFormat::Old;
+    } else if (magic != kCurrentMagic) {
+        if (k.prompter) k.prompter->tell(kUnknownMagicText);
+        report.outcome = SettingsReadReport::Outcome::UnknownMagic;
+        return report;
+    }
+    const SettingsHeader header = ReadSettingsHeader(in, format);
+    if (kind == FileKind::Settings) ApplySettingsHeader(k, header);
+    const int32_t firstOfFile = k.AlarmCount;
+    const int32_t groupsBefore = kind == FileKind::Addition ? k.GroupCount : 0;
+    report.recordsLeftOut = readRecords(k, in, format, kind);
+    readGroups(k, in, format, kind);
+    if (kind == FileKind::Settings) readHistoryAndNotices(k, in);
+    if (kind == FileKind::Addition && format == SettingsFormat::Current)
+        regroupStrays(k, firstOfFile, groupsBefore);
+    report.outcome =
+        in.ok() ? SettingsReadReport::Outcome::Whole : SettingsReadReport::Outcome::Cut;
+    return report;
+}
+
+SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
+    SettingsReadReport report;
+    report.path = path;
+    if (!QFileInfo::exists(path)) return report;
+    QFile file;
+    errno = 0;
+    // Only a regular file is opened: a FIFO or a device named here would block for ever.
+    if (!OpenRegularFile(file, path)) {
+        report.outcome = SettingsReadReport::Outcome::CannotOpen;
+        // A folder or a special file is refused by our own check, which leaves no error number.
+        report.errorNumber = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : EACCES;
+        return report;
+    }
+    return readFrom(k, file, kind, report);
+}
+
+}  // namespace
+
+SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
+    k.StartupCatchUp = true;
+    const FileKind kind = kindOf(k, path);
+    if (kind == FileKind::Settings) {
+        resetSettings(k);
+        if (!QFileInfo::exists(path)) {
+            path = initialFilePath(path);
+            k.SettingsPath = path;
+        }
+    } else if (kind == FileKind::Shared) {
+        ensureSharedGroup(k, QFileInfo(path).lastModified());
+    }
+    const SettingsReadReport report = readFile(k, path, kind);
+    if (kind == FileKind::Settings) {
+        // Group 0 must exist whatever the file supplied: new alarms go there.
+        if (k.GroupCount == 0) {
+            AddGroup(k);
+            k.Groups[0] = kGeneralGroupName;
+        }
+        regroupStrays(k, 0, 0);
+    }
+    // The settings file's own loss is told by start-up, together with where its copy went.
+    if (kind != FileKind::Settings && report.recordsLeftOut > 0 && k.prompter)
+        k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
+    SortAlarms(k);
+    return report;
+}
+
+QString RecordsLeftOutText(const SettingsReadReport& report) {
+    return QStringLiteral(
+               "アラームが多すぎるため、「%1」のアラームのうち %2 件を読み込めませんでした"
+               "（アラームはデフォルトアラームを含めて %3 件までです）。")
+        .arg(report.path)
+        .arg(report.recordsLeftOut)
+        .arg(kMaxAlarms);
+}
+
+void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified) {
+    k.StartupCatchUp = true;
+    ensureSharedGroup(k, modified);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    SettingsReadReport report;
+    report.path = k.SharedAlarmFile;
+    report = readFrom(k, buffer, FileKind::Shared, report);
+    if (report.recordsLeftOut > 0 && k.prompter)
+        k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
+    SortAlarms(k);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+struct Kuroba;
+struct FileWriteFailure;
+
+// How far the read of one file got.
+struct SettingsReadReport {
+    enum class Outcome {
+        Missing,       // no such file: nothing read
+        Whole,         // read to its last field
+        CannotOpen,    // there, but could not be opened: nothing read
+        UnknownMagic,  // not a file of this format: nothing read
+        Cut,           // ended or went wrong before its last field: read up to there
+    };
+    Outcome outcome = Outcome::Missing;
+    QString path;         // the file read (the initial file when the settings file was missing)
+    int errorNumber = 0;  // CannotOpen: the system's errno
+    int32_t recordsLeftOut = 0;  // records read but not taken: the table was full
+};
+
+// Reads one file of the settings-file format. Whether it is the settings file, the shared
+// alarm file or an addition file follows from comparing `path` with SettingsPath and
+// SharedAlarmFile. When the settings file is missing, `path` (and SettingsPath) change to the
+// initial file "national.kra" in the same directory. Never fails towards its caller: a damaged
+// or short file yields the fields it holds whole, and no record that was not read in full.
+// After the settings file the group list always has group 0. The reader touches no window:
+// its callers apply the window settings (ApplySettingsToWindow) and refresh the next-alarm line
+// once the table is complete. A record whose group
+// does not exist joins group 0. The table keeps its last place for the default alarm: a settings
+// file takes at most 32766 other records besides its own default alarm. Records left out of a
+// shared or addition file are told here; those of the settings file are only reported.
+SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path);
+// "...件を読み込めませんでした..." for a read that left records out.
+QString RecordsLeftOutText(const SettingsReadReport& report);
+
+// Reads the shared alarm file from `bytes`, its content read off the user-interface thread,
+// exactly as LoadSettingsFile reads SharedAlarmFile; `modified` is the file's time.
+void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified);
+
+// Writes the settings file "zanbel.ini" in the program directory, atomically: the old file
+// stays whole until the new one is complete. Returns false with a Japanese description in
+// `error` when it could not be written. The option word, window position, colours and notice
+// count are brought up to date in `k` first, whether or not the write succeeds.
+bool SaveSettingsFile(Kuroba& k, QString* error = nullptr);
+// The same, with the failure as it happened (path and reason) in `failure`. Refused while
+// `k.SettingsFileUnread` holds.
+bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure);
+// The file every save replaces: "zanbel.ini" in the program directory.
+QString SettingsSaveTarget(const Kuroba& k);
+// Writes the state as the settings file would hold it to `path`, whatever that is.
+bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure);

@@ -1,0 +1,63 @@
+#include "core/store/settings_window.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/base/alarm_host.h"
+#include "core/base/kuroba.h"
+#include "core/store/settings_format.h"
+
+namespace {
+
+// A saved coordinate is used only when the window's far edge stays inside the screen; values
+// no window could have (NaN, far outside any screen) never are.
+bool fitsOnScreen(float position, int screenSize, int windowSize) {
+    constexpr double kLimit = std::numeric_limits<int>::max() / 2.0;
+    if (!std::isfinite(position) || std::fabs(position) > kLimit) return false;
+    return static_cast<double>(screenSize) - position - windowSize > 0;
+}
+
+int toTwips(float position) {
+    return static_cast<int>(std::nearbyint(position));
+}
+
+}  // namespace
+
+void TakeWindowPosition(Kuroba& k) {
+    if (!k.host) return;
+    k.WindowLeft = static_cast<float>(k.host->windowLeft());
+    k.WindowTop = static_cast<float>(k.host->windowTop());
+}
+
+void ApplySettingsToWindow(Kuroba& k) {
+    AlarmHost* host = k.host;
+    if (!host) return;
+    if (HasOption(k.OptionFlags, kOptionCompact)) {
+        host->setLabelCaption(ClockLabel::Date, QStringLiteral("MINI"));
+    }
+    host->setLabelForeColour(k.TextColor);
+    host->setLabelBackColour(k.LabelBackColor);
+    host->setWindowBackColour(k.WindowBackColor);
+    int left = host->windowLeft();
+    int top = host->windowTop();
+    const bool moveLeft = fitsOnScreen(k.WindowLeft, host->screenWidth(), host->windowWidth());
+    const bool moveTop = fitsOnScreen(k.WindowTop, host->screenHeight(), host->windowHeight());
+    if (moveLeft) left = toTwips(k.WindowLeft);
+    if (moveTop) top = toTwips(k.WindowTop);
+    if (moveLeft || moveTop) host->moveWindow(left, top);
+}
+
+void TakeSettingsFromWindow(Kuroba& k) {
+    uint16_t flags = static_cast<uint16_t>(k.OptionFlags) & ~kOptionUnused5;
+    if (AlarmHost* host = k.host) {
+        // The compact layout hides lblAMPM.
+        flags &= ~kOptionCompact;
+        if (!host->isClockVisible()) flags |= kOptionCompact;
+        k.WindowLeft = static_cast<float>(host->windowLeft());
+        k.WindowTop = static_cast<float>(host->windowTop());
+        k.TextColor = host->labelForeColour();
+        k.LabelBackColor = host->labelBackColour();
+        k.WindowBackColor = host->windowBackColour();
+    }
+    k.OptionFlags = static_cast<int16_t>(flags);
+}

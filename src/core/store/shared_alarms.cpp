@@ -1,0 +1,188 @@
+#include "core/store/shared_alarms.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "core/store/file_box.h"
+#include "core/base/alarm_host.h"
+#include "core/base/calendar.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "core/store/settings_file.h"
+#include "core/store/shared_file_watch.h"
+
+namespace {
+
+const QString kUpdatedMessage = QStringLiteral("共有アラームが更新されました");
+const QString kGivenUpText = QStringLiteral(
+    "共有アラームファイルを読み込めませんでした。共有アラームを取り消しますので、設定をやり直して"
+    "下さい。");
+
+// A file written less than this long ago may still be in the middle of being written.
+constexpr double kSettleDays = 2.0 / 86400.0;
+// How long a tick waits for a look it has just asked for; a look that takes longer is taken at
+// a later tick, and until then the file counts as unchanged.
+constexpr std::chrono::milliseconds kLookLimit{300};
+
+double now(const Kuroba& k) {
+    return k.host ? k.host->Now() : CurrentDate();
+}
+
+void giveUpSharedFile(Kuroba& k) {
+    // First: the clock keeps ticking under the message box.
+    k.SharedAlarmFile.clear();
+    k.SharedSighting = {};
+    if (k.prompter) k.prompter->tell(kGivenUpText);
+}
+
+void postUpdateAlarm(Kuroba& k) {
+    const double when = now(k);
+    k.WorkAlarm = AlarmRecord{};
+    k.WorkAlarm.RingTime = when;
+    k.WorkAlarm.EndTime = when;
+    k.WorkAlarm.Message = kUpdatedMessage;
+    k.WorkAlarm.GroupIndex = 0;
+    AddAlarm(k);
+    SortAlarms(k);
+}
+
+// Whether a changed file with these facts may be read now. Remembers what it saw otherwise.
+bool hasSettled(Kuroba& k, double modified, int64_t size) {
+    const double at = now(k);
+    auto& seen = k.SharedSighting;
+    const bool sawBefore = seen.size >= 0;
+    const bool sameAsBefore = sawBefore && seen.modified == modified && seen.size == size;
+    if (sawBefore && !sameAsBefore) {
+        seen = {modified, size, at};
+        return false;  // changed since the previous tick: still being written
+    }
+    if (at - modified >= kSettleDays) return true;
+    // A time ahead of our clock (another machine's clock) cannot be judged by its age: the
+    // file has settled once it has stayed the same for as long.
+    if (sameAsBefore && at - seen.seenAt >= kSettleDays) return true;
+    if (!sameAsBefore) seen = {modified, size, at};
+    return false;
+}
+
+void removeSharedGroup(Kuroba& k) {
+    const int32_t index = k.SharedGroupIndex;
+    k.SharedGroupIndex = kNoSharedGroup;
+    if (index < 0 || index >= k.GroupCount) return;
+    k.Groups.resize(k.GroupCount);
+    k.Groups.removeAt(index);
+    --k.GroupCount;
+    // The shared group is normally the last one; should it not be, later groups move down.
+    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+        if (k.Alarms[i].GroupIndex > index) --k.Alarms[i].GroupIndex;
+    }
+}
+
+// Takes the shared alarms out of the table; returns how many there were.
+int32_t takeOutSharedAlarms(Kuroba& k) {
+    if (k.SharedGroupIndex == kNoSharedGroup) return 0;
+    const auto first = k.Alarms.begin();
+    const auto kept = std::remove_if(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
+        return r.GroupIndex == k.SharedGroupIndex;
+    });
+    const auto removed = static_cast<int32_t>(first + k.AlarmCount - kept);
+    k.AlarmCount -= removed;
+    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    return removed;
+}
+
+// ReloadSharedAlarms with the content the watch has read.
+bool reloadFrom(Kuroba& k, const SharedFileLook& look) {
+    if (k.SharedAlarmFile == k.SettingsPath) return ReloadSharedAlarms(k);
+    k.SharedSighting = {};
+    const int32_t removed = takeOutSharedAlarms(k);
+    LoadSharedAlarmBytes(k, look.bytes, look.modified);
+    return removed > 0;
+}
+
+SharedFileWatch& watchOf(Kuroba& k) {
+    if (!k.sharedWatch) k.sharedWatch = std::make_shared<SharedFileWatch>();
+    return *k.sharedWatch;
+}
+
+// What the tick does with one answer of the watch; true when the file was read.
+bool takeLook(Kuroba& k, SharedFileWatch& watch, const SharedFileLook& look) {
+    if (!look.isFile || !look.modified.isValid()) {
+        giveUpSharedFile(k);
+        return false;
+    }
+    const double modified = DateFromQDateTime(look.modified);
+    if (!(modified > k.SharedFileTime)) {
+        k.SharedSighting = {};
+        return false;
+    }
+    if (look.wantedBytes) {
+        // A file that is locked or unreadable is given up before the shared alarms are touched.
+        if (!look.readable) {
+            giveUpSharedFile(k);
+            return false;
+        }
+        if (reloadFrom(k, look)) postUpdateAlarm(k);
+        return true;
+    }
+    if (!hasSettled(k, modified, look.size)) return false;
+    watch.ask(look.path, true);
+    const std::optional<SharedFileLook> read = watch.collect(kLookLimit);
+    return read && read->wantedBytes && read->path == k.SharedAlarmFile &&
+           takeLook(k, watch, *read);
+}
+
+}  // namespace
+
+bool ReloadSharedAlarms(Kuroba& k) {
+    k.SharedSighting = {};
+    const int32_t removed = takeOutSharedAlarms(k);
+    // Read as the shared file, the clock's own settings file would replace the whole state.
+    if (!k.SharedAlarmFile.isEmpty() && k.SharedAlarmFile == k.SettingsPath) {
+        k.SharedAlarmFile.clear();
+    }
+    if (!k.SharedAlarmFile.isEmpty()) {
+        QString path = k.SharedAlarmFile;
+        LoadSettingsFile(k, path);
+    } else if (k.SharedGroupIndex != kNoSharedGroup) {
+        removeSharedGroup(k);
+    }
+    return removed > 0;
+}
+
+bool CheckSharedAlarms(Kuroba& k) {
+    if (k.SharedAlarmFile.isEmpty()) return false;
+    SharedFileWatch& watch = watchOf(k);
+    // An answer that came after an earlier tick stopped waiting is taken now. While a look is
+    // still under way (a share that has gone away) the file counts as unchanged and no other
+    // look is started.
+    std::optional<SharedFileLook> look = watch.collect(std::chrono::milliseconds(0));
+    if (!look && watch.ask(k.SharedAlarmFile, false)) look = watch.collect(kLookLimit);
+    if (!look || look->path != k.SharedAlarmFile) return false;
+    return takeLook(k, watch, *look);
+}
+
+void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
+    // A copy: the caller may pass one of the settings changed below.
+    QString additionPath = chosen;
+    if (additionPath.isEmpty()) return;
+    const QString sharedFile = k.SharedAlarmFile;
+    k.SharedAlarmFile.clear();
+    ReloadSharedAlarms(k);
+    // The reader tells the kind of file by its path: even the clock's own settings file, picked
+    // as an addition file, must only add its alarms and groups.
+    const QString settingsPath = k.SettingsPath;
+    k.SettingsPath.clear();
+    LoadSettingsFile(k, additionPath);
+    k.SettingsPath = settingsPath;
+    k.SharedAlarmFile = sharedFile;
+    ReloadSharedAlarms(k);
+}
+
+void ReadAlarmAdditionFile(Kuroba& k) {
+    AddFileFilter(k, QStringLiteral("アラームデータ"), QStringLiteral("*.kra"));
+    QString path;
+    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), path)) return;
+    AddAlarmsFromFile(k, path);
+}

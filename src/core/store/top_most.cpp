@@ -1,0 +1,9 @@
+#include "core/store/top_most.h"
+
+#include "core/base/alarm_host.h"
+#include "core/base/kuroba.h"
+
+void SetTopMost(Kuroba& k, bool on) {
+    if (!k.host) return;
+    k.host->setTopMostWindow(on && (k.OptionFlags & 0x0002) == 0);
+}

@@ -1,0 +1,320 @@
+#include "ui/alarm_admin/frm_alarms.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/admin/alarm_groups.h"
+#include "core/store/file_box.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "core/admin/storable_text.h"
+#include "core/engine/sound.h"
+#include "ui/notices/frm_record.h"
+#include "core/base/beeper.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "platform/window_helpers.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* caption, int l, int t, int w, int h) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    PlaceTwips(b, l, t, w, h);
+    return b;
+}
+
+}  // namespace
+
+frmAlarms::frmAlarms(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
+    buildControls();
+    // Form_Load
+    CenterForm(this);
+    if (m_k.host) ApplyClockColours(*m_k.host, this, lstAlarm, txtInfo);
+    FillAlarmList();
+}
+
+void frmAlarms::buildControls() {
+    setWindowTitle(QStringLiteral("アラーム予約"));
+    setFont(JapaneseFont(kMsPGothic, 9));
+    ResizeTwips(this, 7560, 5925);
+    setFixedSize(size());
+    SetWindowBackColour(this, VbRgb(64, 64, 64));
+
+    txtInfo = new QLineEdit(this);
+    PlaceTwips(txtInfo, 120, 120, 7275, 375);
+    lstAlarm = new QListWidget(this);
+    PlaceTwips(lstAlarm, 135, 585, 7275, 4170);
+    lstAlarm->setFont(JapaneseFont(kMsMincho, 9));
+    lstAlarm->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (QWidget* w : {static_cast<QWidget*>(txtInfo), static_cast<QWidget*>(lstAlarm)})
+        SetWidgetColours(w, VbRgb(0, 0, 0), VbRgb(255, 255, 255));
+
+    chkGroup = new QCheckBox(QStringLiteral("ｸﾞﾙｰﾌﾟ表示(&G)"), this);
+    PlaceTwips(chkGroup, 180, 4905, 1500, 240);
+    SetCheckBoxColours(chkGroup, VbRgb(255, 255, 255), VbRgb(64, 64, 64));
+    cmdGMake = button(this, "作成(&A)", 1755, 4860, 840, 330);
+    cmdGRename = button(this, "名前変更(&N)", 2700, 4860, 1185, 330);
+    cmdGDel = button(this, "削除(&E)", 3960, 4860, 825, 330);
+    cmdGMove = button(this, "移動(&O)", 4860, 4860, 825, 330);
+    lblGMoving = new QLabel(QStringLiteral("移動先のグループをクリックしてください"), this);
+    PlaceTwips(lblGMoving, 5760, 4860, 1680, 375);
+    lblGMoving->setWordWrap(true);
+    SetWidgetColours(lblGMoving, VbRgb(0, 0, 0), VbRgb(0, 255, 0));
+    lblGMoving->hide();
+
+    auto* line1 = new QWidget(this);
+    PlaceTwips(line1, 180, 5265, 5670 - 180, kTwipsPerPixel);
+    SetWidgetColours(line1, VbRgb(128, 128, 128), VbRgb(128, 128, 128));
+
+    cmdMount = button(this, "登録(&M)", 150, 5385, 1035, 315);
+    cmdChange = button(this, "変更(&R)", 1260, 5385, 960, 315);
+    cmdDelete = button(this, "削除(&D)", 2295, 5385, 1005, 315);
+    cmdOpenRecord = button(this, "過去(&A)", 3375, 5385, 960, 315);
+    cmdPlay = button(this, "♪(&P)", 4410, 5385, 945, 315);
+    cmdHelp = button(this, "?", 5445, 5385, 375, 375);
+    cmdClose = button(this, "閉じる(&C)", 5940, 5325, 1515, 495);
+
+    QWidget* order[] = {cmdMount, cmdChange, cmdDelete,  cmdOpenRecord, cmdPlay,
+                        cmdHelp,  cmdClose,  txtInfo,    lstAlarm,      cmdGMake,
+                        cmdGDel,  cmdGMove,  cmdGRename, chkGroup};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    // The window opens with the focus on the first control of the tab order.
+    cmdMount->setFocus();
+
+    connect(chkGroup, &QCheckBox::toggled, this, &frmAlarms::chkGroup_Click);
+    // The list's click: a left click (also on the line already selected) or a selection moved
+    // with the keyboard. A selection moved by any other press or drag only shows its line, so
+    // that txtInfo always shows the line the commands act on.
+    connect(lstAlarm, &QListWidget::itemPressed, this, [this] {
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) lstAlarm_Click();
+    });
+    connect(lstAlarm, &QListWidget::itemSelectionChanged, this, [this] {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            lstAlarm_Click();
+        else
+            showSelectedLine();
+    });
+    connect(lstAlarm, &QListWidget::itemDoubleClicked, this, &frmAlarms::lstAlarm_DblClick);
+    connect(cmdMount, &QPushButton::clicked, this, &frmAlarms::cmdMount_Click);
+    connect(cmdChange, &QPushButton::clicked, this, &frmAlarms::cmdChange_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmAlarms::cmdDelete_Click);
+    connect(cmdOpenRecord, &QPushButton::clicked, this, &frmAlarms::cmdOpenRecord_Click);
+    connect(cmdPlay, &QPushButton::clicked, this, &frmAlarms::cmdPlay_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmAlarms::cmdHelp_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAlarms::cmdClose_Click);
+    connect(cmdGMake, &QPushButton::clicked, this, &frmAlarms::cmdGMake_Click);
+    connect(cmdGRename, &QPushButton::clicked, this, &frmAlarms::cmdGRename_Click);
+    connect(cmdGDel, &QPushButton::clicked, this, &frmAlarms::cmdGDel_Click);
+    connect(cmdGMove, &QPushButton::clicked, this, &frmAlarms::cmdGMove_Click);
+}
+
+void frmAlarms::FillAlarmList() {
+    m_filling = true;
+    lstAlarm->clear();
+    m_list = ::FillAlarmList(m_k, chkGroup->isChecked());
+    lstAlarm->addItems(m_list.Lines);
+    m_filling = false;
+    if (m_k.AlarmCount >= 2) txtInfo->clear();
+}
+
+bool frmAlarms::isMovePending() const {
+    return !lblGMoving->isHidden();
+}
+
+void frmAlarms::endMove() {
+    lblGMoving->hide();
+    MovingIndex = -1;
+}
+
+void frmAlarms::beep() {
+    if (m_k.beeper) m_k.beeper->Beep();
+}
+
+void frmAlarms::tell(const QString& text) {
+    if (m_k.prompter) m_k.prompter->tell(text);
+}
+
+// The entry of the selected line in the table as it is now. A line whose record or group has
+// gone meanwhile (the shared file was read again under the open list) rebuilds the list.
+std::optional<int32_t> frmAlarms::selectedEntry() {
+    const QList<QListWidgetItem*> selected = lstAlarm->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    const std::optional<int32_t> e = CurrentEntry(m_k, m_list, lstAlarm->row(selected.first()));
+    if (!e) {
+        FillAlarmList();
+        beep();
+    }
+    return e;
+}
+
+// The selected alarm line's table index; a header line beeps and gives nothing.
+std::optional<int32_t> frmAlarms::selectedAlarm() {
+    const std::optional<int32_t> e = selectedEntry();
+    if (e && *e < 0) {
+        beep();
+        return std::nullopt;
+    }
+    return e;
+}
+
+void frmAlarms::chkGroup_Click() {
+    FillAlarmList();
+}
+
+bool frmAlarms::showSelectedLine() {
+    if (m_filling) return false;
+    const QList<QListWidgetItem*> selected = lstAlarm->selectedItems();
+    if (selected.isEmpty()) return false;
+    txtInfo->setText(selected.first()->text());
+    // A line longer than the box shows from its start, the time and the message first.
+    txtInfo->setCursorPosition(0);
+    return true;
+}
+
+void frmAlarms::lstAlarm_Click() {
+    // While a move waits, the line shows too: a refused target stays selected.
+    if (!showSelectedLine() || !isMovePending()) return;
+    const std::optional<int32_t> e = selectedEntry();
+    if (!e) return;
+    const int32_t target = *e < 0 ? -1 - *e : m_k.Alarms[static_cast<size_t>(*e)].GroupIndex;
+    if (IsSharedGroup(m_k, target)) {
+        tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟへの移動はできません"));
+        return;
+    }
+    if (target < 0 || target >= m_k.GroupCount) {
+        beep();
+        return;
+    }
+    const int32_t moving = FindAlarm(m_k, m_moving, MovingIndex);
+    if (moving < 0)
+        beep();  // the alarm went away meanwhile
+    else
+        m_k.Alarms[static_cast<size_t>(moving)].GroupIndex = target;
+    endMove();
+    FillAlarmList();
+}
+
+void frmAlarms::lstAlarm_DblClick() {
+    cmdChange->click();
+}
+
+void frmAlarms::cmdMount_Click() {
+    if (CommitAlarm(m_k, -1)) FillAlarmList();
+}
+
+void frmAlarms::cmdChange_Click() {
+    const std::optional<int32_t> e = selectedAlarm();
+    if (!e) return;
+    if (IsSharedAlarm(m_k, *e)) {
+        tell(QStringLiteral("共有ｱﾗｰﾑは変更できません"));
+        return;
+    }
+    if (CommitAlarm(m_k, static_cast<int16_t>(*e))) {
+        endMove();
+        FillAlarmList();
+    }
+}
+
+void frmAlarms::cmdDelete_Click() {
+    const std::optional<int32_t> e = selectedAlarm();
+    if (!e) return;
+    if (IsSharedAlarm(m_k, *e)) {
+        tell(QStringLiteral("共有ｱﾗｰﾑは削除できません"));
+        return;
+    }
+    const AlarmRecord doomed = m_k.Alarms[static_cast<size_t>(*e)];
+    const QString question = lstAlarm->selectedItems().first()->text() + QLatin1Char('\n') +
+                             QStringLiteral("本当に削除してよいですか？");
+    if (!m_k.prompter || !m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
+    // The clock ticked on while the question was open.
+    if (!DeleteListedAlarm(m_k, FindAlarm(m_k, doomed, *e))) beep();
+    endMove();
+    FillAlarmList();
+    txtInfo->clear();
+}
+
+void frmAlarms::cmdPlay_Click() {
+    const std::optional<int32_t> e = selectedAlarm();
+    if (!e) return;
+    QString file = m_k.Alarms[static_cast<size_t>(*e)].SoundFile;
+    PlayAlarmSound(m_k, file);
+}
+
+void frmAlarms::cmdOpenRecord_Click() {
+    frmRecord::ShowFromAlarmList(m_k, this);
+}
+
+void frmAlarms::cmdHelp_Click() {
+    ShowHelp(m_k);
+}
+
+void frmAlarms::cmdClose_Click() {
+    hide();
+}
+
+void frmAlarms::reject() {
+    cmdClose_Click();
+}
+
+void frmAlarms::cmdGMake_Click() {
+    if (m_k.GroupCount >= kMaxGroups || !m_k.prompter) return;
+    const QString name = AskStorableText(m_k, QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"),
+                                         QString(), QString(), kGroupNameField);
+    if (MakeGroup(m_k, name)) FillAlarmList();
+}
+
+void frmAlarms::cmdGRename_Click() {
+    const std::optional<int32_t> e = selectedEntry();
+    if (!e || *e >= 0) return;
+    const int32_t g = -1 - *e;
+    if (IsSharedGroup(m_k, g)) {
+        tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟは名前変更できません"));
+        return;
+    }
+    if (!m_k.prompter) return;
+    const QString name =
+        AskStorableText(m_k, QStringLiteral("グループの名前を何にしますか？"),
+                        QStringLiteral("名前の変更"), m_k.Groups.value(g), kGroupNameField);
+    if (name.isEmpty() || g >= m_k.GroupCount || IsSharedGroup(m_k, g)) return;
+    m_k.Groups[g] = name;
+    FillAlarmList();
+}
+
+void frmAlarms::cmdGMove_Click() {
+    const std::optional<int32_t> e = selectedEntry();
+    if (!e || *e < 0) return;
+    if (IsSharedAlarm(m_k, *e)) {
+        tell(QStringLiteral("共有ｱﾗｰﾑは移動できません"));
+        return;
+    }
+    MovingIndex = *e;
+    m_moving = m_k.Alarms[static_cast<size_t>(*e)];
+    lblGMoving->show();
+}
+
+void frmAlarms::cmdGDel_Click() {
+    const std::optional<int32_t> e = selectedEntry();
+    if (!e || *e >= 0) return;
+    const int32_t g = -1 - *e;
+    if (IsSharedGroup(m_k, g)) {
+        tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟは削除できません"));
+        return;
+    }
+    // The only group (the shared one aside) has nobody to take its alarms.
+    if (GroupHeir(m_k, g) < 0) {
+        beep();
+        return;
+    }
+    const QString name = m_k.Groups.value(g);
+    if (!m_k.prompter || !m_k.prompter->askOkCancel(QStringLiteral("ｸﾞﾙｰﾌﾟ ") + name +
+                                                    QStringLiteral(" を削除してよいですか？")))
+        return;
+    if (m_k.Groups.value(g) != name || !DeleteGroup(m_k, g)) beep();
+    endMove();  // the alarms' group numbers changed
+    FillAlarmList();
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <QDialog>
+#include <cstdint>
+
+#include "core/admin/alarm_list.h"
+
+struct Kuroba;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The alarm list "アラーム予約": every alarm, flat or by group, with the alarm and group
+// commands. Opened modally by the clock; it only hides itself, its opener deletes it.
+class frmAlarms final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAlarms(Kuroba& k, QWidget* parent = nullptr);
+
+    void FillAlarmList();
+
+    void chkGroup_Click();
+    void lstAlarm_Click();
+    void lstAlarm_DblClick();
+    void cmdMount_Click();
+    void cmdChange_Click();
+    void cmdDelete_Click();
+    void cmdPlay_Click();
+    void cmdOpenRecord_Click();
+    void cmdHelp_Click();
+    void cmdClose_Click();
+    void cmdGMake_Click();
+    void cmdGRename_Click();
+    void cmdGDel_Click();
+    void cmdGMove_Click();
+
+    // What the lines stand for (LineMap and the records shown).
+    const AlarmListContent& content() const { return m_list; }
+    bool isMovePending() const;
+
+    QLineEdit* txtInfo;
+    QListWidget* lstAlarm;
+    QCheckBox* chkGroup;
+    QPushButton* cmdGMake;
+    QPushButton* cmdGRename;
+    QPushButton* cmdGDel;
+    QPushButton* cmdGMove;
+    QLabel* lblGMoving;
+    QPushButton* cmdMount;
+    QPushButton* cmdChange;
+    QPushButton* cmdDelete;
+    QPushButton* cmdOpenRecord;
+    QPushButton* cmdPlay;
+    QPushButton* cmdHelp;
+    QPushButton* cmdClose;
+
+    void reject() override;  // Esc and the close box hide the window like cmdClose
+
+private:
+    void buildControls();
+    // txtInfo = the selected line; false when no line is selected.
+    bool showSelectedLine();
+    std::optional<int32_t> selectedEntry();
+    std::optional<int32_t> selectedAlarm();
+    void endMove();
+    void beep();
+    void tell(const QString& text);
+
+    Kuroba& m_k;
+    AlarmListContent m_list;
+    int32_t MovingIndex = -1;
+    AlarmRecord m_moving;  // the record MovingIndex named when the move began
+    bool m_filling = false;
+};

@@ -1,0 +1,176 @@
+#include "ui/alarm_admin/frm_mount.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/admin/alarm_commit.h"
+#include "core/base/alarm_host.h"
+#include "core/base/calendar.h"
+#include "core/engine/clock_tick.h"
+#include "core/base/display_formats.h"
+#include "core/base/sound_markers.h"
+#include "platform/window_helpers.h"
+#include "core/schedule/schedule_description.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+
+namespace {
+
+const QString kVoid = QStringLiteral("VOID 設定できません");
+
+void tell(Kuroba& k, const QString& text) {
+    if (k.prompter) k.prompter->tell(text, Prompter::Icon::Exclamation);
+}
+
+// The record opened for a change is no longer in the table (it rang and was rescheduled, or
+// was replaced meanwhile): offer to keep the user's work as a new alarm rather than write it
+// over some other record.
+bool storeVanished(Kuroba& k, const AlarmRecord& opened, const AlarmRecord& edited) {
+    if (opened.Message == QLatin1String("#defaultbeep")) {
+        tell(k, QStringLiteral("登録画面を開いている間に既定のアラームが見つからなくなったため、"
+                               "変更を登録できませんでした。"));
+        return false;
+    }
+    if (!k.prompter ||
+        !k.prompter->askOkCancel(
+            QStringLiteral(
+                "変更していたアラームは、登録画面を開いている間に鳴ったか削除されたため、"
+                "予約にありません。新しいアラームとして登録しますか？"),
+            Prompter::Icon::Exclamation))
+        return false;
+    return StoreNewAlarm(k, edited);
+}
+
+}  // namespace
+
+bool CommitAlarm(Kuroba& k, int16_t index) {
+    AlarmRecord opened;
+    if (index < 0)
+        opened = NewAlarmRecord(k, k.host ? k.host->Now() : CurrentDate());
+    else if (index < k.AlarmCount)
+        opened = k.Alarms[static_cast<size_t>(index)];
+    else
+        return false;
+    k.WorkAlarm = opened;
+
+    bool stored = false;
+    {
+        frmMount form(k);
+        form.Form_Load();
+        form.exec();
+        if (!form.isRegistered()) return false;
+        const AlarmRecord edited = form.registeredRecord();
+        if (index < 0) {
+            stored = StoreNewAlarm(k, edited);
+            if (!stored)
+                tell(k, QStringLiteral(
+                            "アラームの数が上限に達しているため、これ以上登録できません。"));
+        } else {
+            stored = StoreEditedAlarm(k, index, opened, edited) || storeVanished(k, opened, edited);
+        }
+    }
+    if (stored && k.host) RefreshNextAlarm(k);
+    return stored;
+}
+
+frmMount::frmMount(Kuroba& k, QWidget* parent)
+    : QDialog(parent),
+      mnuWindow(new QMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), this)),
+      mnuSetting(mnuWindow->addAction(QStringLiteral("設定(&S)"))),
+      mnuMount(mnuWindow->addAction(QStringLiteral("登録(&M)"))),
+      mnuAlarmList(mnuWindow->addAction(QStringLiteral("一覧(&L)"))),
+      mnuDisp(mnuWindow->addAction(QStringLiteral("掲示(&D)"))),
+      mnuStop(mnuWindow->addAction(QStringLiteral("再生中止(&T)"))),
+      mnuWindowMax(mnuWindow->addAction(QStringLiteral("最大化(&X)"))),
+      mnuWindowMin(mnuWindow->addAction(QStringLiteral("最小化(&N)"))),
+      mnuWindowQuit(mnuWindow->addAction(QStringLiteral("終了(C)"))),
+      m_k(k) {
+    setWindowTitle(QStringLiteral("アラームの登録"));
+    connect(mnuSetting, &QAction::triggered, this, &frmMount::mnuSetting_Click);
+    connect(mnuMount, &QAction::triggered, this, &frmMount::mnuMount_Click);
+    connect(mnuAlarmList, &QAction::triggered, this, &frmMount::mnuAlarmList_Click);
+    connect(mnuDisp, &QAction::triggered, this, &frmMount::mnuDisp_Click);
+    connect(mnuStop, &QAction::triggered, this, &frmMount::mnuStop_Click);
+    connect(mnuWindowMax, &QAction::triggered, this, &frmMount::mnuWindowMax_Click);
+    connect(mnuWindowMin, &QAction::triggered, this, &frmMount::mnuWindowMin_Click);
+    connect(mnuWindowQuit, &QAction::triggered, this, &frmMount::mnuWindowQuit_Click);
+    buildControls();
+    connectHandlers();
+}
+
+void frmMount::Form_Load() {
+    int16_t kind = 0;
+    const QString text = StripSoundMarker(m_k.WorkAlarm.Message, kind);
+    CenterForm(this);
+    cmdMount->setEnabled(true);
+    m_loaded = m_k.WorkAlarm;
+    RingTime = m_loaded.RingTime;
+    RepeatStep = m_loaded.RepeatStep;
+    WeekdayMask = m_loaded.WeekdayMask;
+    EndTime = m_loaded.EndTime;
+    BulletinPeriod = m_loaded.BulletinPeriod;
+    txtAlarmFile->setText(m_loaded.SoundFile);
+    if (kind == 2) {
+        // The default alarm: only its sound can be changed.
+        Command1->setEnabled(false);
+        for (QLabel* label : {lblFrom, lblStep, lblTo, lblDisp}) {
+            label->setText(kVoid);
+            label->setEnabled(false);
+        }
+        txtMessage->setText(kVoid);
+        txtMessage->setEnabled(false);
+        chkTimeSignal->hide();
+        return;
+    }
+    showRingTime();
+    lblStep->setText(DescribeSchedule(RepeatStep, WeekdayMask));
+    showEndTime();
+    lblDisp->setText(DescribeSchedule(BulletinPeriod, 0));
+    txtMessage->setText(text);
+    chkTimeSignal->setChecked(kind == -1);
+}
+
+bool frmMount::isRegistered() const {
+    return cmdMount->isEnabled();
+}
+
+void frmMount::showRingTime() {
+    lblFrom->setText(FormatAlarmTime(m_k, RingTime));
+}
+
+void frmMount::showEndTime() {
+    lblTo->setText(FormatAlarmTime(m_k, EndTime));
+}
+
+void frmMount::sendCommand(const QString& word) {
+    if (m_k.host) m_k.host->setLabelCaption(ClockLabel::Date, word);
+}
+
+void frmMount::mnuSetting_Click() {
+    sendCommand(QStringLiteral("SETTING"));
+}
+void frmMount::mnuMount_Click() {
+    sendCommand(QStringLiteral("MOUNT"));
+}
+void frmMount::mnuAlarmList_Click() {
+    sendCommand(QStringLiteral("LIST"));
+}
+void frmMount::mnuDisp_Click() {
+    sendCommand(QStringLiteral("DISP"));
+}
+void frmMount::mnuStop_Click() {
+    sendCommand(QStringLiteral("STOP"));
+}
+void frmMount::mnuWindowMax_Click() {
+    sendCommand(QStringLiteral("MAX"));
+}
+void frmMount::mnuWindowMin_Click() {
+    sendCommand(QStringLiteral("MINI"));
+}
+void frmMount::mnuWindowQuit_Click() {
+    sendCommand(QStringLiteral("QUIT"));
+}

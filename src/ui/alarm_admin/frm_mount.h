@@ -1,0 +1,113 @@
+#pragma once
+#include <QDialog>
+#include <cstdint>
+
+#include "core/base/alarm_record.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+struct Kuroba;
+
+// Registers a new alarm (index -1) or changes Alarms[index] (the last record is the default
+// alarm) through the registration window; true when the user registered. Modal.
+bool CommitAlarm(Kuroba& k, int16_t index);
+
+// The registration window "アラームの登録". It edits the record in k.WorkAlarm (Form_Load reads
+// it) and ends by hiding itself: registered when cmdMount is still enabled, then
+// registeredRecord() holds the result. It also hosts the clock window's pop-up menu mnuWindow,
+// whose items write their command word into the clock's date line.
+class frmMount final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMount(Kuroba& k, QWidget* parent = nullptr);
+
+    QMenu* const mnuWindow;
+    QAction* const mnuSetting;
+    QAction* const mnuMount;
+    QAction* const mnuAlarmList;
+    QAction* const mnuDisp;
+    QAction* const mnuStop;
+    QAction* const mnuWindowMax;
+    QAction* const mnuWindowMin;
+    QAction* const mnuWindowQuit;
+
+    void mnuSetting_Click();
+    void mnuMount_Click();
+    void mnuAlarmList_Click();
+    void mnuDisp_Click();
+    void mnuStop_Click();
+    void mnuWindowMax_Click();
+    void mnuWindowMin_Click();
+    void mnuWindowQuit_Click();
+
+    void Form_Load();
+    void lblFrom_Click();
+    void lblStep_Click();
+    void lblTo_Click();
+    void lblDisp_Click();
+    void cmdTime_Click();
+    void cmdDisp_Click();
+    void Command1_Click();
+    void cmdPlay_Click();
+    void cmdVoiceRec_Click();
+    void cmbRef_Click();
+    void cmdHelp_Click();
+    void cmdMount_Click();
+    void cmdCancel_Click();
+    // Escape and the frame's close box cancel, as cmdCancel does.
+    void reject() override;
+
+    bool isRegistered() const;
+    const AlarmRecord& registeredRecord() const { return m_registered; }
+
+    QLabel* lblTime;
+    QPushButton* cmdTime;
+    QPushButton* Command1;
+    QLabel* lblFrom;
+    QLabel* Label5;
+    QLabel* lblStep;
+    QLabel* Label7;
+    QLabel* lblTo;
+    QLabel* Label6;
+    QLabel* Label4;
+    QPushButton* cmdDisp;
+    QLabel* lblDisp;
+    QLabel* Label8;
+    QPushButton* cmdPlay;
+    QPushButton* cmdVoiceRec;
+    QPushButton* cmbRef;
+    QLineEdit* txtAlarmFile;
+    QLabel* lblMessage;
+    QLineEdit* txtMessage;
+    QCheckBox* chkTimeSignal;
+    QPushButton* cmdHelp;
+    QPushButton* cmdMount;
+    QPushButton* cmdCancel;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sendCommand(const QString& word);
+    void buildControls();
+    void connectHandlers();
+    void setPressedLook(QLabel* label, bool pressed);
+    void showRingTime();
+    void showEndTime();
+    // False, after telling the user, when a text would not survive the settings file.
+    bool textsAreStorable(const QString& message);
+
+    Kuroba& m_k;
+    AlarmRecord m_loaded;  // WorkAlarm as Form_Load found it
+    AlarmRecord m_registered;
+    // The window's own copies of the schedule; WorkAlarm is the schedule dialog's scratch.
+    double RingTime = 0;
+    double RepeatStep = 0;
+    double WeekdayMask = 0;
+    double EndTime = 0;
+    double BulletinPeriod = 0;
+};

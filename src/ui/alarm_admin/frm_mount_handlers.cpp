@@ -1,0 +1,175 @@
+// What the registration window's controls do.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/admin/alarm_commit.h"
+#include "core/store/file_box.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "core/admin/voice_message.h"
+#include "core/base/calendar.h"
+#include "core/media/media_control.h"
+#include "core/engine/sound.h"
+#include "ui/schedule_editor/frm_edit_rule.h"
+#include "core/schedule/schedule_description.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+
+void frmMount::lblFrom_Click() {
+    if (!lblFrom->isEnabled()) return;
+    setPressedLook(lblFrom, true);
+    const double v = EditDateTime(m_k, QStringLiteral("鳴らしはじめの時刻"), RingTime, 0);
+    if (v >= 0) {
+        RingTime = v;
+        showRingTime();
+        if (EndTime < RingTime) {
+            EndTime = RingTime;
+            showEndTime();
+        }
+    }
+    setPressedLook(lblFrom, false);
+    txtMessage->setFocus();
+}
+
+void frmMount::lblStep_Click() {
+    if (!lblStep->isEnabled()) return;
+    setPressedLook(lblStep, true);
+    if (EditInterval(m_k, QStringLiteral("鳴らす間隔"), RepeatStep, WeekdayMask, RingTime) >= 0)
+        lblStep->setText(DescribeSchedule(RepeatStep, WeekdayMask));
+    setPressedLook(lblStep, false);
+}
+
+void frmMount::lblTo_Click() {
+    if (!lblTo->isEnabled()) return;
+    setPressedLook(lblTo, true);
+    // An end of for ever starts the dialog from the ring time.
+    const double start = EndTime < kForeverDate ? EndTime : RingTime;
+    const double v = EditDateTime(m_k, QStringLiteral("鳴らし終わりの時刻"), start, 1);
+    if (v >= 0) {
+        EndTime = v;
+        showEndTime();
+    }
+    setPressedLook(lblTo, false);
+}
+
+void frmMount::lblDisp_Click() {
+    if (!lblDisp->isEnabled()) return;
+    setPressedLook(lblDisp, true);
+    double mask = 0;
+    if (EditInterval(m_k, QStringLiteral("表示時間"), BulletinPeriod, mask, -1) >= 0)
+        lblDisp->setText(DescribeSchedule(BulletinPeriod, 0));
+    setPressedLook(lblDisp, false);
+}
+
+void frmMount::cmdTime_Click() {
+    lblFrom_Click();
+    lblStep_Click();
+    lblTo_Click();
+}
+
+void frmMount::cmdDisp_Click() {
+    lblDisp_Click();
+}
+
+void frmMount::Command1_Click() {
+    RepeatStep = 0;
+    lblStep->setText(DescribeSchedule(RepeatStep, WeekdayMask));
+    EndTime = RingTime;
+    showEndTime();
+}
+
+void frmMount::cmdPlay_Click() {
+    QString file = txtAlarmFile->text();
+    PlayAlarmSound(m_k, file);
+}
+
+void frmMount::cmdVoiceRec_Click() {
+    DeleteOrphanVoiceFiles(m_k);
+    const QString recorded = RecordVoiceMessage(m_k);
+    if (!recorded.isEmpty()) txtAlarmFile->setText(recorded);
+}
+
+void frmMount::cmbRef_Click() {
+    AddFileFilter(m_k, QStringLiteral("すべてのファイル"), QStringLiteral("*.*"));
+    AddFileFilter(m_k, QStringLiteral("WAVEサウンド"), QStringLiteral("*.wav"));
+    AddFileFilter(m_k, QStringLiteral("MIDIシーケンサ"), QStringLiteral("*.mid"));
+    AddFileFilter(m_k, QStringLiteral("Video for Windows"), QStringLiteral("*.avi"));
+    AddFileFilter(m_k, QStringLiteral("QuickTime"), QStringLiteral("*.mov"));
+    QString name = txtAlarmFile->text();
+    if (!OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name)) return;
+    if (!m_k.mci) {
+        txtAlarmFile->setText(name);
+        return;
+    }
+    // Probe the file with the clock's sound control; whatever it was playing stops.
+    MediaControl& mci = *m_k.mci;
+    mci.Command(QStringLiteral("Close"));
+    mci.FileName = name;
+    mci.Command(QStringLiteral("Open"));
+    if (mci.Error() == 0 ||
+        (m_k.prompter &&
+         m_k.prompter->askOkCancel(
+             name + QStringLiteral("は音や映像のﾌｧｲﾙではありません。よろしいですか？"))))
+        txtAlarmFile->setText(name);
+    mci.Command(QStringLiteral("Close"));
+}
+
+void frmMount::cmdHelp_Click() {
+    ShowHelp(m_k);
+}
+
+bool frmMount::textsAreStorable(const QString& message) {
+    const struct {
+        QString text;
+        QString field;
+        QLineEdit* box;
+    } texts[] = {
+        {message, QStringLiteral("伝言文"), txtMessage},
+        {txtAlarmFile->text(), QStringLiteral("ｱﾗｰﾑの音のﾌｧｲﾙ名"), txtAlarmFile},
+    };
+    for (const auto& t : texts) {
+        const QString reason = UnstorableTextReason(t.text, t.field);
+        if (reason.isEmpty()) continue;
+        if (m_k.prompter) m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
+        t.box->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmMount::cmdMount_Click() {
+    const bool normalMode = !chkTimeSignal->isHidden();
+    QString message = QStringLiteral("#defaultbeep");
+    if (normalMode)
+        message = chkTimeSignal->isChecked() ? QStringLiteral("#timesignal") + txtMessage->text()
+                                             : txtMessage->text();
+    if (!textsAreStorable(message)) return;
+    if (RepeatStep == 0 && RingTime != EndTime) {
+        if (!m_k.prompter ||
+            !m_k.prompter->askOkCancel(QStringLiteral(
+                "『から』と『まで』の時刻に間があるのに『間隔で』の時間が指定されていません。"
+                "『から』と『まで』の時刻を同じにしてもいいですか（アラームは１回だけ鳴ります）")))
+            return;
+        EndTime = RingTime;
+    }
+    m_registered = m_loaded;
+    m_registered.RingTime = RingTime;
+    m_registered.RepeatStep = RepeatStep;
+    m_registered.WeekdayMask = WeekdayMask;
+    m_registered.EndTime = EndTime;
+    m_registered.BulletinPeriod = BulletinPeriod;
+    m_registered.SoundFile = txtAlarmFile->text();
+    m_registered.Message = message;
+    m_k.WorkAlarm = m_registered;
+    hide();
+}
+
+void frmMount::cmdCancel_Click() {
+    cmdMount->setEnabled(false);
+    hide();
+}
+
+void frmMount::reject() {
+    cmdCancel_Click();
+}

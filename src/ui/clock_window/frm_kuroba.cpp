@@ -1,0 +1,346 @@
+#include "ui/clock_window/frm_kuroba.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTimer>
+
+#include "ui/alarm_admin/frm_alarms.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "ui/clock_window/clock_commands.h"
+#include "ui/clock_window/mouse_label.h"
+#include "ui/clock_window/skin_button.h"
+#include "ui/clock_window/skin_pictures.h"
+#include "core/engine/clock_tick.h"
+#include "core/media/media_control.h"
+#include "core/engine/tick_phase.h"
+#include "ui/notices/frm_disp.h"
+#include "core/base/beeper.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "ui/settings/frm_about.h"
+#include "core/base/kuroba.h"
+#include "core/store/top_most.h"
+
+namespace {
+
+constexpr int32_t kDesignGreen = VbRgb(0, 255, 0);
+constexpr int32_t kDesignBlack = VbRgb(0, 0, 0);
+constexpr int32_t kDesignGrey = VbRgb(64, 64, 64);
+constexpr int32_t kWhite = VbRgb(255, 255, 255);
+
+MouseLabel* clockLabel(const char* text, QWidget* parent) {
+    return new MouseLabel(QString::fromUtf8(text), parent);
+}
+
+}  // namespace
+
+frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::FramelessWindowHint),
+      lblDate(clockLabel("Pellory Chime", this)),
+      lblAMPM(clockLabel("只今準備中", this)),
+      lblDisp(clockLabel("→ 掲示欄 ←", this)),
+      cmdSet(new SkinButton(BuiltInPicture(SkinPicture::Set), this)),
+      cmdMount(new SkinButton(BuiltInPicture(SkinPicture::Mount), this)),
+      cmdMin(new SkinButton(BuiltInPicture(SkinPicture::Min), this)),
+      cmdQuit(new SkinButton(BuiltInPicture(SkinPicture::Quit), this)),
+      Label1(clockLabel("次", this)),
+      lblNext(clockLabel("Alarm List", this)),
+      lblMidoku(clockLabel("留守中にｱﾗｰﾑが鳴りました", this)),
+      Timer(new QTimer(this)),
+      m_k(k),
+      m_dialogs(ClockDialogs::real()),
+      m_dragger(this),
+      m_alignTimer(new QTimer(this)) {
+    buildControls();
+    connectControls();
+    k.host = this;
+}
+
+frmKuroba::~frmKuroba() {
+    if (m_k.host == this) m_k.host = nullptr;
+}
+
+void frmKuroba::setDialogs(ClockDialogs dialogs) {
+    m_dialogs = std::move(dialogs);
+}
+
+void frmKuroba::buildControls() {
+    ResizeTwips(this, 2235, 1350);
+    setFixedSize(size());
+    setWindowBackColour(kDesignGrey);
+
+    PlaceTwips(lblDate, 60, 60, 2115, 195);
+    PlaceTwips(lblAMPM, 60, 255, 2115, 315);
+    PlaceTwips(lblDisp, 60, 510, 2115, 255);
+    PlaceTwips(cmdSet, 60, 720, 405, 300);
+    PlaceTwips(cmdMount, 480, 720, 450, 300);
+    PlaceTwips(cmdMin, 1680, 720, 255, 300);
+    PlaceTwips(cmdQuit, 1920, 720, 255, 300);
+    PlaceTwips(Label1, 60, 1020, 192, 192);
+    PlaceTwips(lblNext, 240, 1020, 1935, 255);
+    PlaceTwips(lblMidoku, 60, 1020, 2115, 255);
+
+    const QFont small = JapaneseFont(kMsPMincho, 9);
+    for (MouseLabel* l : {lblDate, lblDisp, Label1, lblNext, lblMidoku}) l->setFont(small);
+    lblAMPM->setFont(JapaneseFont(kMsPMincho, 13.5, true));
+
+    setLabelForeColour(kDesignGreen);
+    setLabelBackColour(kDesignBlack);
+    SetWidgetColours(Label1, kWhite, kDesignGrey);
+    // The away mark keeps the desktop's own window colours, whatever the clock's scheme.
+    const QPalette system = QApplication::palette();
+    SetWidgetColours(lblMidoku, VbFromColor(system.color(QPalette::Text)),
+                     VbFromColor(system.color(QPalette::Base)));
+    lblMidoku->hide();
+
+    Timer->setInterval(2000);
+    Timer->setTimerType(Qt::PreciseTimer);
+    m_alignTimer->setSingleShot(true);
+    m_alignTimer->setTimerType(Qt::PreciseTimer);
+}
+
+void frmKuroba::connectControls() {
+    connect(Timer, &QTimer::timeout, this, &frmKuroba::timerFired);
+    connect(m_alignTimer, &QTimer::timeout, this, &frmKuroba::alignedStart);
+
+    connect(cmdSet, &SkinButton::pressed, this, &frmKuroba::cmdSet_MouseDown);
+    connect(cmdSet, &SkinButton::released, this, &frmKuroba::cmdSet_MouseUp);
+    connect(cmdMount, &SkinButton::pressed, this, &frmKuroba::cmdMount_MouseDown);
+    connect(cmdMount, &SkinButton::released, this, &frmKuroba::cmdMount_MouseUp);
+    connect(cmdMin, &SkinButton::pressed, this, &frmKuroba::cmdMin_MouseDown);
+    connect(cmdMin, &SkinButton::released, this, &frmKuroba::cmdMin_MouseUp);
+    connect(cmdQuit, &SkinButton::pressed, this, &frmKuroba::cmdQuit_MouseDown);
+    connect(cmdQuit, &SkinButton::released, this, &frmKuroba::cmdQuit_MouseUp);
+
+    // Moving starts from a press on the clock line (any button) or the date line (left only).
+    connect(lblAMPM, &MouseLabel::pressed, this,
+            [this](Qt::MouseButton, QPointF global) { startMove(global); });
+    connect(lblDate, &MouseLabel::pressed, this, [this](Qt::MouseButton button, QPointF global) {
+        if (button == Qt::LeftButton) startMove(global);
+    });
+    for (MouseLabel* l : {lblAMPM, lblDate}) {
+        connect(l, &MouseLabel::moved, this, [this](Qt::MouseButtons buttons, QPointF global) {
+            m_dragger.track(buttons, global);
+        });
+        connect(l, &MouseLabel::released, this,
+                [this](Qt::MouseButton, QPointF) { m_dragger.end(); });
+    }
+    connect(lblDate, &MouseLabel::released, this, &frmKuroba::lblDate_MouseUp);
+    connect(lblDate, &MouseLabel::doubleClicked, this, &frmKuroba::lblDate_DblClick);
+    connect(lblNext, &MouseLabel::clicked, this, &frmKuroba::lblNext_Click);
+    connect(lblDisp, &MouseLabel::clicked, this, &frmKuroba::lblDisp_Click);
+    connect(lblMidoku, &MouseLabel::clicked, this, &frmKuroba::lblMidoku_Click);
+}
+
+void frmKuroba::tick() {
+    if (!m_unloaded) Timer_Timer(m_k);
+}
+
+void frmKuroba::armTimer() {
+    Timer->start();
+    m_alignTimer->start(DelayToNextTick(QDateTime::currentMSecsSinceEpoch(), Timer->interval()));
+}
+
+void frmKuroba::timerFired() {
+    // Until the first aligned tick the running Timer only holds the interval.
+    if (m_alignTimer->isActive()) return;
+    const bool offGrid = TickPhaseErrorMs(QDateTime::currentMSecsSinceEpoch()) > kTickToleranceMs;
+    tick();
+    if (offGrid && Timer->isActive() && !m_alignTimer->isActive()) armTimer();
+}
+
+void frmKuroba::alignedStart() {
+    Timer->start();
+    tick();
+}
+
+// ---- skin buttons --------------------------------------------------------------------------
+
+QString frmKuroba::bitmapPath(const char* name) const {
+    return m_k.ShippedDir + QLatin1String(name);
+}
+
+bool frmKuroba::releasedInside(const SkinButton* button, float x, float y) const {
+    const float width = static_cast<float>(PixelsToTwips(button->width()));
+    const float height = static_cast<float>(PixelsToTwips(button->height()));
+    return x > 0 && x < width && y > 0 && y < height;
+}
+
+void frmKuroba::cmdMount_MouseDown(Qt::MouseButton) {
+    cmdMount->loadPicture(bitmapPath("b21.bmp"));
+}
+void frmKuroba::cmdSet_MouseDown(Qt::MouseButton) {
+    cmdSet->loadPicture(bitmapPath("b22.bmp"));
+}
+void frmKuroba::cmdQuit_MouseDown(Qt::MouseButton) {
+    cmdQuit->loadPicture(bitmapPath("b23.bmp"));
+}
+void frmKuroba::cmdMin_MouseDown(Qt::MouseButton) {
+    cmdMin->loadPicture(bitmapPath("b24.bmp"));
+}
+
+void frmKuroba::cmdMin_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    cmdMin->loadPicture(bitmapPath("b14.bmp"));
+    if (!releasedInside(cmdMin, x, y)) return;
+    lblAMPM->hide();
+    resizeWindow(windowWidth(), m_k.CompactHeight);
+    tick();
+}
+
+void frmKuroba::cmdMount_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    cmdMount->loadPicture(bitmapPath("b11.bmp"));
+    if (!releasedInside(cmdMount, x, y)) return;
+    cmdMount->repaint();
+    SetTopMost(m_k, false);
+    m_dialogs.commitAlarm(m_k, -1);
+    RefreshNextAlarm(m_k);
+    SetTopMost(m_k, true);
+}
+
+void frmKuroba::cmdSet_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    cmdSet->loadPicture(bitmapPath("b12.bmp"));
+    if (!releasedInside(cmdSet, x, y)) return;
+    cmdSet->repaint();
+    SetTopMost(m_k, false);
+    {
+        frmAbout settings(m_k, this);
+        m_dialogs.runModal(settings);
+    }
+    SetTopMost(m_k, true);
+}
+
+void frmKuroba::cmdQuit_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    cmdQuit->loadPicture(bitmapPath("b13.bmp"));
+    if (!releasedInside(cmdQuit, x, y)) return;
+    cmdQuit->repaint();
+    close();
+}
+
+// ---- moving and layouts --------------------------------------------------------------------
+
+void frmKuroba::BeginMove() {
+    setWindowCaption(QStringLiteral("この部分をつかんで移動"));
+    m_k.LastLeft = windowLeft();
+    m_k.LastTop = windowTop();
+    restartTimer();
+}
+
+void frmKuroba::startMove(QPointF globalPress) {
+    BeginMove();
+    m_dragger.begin(globalPress);
+}
+
+void frmKuroba::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    startMove(event->globalPosition());
+}
+
+void frmKuroba::mouseMoveEvent(QMouseEvent* event) {
+    m_dragger.track(event->buttons(), event->globalPosition());
+}
+
+void frmKuroba::mouseReleaseEvent(QMouseEvent*) {
+    m_dragger.end();
+}
+
+void frmKuroba::lblDate_DblClick() {
+    if (!lblAMPM->isHidden()) return;
+    lblAMPM->show();
+    lblAMPM->setText(QString());
+    setWindowCaption(QStringLiteral(" "));
+    tick();
+}
+
+// ---- pop-up menu and command channel -------------------------------------------------------
+
+void frmKuroba::lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos) {
+    if (button != Qt::RightButton) return;
+    frmMount host(m_k);
+    // Beeps sounding for a file that could not be played are stopped by the same command.
+    const bool beeping = m_k.beeper && m_k.beeper->IsBeeping();
+    if (!m_k.mci || (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping))
+        host.mnuStop->setVisible(false);
+    m_dialogs.popUp(*host.mnuWindow, globalPos.toPoint());
+}
+
+void frmKuroba::lblDate_Change() {
+    const ClockCommand command = ClockCommandOf(lblDate->text());
+    if (command == ClockCommand::None) return;
+    lblAMPM->setText(QString());
+    tick();
+    // The buttons' commands run as after a click in the middle of cmdMin, a point that lies
+    // inside every skin button.
+    const float x = PixelsToTwips(cmdMin->width()) / 2.0f;
+    const float y = PixelsToTwips(cmdMin->height()) / 2.0f;
+    switch (command) {
+        case ClockCommand::Disp:
+            lblDisp_Click();
+            break;
+        case ClockCommand::Mini:
+            cmdMin_MouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+            break;
+        case ClockCommand::Max:
+            setWindowCaption(QStringLiteral(" "));
+            tick();
+            lblDate_DblClick();
+            break;
+        case ClockCommand::Quit:
+            cmdQuit_MouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+            break;
+        case ClockCommand::Setting:
+            cmdSet_MouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+            break;
+        case ClockCommand::Mount:
+            cmdMount_MouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
+            break;
+        case ClockCommand::Stop:
+            if (m_k.mci) m_k.mci->Command(QStringLiteral("CLOSE"));
+            break;
+        case ClockCommand::List:
+            lblNext_Click();
+            break;
+        case ClockCommand::None:
+            break;
+    }
+}
+
+// ---- value labels --------------------------------------------------------------------------
+
+void frmKuroba::setPressedLook(MouseLabel* label, bool pressed) {
+    label->setAutoFillBackground(!pressed);
+    label->repaint();
+}
+
+void frmKuroba::lblNext_Click() {
+    SetTopMost(m_k, false);
+    setPressedLook(lblNext, true);
+    m_alarmList.reset();
+    m_alarmList = std::make_unique<frmAlarms>(m_k, this);
+    m_dialogs.runModal(*m_alarmList);
+    m_alarmList.reset();
+    QCoreApplication::processEvents();
+    tick();
+    RefreshNextAlarm(m_k);
+    setPressedLook(lblNext, false);
+    SetTopMost(m_k, true);
+}
+
+void frmKuroba::lblDisp_Click() {
+    SetTopMost(m_k, false);
+    setPressedLook(lblDisp, true);
+    {
+        frmDisp notices(m_k, this);
+        m_dialogs.runModal(notices);
+    }
+    setPressedLook(lblDisp, false);
+    // Like every other window opened from the clock, the notice list gives the top-most
+    // state back when it closes.
+    SetTopMost(m_k, true);
+}
+
+void frmKuroba::lblMidoku_Click() {
+    lblMidoku->hide();
+}

@@ -1,0 +1,140 @@
+#pragma once
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "ui/clock_window/window_dragger.h"
+#include "core/base/alarm_host.h"
+
+class QDialog;
+class QMenu;
+class QTimer;
+class MouseLabel;
+class SkinButton;
+class frmAlarms;
+struct Kuroba;
+class ProgramPaths;
+
+// What the clock's commands open. The window runs the real dialogs; tests put recorders in.
+struct ClockDialogs {
+    std::function<void(QDialog&)> runModal;             // shows a dialog modally
+    std::function<bool(Kuroba&, int16_t)> commitAlarm;  // the registration window
+    std::function<void(QMenu&, const QPoint&)> popUp;   // the pop-up menu at a screen point
+    static ClockDialogs real();
+};
+
+// The clock window: date, time, notice and next-alarm lines, four skin buttons, moving by
+// dragging, the normal and compact layouts, the pop-up menu and the command channel through
+// the caption of lblDate. It is the engine's AlarmHost; all its measures there are twips.
+class frmKuroba final : public QWidget, public AlarmHost {
+    Q_OBJECT
+public:
+    explicit frmKuroba(Kuroba& k, QWidget* parent = nullptr);
+    ~frmKuroba() override;
+
+    // Start-up once no other copy runs; false when the program was ended meanwhile.
+    bool Form_Load(const ProgramPaths& paths);
+    bool Form_Load(const QString& programDir);  // a copy that keeps everything in programDir
+    // Shut-down: writes the settings file once, then ends the program (programEnded).
+    void Form_Unload();
+    bool isUnloaded() const { return m_unloaded; }
+    void setDialogs(ClockDialogs dialogs);
+
+    // Skin buttons: presses show the pressed bitmap, releases inside run the command.
+    void cmdSet_MouseDown(Qt::MouseButton button);
+    void cmdSet_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void cmdMount_MouseDown(Qt::MouseButton button);
+    void cmdMount_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void cmdMin_MouseDown(Qt::MouseButton button);
+    void cmdMin_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void cmdQuit_MouseDown(Qt::MouseButton button);
+    void cmdQuit_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+
+    void BeginMove();
+    void lblDate_DblClick();
+    void lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos);
+    void lblDate_Change();
+    void lblNext_Click();
+    void lblDisp_Click();
+    void lblMidoku_Click();
+
+    // AlarmHost
+    double Now() override;
+    QString labelCaption(ClockLabel label) const override;
+    void setLabelCaption(ClockLabel label, const QString& text) override;
+    bool isClockVisible() const override;
+    void setMidokuVisible(bool visible) override;
+    QString windowCaption() const override { return m_caption; }
+    void setWindowCaption(const QString& caption) override;
+    int windowLeft() const override;
+    int windowTop() const override;
+    void moveWindow(int left, int top) override;
+    int windowWidth() const override;
+    int windowHeight() const override;
+    void resizeWindow(int width, int height) override;
+    int screenWidth() const override;
+    int screenHeight() const override;
+    bool isMinimized() const override;
+    void setMinimized(bool minimized) override;
+    void setTopMostWindow(bool topMost) override;
+    int32_t labelForeColour() const override;
+    int32_t labelBackColour() const override;
+    int32_t windowBackColour() const override;
+    void setLabelForeColour(int32_t colour) override;
+    void setLabelBackColour(int32_t colour) override;
+    void setWindowBackColour(int32_t colour) override;
+    void setTimerInterval(int milliseconds) override;
+    void restartTimer() override;
+    void stopTimer() override;
+    void startTimer() override;
+    bool isAlarmListVisible() const override;
+    MessageWindowOutcome showMessageWindow(const MessageWindowContent& content) override;
+
+    MouseLabel* const lblDate;
+    MouseLabel* const lblAMPM;
+    MouseLabel* const lblDisp;
+    SkinButton* const cmdSet;
+    SkinButton* const cmdMount;
+    SkinButton* const cmdMin;
+    SkinButton* const cmdQuit;
+    MouseLabel* const Label1;
+    MouseLabel* const lblNext;
+    MouseLabel* const lblMidoku;
+    QTimer* const Timer;
+
+signals:
+    void programEnded();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void startMove(QPointF globalPress);
+    void tick();
+    // The ticks keep to the wall clock's even seconds: every (re)start waits for the next one,
+    // and a tick found off them (a sleep, a clock change) starts over from the next one.
+    void armTimer();
+    void timerFired();
+    void alignedStart();
+    void applyWindowFlags();
+    void setPressedLook(MouseLabel* label, bool pressed);
+    QString bitmapPath(const char* name) const;
+    bool releasedInside(const SkinButton* button, float x, float y) const;
+
+    Kuroba& m_k;
+    ClockDialogs m_dialogs;
+    WindowDragger m_dragger;
+    QString m_caption;
+    bool m_topMost = false;
+    bool m_unloaded = false;
+    std::unique_ptr<frmAlarms> m_alarmList;
+    QTimer* const m_alignTimer;
+};

@@ -1,0 +1,177 @@
+// The clock window as the engine sees it: labels, window, colours and the Timer, in twips.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "ui/alarm_admin/frm_alarms.h"
+#include "ui/clock_window/frm_kuroba.h"
+#include "ui/clock_window/mouse_label.h"
+#include "core/base/calendar.h"
+#include "ui/notices/frm_message.h"
+#include "platform/twips.h"
+
+double frmKuroba::Now() {
+    return CurrentDate();
+}
+
+QString frmKuroba::labelCaption(ClockLabel label) const {
+    switch (label) {
+        case ClockLabel::Date:
+            return lblDate->text();
+        case ClockLabel::AMPM:
+            return lblAMPM->text();
+        case ClockLabel::Disp:
+            return lblDisp->text();
+        case ClockLabel::Next:
+            return lblNext->text();
+    }
+    return {};
+}
+
+void frmKuroba::setLabelCaption(ClockLabel label, const QString& text) {
+    switch (label) {
+        case ClockLabel::Date:
+            if (lblDate->text() == text) return;
+            lblDate->setText(text);
+            // The new minute is on screen at once, before an alarm of that minute rings.
+            if (lblDate->isVisible()) lblDate->repaint();
+            lblDate_Change();
+            return;
+        case ClockLabel::AMPM:
+            lblAMPM->setText(text);
+            if (lblAMPM->isVisible()) lblAMPM->repaint();
+            return;
+        case ClockLabel::Disp:
+            lblDisp->setText(text);
+            return;
+        case ClockLabel::Next:
+            lblNext->setText(text);
+            return;
+    }
+}
+
+// The layout is recorded only in lblAMPM's visibility, also before the window is shown.
+bool frmKuroba::isClockVisible() const {
+    return !lblAMPM->isHidden();
+}
+
+void frmKuroba::setMidokuVisible(bool visible) {
+    lblMidoku->setVisible(visible);
+}
+
+void frmKuroba::setWindowCaption(const QString& caption) {
+    m_caption = caption;
+    setWindowTitle(caption);
+    applyWindowFlags();
+}
+
+void frmKuroba::setTopMostWindow(bool topMost) {
+    m_topMost = topMost;
+    applyWindowFlags();
+}
+
+// A caption brings the title bar, an empty one hides it; top-most follows SetTopMost. The
+// hints go straight to the platform window, so that the window keeps its place and stays shown.
+void frmKuroba::applyWindowFlags() {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_caption.isEmpty()) flags |= Qt::FramelessWindowHint;
+    if (m_topMost) flags |= Qt::WindowStaysOnTopHint;
+    if (flags == windowFlags()) return;
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) handle->setFlags(flags);
+}
+
+int frmKuroba::windowLeft() const {
+    return PixelsToTwips(pos().x());
+}
+int frmKuroba::windowTop() const {
+    return PixelsToTwips(pos().y());
+}
+void frmKuroba::moveWindow(int left, int top) {
+    move(TwipsToPixels(left), TwipsToPixels(top));
+}
+int frmKuroba::windowWidth() const {
+    return PixelsToTwips(width());
+}
+int frmKuroba::windowHeight() const {
+    return PixelsToTwips(height());
+}
+
+void frmKuroba::resizeWindow(int width, int height) {
+    setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+int frmKuroba::screenWidth() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().width()) : 0;
+}
+
+int frmKuroba::screenHeight() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? PixelsToTwips(s->geometry().height()) : 0;
+}
+
+bool frmKuroba::isMinimized() const {
+    return QWidget::isMinimized();
+}
+
+void frmKuroba::setMinimized(bool minimized) {
+    if (minimized)
+        showMinimized();
+    else if (QWidget::isMinimized())
+        showNormal();
+}
+
+int32_t frmKuroba::labelForeColour() const {
+    return WidgetForeColour(lblAMPM);
+}
+int32_t frmKuroba::labelBackColour() const {
+    return WidgetBackColour(lblAMPM);
+}
+int32_t frmKuroba::windowBackColour() const {
+    return VbFromColor(palette().color(QPalette::Window));
+}
+
+void frmKuroba::setLabelForeColour(int32_t colour) {
+    for (MouseLabel* l : {lblAMPM, lblDate, lblDisp, lblNext})
+        SetWidgetColours(l, colour, WidgetBackColour(l));
+}
+
+void frmKuroba::setLabelBackColour(int32_t colour) {
+    for (MouseLabel* l : {lblAMPM, lblDate, lblDisp, lblNext})
+        SetWidgetColours(l, WidgetForeColour(l), colour);
+}
+
+void frmKuroba::setWindowBackColour(int32_t colour) {
+    SetWindowBackColour(this, colour);
+}
+
+void frmKuroba::setTimerInterval(int milliseconds) {
+    const bool running = Timer->isActive();
+    Timer->setInterval(milliseconds);
+    if (running) armTimer();
+}
+
+void frmKuroba::restartTimer() {
+    Timer->stop();
+    armTimer();
+}
+
+void frmKuroba::stopTimer() {
+    Timer->stop();
+    m_alignTimer->stop();
+}
+void frmKuroba::startTimer() {
+    armTimer();
+}
+
+bool frmKuroba::isAlarmListVisible() const {
+    return m_alarmList && m_alarmList->isVisible();
+}
+
+MessageWindowOutcome frmKuroba::showMessageWindow(const MessageWindowContent& content) {
+    frmMessage message(content, *this);
+    message.run();
+    return message.outcome();
+}

@@ -1,0 +1,53 @@
+// Loading and unloading the clock window: the program's start-up and shut-down.
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+
+#include "ui/alarm_admin/frm_mount.h"
+#include "ui/clock_window/frm_kuroba.h"
+#include "ui/clock_window/mouse_label.h"
+#include "core/engine/clock_tick.h"
+#include "platform/twips.h"
+#include "core/base/kuroba.h"
+#include "core/store/program_paths.h"
+#include "core/engine/program_start.h"
+
+ClockDialogs ClockDialogs::real() {
+    ClockDialogs d;
+    d.runModal = [](QDialog& dialog) { dialog.exec(); };
+    d.commitAlarm = CommitAlarm;
+    d.popUp = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
+    return d;
+}
+
+bool frmKuroba::Form_Load(const QString& programDir) {
+    return Form_Load(ProgramPaths::Beside(programDir));
+}
+
+bool frmKuroba::Form_Load(const ProgramPaths& paths) {
+    const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),
+                                     PixelsToTwips(lblDate->height())};
+    StartUp(m_k, paths, metrics, [this](Kuroba& k) {
+        if (m_unloaded)
+            k.StartupCatchUp = false;
+        else
+            Timer_Timer(k);
+    });
+    // The clock runs on its own from here; ticks during the load would read a half-loaded table.
+    if (!m_unloaded) armTimer();
+    return !m_unloaded;
+}
+
+void frmKuroba::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    stopTimer();
+    SaveAtShutDown(m_k);
+    emit programEnded();
+}
+
+void frmKuroba::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}

@@ -1,0 +1,158 @@
+#include "ui/notices/frm_message.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+
+#include "core/engine/sound.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "platform/window_helpers.h"
+
+namespace {
+
+// Client area and controls, in twips. A label line holds 21 full-width 12-point characters.
+constexpr int kWidth = 5400;
+constexpr int kHeight = 2400;
+constexpr int kMargin = 120;
+constexpr int kInner = kWidth - 2 * kMargin;
+
+}  // namespace
+
+frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clock, QWidget* parent)
+    : QDialog(parent),
+      lblNow(new QLabel(this)),
+      lblMessage(new QLabel(this)),
+      txtMessage(new QPlainTextEdit(this)),
+      lblMessage2(new QLabel(this)),
+      cmdClose(new QPushButton(QStringLiteral("閉じる"), this)),
+      cmdSnooze(new QPushButton(QStringLiteral("再通知(&S)"), this)),
+      txtSnooze(new QSpinBox(this)) {
+    setWindowTitle(QStringLiteral("アラーム"));
+    ResizeTwips(this, kWidth, kHeight);
+    setFixedSize(size());
+
+    lblNow->setObjectName(QStringLiteral("lblNow"));
+    PlaceTwips(lblNow, kMargin, kMargin, kInner, 255);
+    lblNow->setFont(JapaneseFont(kMsPMincho, 9, true));
+    // The texts come from alarms, maybe from another user's shared file: never markup.
+    for (QLabel* label : {lblNow, lblMessage, lblMessage2}) label->setTextFormat(Qt::PlainText);
+    lblNow->setText(content.nowText);
+
+    const QFont messageFont = JapaneseFont(kMsPMincho, 12, true);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    PlaceTwips(lblMessage, kMargin, 480, kInner, 855);
+    lblMessage->setFont(messageFont);
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignCenter);
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    PlaceTwips(txtMessage, kMargin, 480, kInner, 855);
+    txtMessage->setFont(messageFont);
+    txtMessage->setReadOnly(true);
+    if (content.useTextBox) {
+        txtMessage->setPlainText(content.message);
+        lblMessage->hide();
+    } else {
+        lblMessage->setText(content.message);
+        txtMessage->hide();
+    }
+
+    lblMessage2->setObjectName(QStringLiteral("lblMessage2"));
+    PlaceTwips(lblMessage2, kMargin, 1410, kInner, 375);
+    lblMessage2->setFont(JapaneseFont(kMsPGothic, 9));
+    lblMessage2->setWordWrap(true);
+    lblMessage2->setText(content.note);
+    lblMessage2->setVisible(!content.note.isEmpty());
+
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    PlaceTwips(cmdClose, (kWidth - 1215) / 2, 1890, 1215, 375);
+    cmdClose->setFont(JapaneseFont(kMsPGothic, 9));
+    cmdClose->setDefault(true);
+    connect(cmdClose, &QPushButton::clicked, this, &frmMessage::cmdClose_Click);
+
+    // Snooze sits right of the centred close button, on the same row.
+    cmdSnooze->setObjectName(QStringLiteral("cmdSnooze"));
+    PlaceTwips(cmdSnooze, 3405, 1890, 1050, 375);
+    cmdSnooze->setFont(JapaneseFont(kMsPGothic, 9));
+    connect(cmdSnooze, &QPushButton::clicked, this, &frmMessage::cmdSnooze_Click);
+    txtSnooze->setObjectName(QStringLiteral("txtSnooze"));
+    PlaceTwips(txtSnooze, 4515, 1905, kWidth - kMargin - 4515, 345);
+    txtSnooze->setFont(JapaneseFont(kMsPGothic, 9));
+    txtSnooze->setRange(kMinSnoozeMinutes, kMaxSnoozeMinutes);
+    txtSnooze->setSuffix(QStringLiteral("分"));
+    txtSnooze->setValue(content.snoozeMinutes);
+    txtSnooze->setAccessibleName(QStringLiteral("再通知までの分"));
+    txtSnooze->installEventFilter(this);
+    cmdSnooze->setVisible(content.snoozable);
+    txtSnooze->setVisible(content.snoozable);
+    setTabOrder(cmdClose, cmdSnooze);
+    setTabOrder(cmdSnooze, txtSnooze);
+
+    Timer.setSingleShot(true);
+    Timer.setInterval(kCloseAfterMs);
+    connect(&Timer, &QTimer::timeout, this, &frmMessage::Timer_Timer);
+
+    ApplyClockColours(clock, this, lblNow, txtMessage);
+    ApplyClockColours(clock, this, lblNow, lblMessage);
+    // The note has no colours of its own: the clock's text colour on the window's back.
+    SetWidgetColours(lblMessage2, clock.labelForeColour(), clock.windowBackColour());
+}
+
+bool frmMessage::run() {
+    m_closedByItself = false;
+    m_snoozed = false;
+    CenterForm(this);
+    Timer.start();
+    exec();
+    Timer.stop();
+    return m_closedByItself;
+}
+
+void frmMessage::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmMessage::Form_Activate() {
+    activateWindow();
+    cmdClose->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void frmMessage::cmdClose_Click() {
+    reject();
+}
+
+MessageWindowOutcome frmMessage::outcome() const {
+    MessageWindowOutcome o;
+    o.closedByItself = m_closedByItself;
+    o.snoozed = m_snoozed;
+    o.snoozeMinutes = txtSnooze->value();
+    return o;
+}
+
+bool frmMessage::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the minutes box means the minutes just typed: snooze with them.
+    if (watched == txtSnooze && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtSnooze->interpretText();
+            cmdSnooze->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMessage::cmdSnooze_Click() {
+    // Like 閉じる: the user was there, so no away mark.
+    m_snoozed = true;
+    reject();
+}
+
+void frmMessage::Timer_Timer() {
+    m_closedByItself = true;
+    accept();
+}

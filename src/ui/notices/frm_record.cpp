@@ -1,0 +1,89 @@
+#include "ui/notices/frm_record.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include "core/base/alarm_host.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "platform/twips_control.h"
+#include "platform/window_helpers.h"
+#include "core/base/kuroba.h"
+
+frmRecord::frmRecord(Kuroba& k, QWidget* parent)
+    : QDialog(parent),
+      m_k(k),
+      m_lstOld(MakeTwipsControl<QListWidget>(this, "lstOld", 120, 120, 7095, 3255)),
+      m_txtInfo(MakeTwipsControl<QPlainTextEdit>(this, "txtInfo", 120, 3480, 7095, 735)),
+      m_cmdDelete(MakeTwipsControl<QPushButton>(this, "cmdDelete", 3630, 4335, 1155, 375)),
+      m_cmdDeleteAll(MakeTwipsControl<QPushButton>(this, "cmdDeleteAll", 4860, 4335, 1155, 375)),
+      m_cmdClose(MakeTwipsControl<QPushButton>(this, "cmdClose", 6090, 4335, 1125, 375)) {
+    setWindowTitle(QStringLiteral("過去鳴ったアラーム"));
+    setFont(JapaneseFont(kMsPGothic, 9));  // the controls inherit it
+    ResizeTwips(this, 7335, 4830);
+    m_lstOld->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_txtInfo->setReadOnly(true);
+    m_cmdDelete->setText(QStringLiteral("消去(&C)"));
+    m_cmdDeleteAll->setText(QStringLiteral("全て消去(&A)"));
+    m_cmdClose->setText(QStringLiteral("閉じる(&C)"));
+    for (QPushButton* b : {m_cmdDelete, m_cmdDeleteAll, m_cmdClose}) b->setAutoDefault(false);
+
+    connect(m_lstOld, &QListWidget::itemClicked, this, &frmRecord::lstOld_Click);
+    connect(m_lstOld, &QListWidget::currentRowChanged, this, &frmRecord::lstOld_Click);
+    connect(m_cmdDelete, &QPushButton::clicked, this, &frmRecord::cmdDelete_Click);
+    connect(m_cmdDeleteAll, &QPushButton::clicked, this, &frmRecord::cmdDeleteAll_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
+    Form_Load();
+}
+
+void frmRecord::ApplyClockColoursFrom(const AlarmHost& clock) {
+    ApplyClockColours(clock, this, m_lstOld, m_txtInfo);
+}
+
+void frmRecord::ShowFromAlarmList(Kuroba& k, QWidget* parent) {
+    frmRecord window(k, parent);
+    if (k.host) window.ApplyClockColoursFrom(*k.host);
+    window.exec();
+}
+
+void frmRecord::Form_Load() {
+    CenterForm(this);
+    fillList();
+}
+
+// The lines live in k.HistoryLines; the list shows them afresh each time the window appears.
+void frmRecord::showEvent(QShowEvent* event) {
+    fillList();
+    QDialog::showEvent(event);
+}
+
+void frmRecord::fillList() {
+    const QSignalBlocker quiet(m_lstOld);
+    m_lstOld->clear();
+    m_lstOld->addItems(m_k.HistoryLines);
+}
+
+void frmRecord::lstOld_Click() {
+    if (QListWidgetItem* item = m_lstOld->currentItem()) m_txtInfo->setPlainText(item->text());
+}
+
+void frmRecord::cmdDelete_Click() {
+    QStringList kept;
+    for (int i = 0; i < m_k.HistoryLines.size(); ++i)
+        if (i >= m_lstOld->count() || !m_lstOld->item(i)->isSelected())
+            kept << m_k.HistoryLines.at(i);
+    m_k.HistoryLines = kept;
+    fillList();
+}
+
+void frmRecord::cmdDeleteAll_Click() {
+    m_k.HistoryLines.clear();
+    fillList();
+}
+
+void frmRecord::cmdClose_Click() {
+    hide();
+}

@@ -1,0 +1,213 @@
+#include "ui/settings/frm_about.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/admin/alarm_commit.h"
+#include "core/store/file_box.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "core/base/alarm_host.h"
+#include "core/engine/clock_tick.h"
+#include "platform/window_helpers.h"
+#include "core/store/autostart.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "core/store/settings_file.h"
+#include "core/store/settings_format.h"
+#include "core/store/shared_alarms.h"
+#include "core/store/startup.h"
+
+namespace {
+
+const QString kRestoreQuestion = QStringLiteral("本当に元に戻していいですか？");
+const QString kOwnFileNotShared =
+    QStringLiteral("この時計の設定ファイルは共有アラームファイルにできません。");
+const QString kAutostartFailed = QStringLiteral("ログイン時の起動を設定できませんでした。");
+const QString kSharedFileField = QStringLiteral("共有アラームファイル");
+
+}  // namespace
+
+frmAbout::frmAbout(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
+    buildControls();
+    connect(m_cmdRefIni, &QPushButton::clicked, this, &frmAbout::cmdRefIni_Click);
+    connect(m_cmdDefAlarm, &QPushButton::clicked, this, &frmAbout::cmdDefAlarm_Click);
+    connect(m_cmdNoSaveENd, &QPushButton::clicked, this, &frmAbout::cmdNoSaveENd_Click);
+    connect(m_Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
+    connect(m_cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
+    connect(m_chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
+    for (QLabel* swatch : m_lblColor) swatch->installEventFilter(this);
+    Form_Load();
+}
+
+void frmAbout::Form_Load() {
+    const bool hour24 = HasOption(m_k.OptionFlags, kOption24Hour);
+    m_opt24->setChecked(hour24);
+    m_opt12->setChecked(!hour24);
+    m_chkTopMost->setChecked(!HasOption(m_k.OptionFlags, kOptionNotOnTop));
+    if (m_k.host) {
+        const int32_t colours[] = {m_k.host->labelForeColour(), m_k.host->labelBackColour(),
+                                   m_k.host->windowBackColour()};
+        for (size_t i = 0; i < m_lblColor.size(); ++i) {
+            setSwatch(m_lblColor[i], colours[i]);
+        }
+    }
+    m_txtRefIni->setText(m_k.SharedAlarmFile);
+    showDefaultAlarm();
+    m_chkMBeep->setChecked(m_k.BeepOnce == 0);
+    m_chkAutostart->setChecked(AutostartEnabled());
+    CenterForm(this);
+}
+
+void frmAbout::showDefaultAlarm() {
+    const QString sound = m_k.AlarmCount > 0 ? m_k.Alarms[m_k.AlarmCount - 1].SoundFile : QString();
+    m_lblDefAlarm->setText(sound);
+    // A tip is read as markup when it looks like it: the path goes in escaped.
+    m_lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
+                                              : QStringLiteral("<p style='white-space:pre'>") +
+                                                    sound.toHtmlEscaped() + QStringLiteral("</p>"));
+}
+
+void frmAbout::lblColor_Click(int index) {
+    if (index < 0 || index >= static_cast<int>(m_lblColor.size())) return;
+    const int32_t colour = PickColor(m_k, swatchColour(m_lblColor[index]));
+    if (colour == -1) return;
+    setSwatch(m_lblColor[index], colour);
+    if (!m_k.host) return;
+    switch (index) {
+        case 0:
+            m_k.host->setLabelForeColour(colour);
+            break;
+        case 1:
+            m_k.host->setLabelBackColour(colour);
+            break;
+        default:
+            m_k.host->setWindowBackColour(colour);
+            break;
+    }
+}
+
+void frmAbout::cmdRefIni_Click() {
+    AddFileFilter(m_k, QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), QStringLiteral("zanbel.ini"));
+    QString name;
+    if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name) &&
+        refuseUnstorableSharedPath(name)) {
+        m_txtRefIni->setText(name);
+    }
+}
+
+void frmAbout::cmdDefAlarm_Click() {
+    if (m_k.AlarmCount < 1) return;
+    m_k.Alarms[m_k.AlarmCount - 1].GroupIndex = 0;
+    CommitAlarm(m_k, static_cast<int16_t>(m_k.AlarmCount - 1));
+    showDefaultAlarm();
+}
+
+void frmAbout::cmdNoSaveENd_Click() {
+    if (!m_k.prompter ||
+        !m_k.prompter->askOkCancel(kRestoreQuestion, Prompter::Icon::Exclamation)) {
+        return;
+    }
+    RestoreStartupState(m_k);
+    if (m_k.host) RefreshNextAlarm(m_k);
+    // The choices made in the dialog are dropped with it.
+    m_finished = true;
+    hide();
+}
+
+void frmAbout::Command1_Click() {
+    ReadAlarmAdditionFile(m_k);
+    if (m_k.host) RefreshNextAlarm(m_k);
+}
+
+// Takes effect at once: the entry is a file of the desktop's, not a choice of the settings file,
+// so neither closing nor the restore command touches it.
+void frmAbout::chkAutostart_Click() {
+    QString error;
+    const bool done =
+        m_chkAutostart->isChecked() ? EnableAutostart(m_k, &error) : DisableAutostart(&error);
+    if (!done && m_k.prompter)
+        m_k.prompter->tell(kAutostartFailed + QLatin1Char('\n') + error,
+                           Prompter::Icon::Exclamation);
+    m_chkAutostart->setChecked(AutostartEnabled());
+}
+
+void frmAbout::cmdHelp_Click() {
+    ShowHelp(m_k);
+}
+
+void frmAbout::cmdClose_Click() {
+    close();
+}
+
+void frmAbout::Form_Unload() {
+    int16_t flags = m_opt12->isChecked() ? 0 : kOption24Hour;
+    if (!m_chkTopMost->isChecked()) flags |= kOptionNotOnTop;
+    m_k.OptionFlags = flags;
+
+    const QString shared = m_txtRefIni->text();
+    if (shared != m_k.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
+        if (!shared.isEmpty() && shared == m_k.SettingsPath) {
+            if (m_k.prompter) m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
+        } else {
+            m_k.SharedAlarmFile = shared;
+            ReloadSharedAlarms(m_k);
+        }
+    }
+    m_k.BeepOnce = m_chkMBeep->isChecked() ? 0 : 1;
+    if (m_k.host) RefreshNextAlarm(m_k);
+}
+
+bool frmAbout::refuseUnstorableSharedPath(const QString& path) {
+    const QString reason = UnstorableTextReason(path, kSharedFileField);
+    if (reason.isEmpty()) return true;
+    if (m_k.prompter) m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
+    return false;
+}
+
+bool frmAbout::mayClose() {
+    if (m_finished || m_txtRefIni->text() == m_k.SharedAlarmFile ||
+        refuseUnstorableSharedPath(m_txtRefIni->text()))
+        return true;
+    // The dialog stays open until the path is fixed: nothing of it is stored meanwhile.
+    m_txtRefIni->setFocus();
+    m_txtRefIni->selectAll();
+    return false;
+}
+
+void frmAbout::unloadOnce() {
+    if (m_finished) return;
+    m_finished = true;
+    Form_Unload();
+}
+
+// 閉じる, the frame's close button and Escape all end here.
+void frmAbout::done(int result) {
+    if (!mayClose()) return;
+    unloadOnce();
+    QDialog::done(result);
+}
+
+void frmAbout::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) return event->ignore();
+    unloadOnce();
+    QDialog::closeEvent(event);
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (size_t i = 0; i < m_lblColor.size(); ++i) {
+            if (watched == m_lblColor[i]) {
+                lblColor_Click(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

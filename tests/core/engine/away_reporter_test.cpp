@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "core/engine/catch_up.h"
+#include "support/ticking_clock.h"
+
+namespace {
+
+TEST(AwayReporter, OrdinaryAlarmsLeaveTheAwayMarkAndAHistoryLine) {
+    struct Case {
+        QString message;
+        bool reported;
+    };
+    const Case cases[] = {{"会議", true}, {"#timesignal時報", false}, {"#defaultbeep", false}};
+    for (const Case& cs : cases) {
+        TickingClock c;
+        c.k.HistoryLines << "earlier";
+        c.host.minimized = true;
+        c.add(c.at(9, 0), cs.message, 0, -1, 0, 0, "/snd/x.wav");
+        AwayReporter away;
+        away.IntervalRingsMissed(c.k, 17);
+        c.k.Alarms[0].RingTime = c.at(10, 0);
+        away.OccurrenceMissed(c.k);
+        const QStringList expected =
+            cs.reported ? QStringList{"earlier", "上記のアラームは留守中に17回鳴っています。",
+                                      "1997年10月23日 木曜日 10時00分  会議  /snd/x.wav"}
+                        : QStringList{"earlier"};
+        EXPECT_EQ(c.k.HistoryLines, expected) << cs.message.toStdString();
+        EXPECT_EQ(c.host.midoku, cs.reported);
+        EXPECT_EQ(c.host.minimized, !cs.reported);
+    }
+}
+
+TEST(AwayReporter, ReportsGoPastTheRingLineLimit) {
+    TickingClock c;
+    for (int i = 0; i < 100; ++i) c.k.HistoryLines << QString::number(i);
+    c.add(c.at(9, 0), "会議");
+    AwayReporter away;
+    away.IntervalRingsMissed(c.k, 3);
+    EXPECT_EQ(c.k.HistoryLines.size(), 101);
+    EXPECT_EQ(c.k.HistoryLines.first(), "0");
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "core/media/media_warm_up.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/calendar.h"
+#include "core/base/media_backend.h"
+#include "core/base/alarm_table.h"
+#include "core/base/kuroba.h"
+
+namespace {
+
+// Counts warm-ups; every other call is out of place here.
+class WarmUpCounter final : public MediaBackend {
+public:
+    int warmUps = 0;
+    MediaFault openPlayback(const QString&) override { return unexpected(); }
+    MediaFault play() override { return unexpected(); }
+    MediaFault openRecording(const QString&) override { return unexpected(); }
+    MediaFault record() override { return unexpected(); }
+    void stop() override { unexpected(); }
+    MediaFault save(const QString&) override { return unexpected(); }
+    void close() override { unexpected(); }
+    MediaProgress progress() const override { return {}; }
+    void warmUp() override { ++warmUps; }
+
+private:
+    static MediaFault unexpected() {
+        ADD_FAILURE() << "the warm-up opened, played or closed something";
+        return MediaFault::None;
+    }
+};
+
+constexpr double kNow = 46000.5;  // a date value at noon
+constexpr double kSecond = 1.0 / 86400.0;
+
+Kuroba TableWithFirstRingIn(double seconds) {
+    Kuroba k;
+    for (double ring : {kNow + seconds * kSecond, kNow + 7.0, kLastDate}) {
+        k.WorkAlarm = AlarmRecord{};
+        k.WorkAlarm.RingTime = ring;
+        k.WorkAlarm.EndTime = ring;
+        k.WorkAlarm.Message = QStringLiteral("会議");
+        EXPECT_TRUE(AddAlarm(k));
+    }
+    SortAlarms(k);
+    return k;
+}
+
+struct Case {
+    const char* name;
+    double firstRingInSeconds;
+    bool warms;
+};
+
+class WarmUpBeforeNextAlarmTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WarmUpBeforeNextAlarmTest, WarmsOnlyWhenTheFirstAlarmIsNearOrOverdue) {
+    const Case& c = GetParam();
+    const Kuroba k = TableWithFirstRingIn(c.firstRingInSeconds);
+    EXPECT_EQ(NextAlarmRingsSoon(k, kNow), c.warms);
+    WarmUpCounter backend;
+    WarmUpBeforeNextAlarm(k, kNow, backend);
+    EXPECT_EQ(backend.warmUps, c.warms ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lead, WarmUpBeforeNextAlarmTest,
+    ::testing::Values(Case{"RingsInTenSeconds", 10, true},
+                      Case{"RingsJustInsideTheLead", kMediaWarmUpLeadSeconds - 1, true},
+                      Case{"RingsJustOutsideTheLead", kMediaWarmUpLeadSeconds + 5, false},
+                      Case{"RingsInAnHour", 3600, false}, Case{"OverdueAndHeldBack", -120, true}),
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
+
+TEST(WarmUpBeforeNextAlarm, OnlyTheDefaultAlarmOrNothingLoadsNothing) {
+    Kuroba empty;
+    WarmUpCounter backend;
+    WarmUpBeforeNextAlarm(empty, kNow, backend);
+    EXPECT_FALSE(NextAlarmRingsSoon(empty, kNow));
+
+    Kuroba onlyDefault;
+    onlyDefault.WorkAlarm.RingTime = kLastDate;
+    onlyDefault.WorkAlarm.EndTime = kLastDate;
+    onlyDefault.WorkAlarm.Message = QStringLiteral("#defaultbeep");
+    ASSERT_TRUE(AddAlarm(onlyDefault));
+    WarmUpBeforeNextAlarm(onlyDefault, kNow, backend);
+    EXPECT_EQ(backend.warmUps, 0);
+}
+
+}  // namespace

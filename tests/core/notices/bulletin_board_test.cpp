@@ -1,0 +1,103 @@
+#include "core/notices/bulletin_board.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "core/base/kuroba.h"
+#include "support/fake_host.h"
+
+namespace {
+
+struct Board {
+    FakeHost host;
+    Kuroba k;
+    int changes = 0;
+    Board() {
+        k.host = &host;
+        k.BulletinBoardChanged = [this] { ++changes; };
+    }
+    void fill(const QStringList& texts) {
+        for (const QString& t : texts) ASSERT_TRUE(PostBulletin(k, t, 100 + t.size()));
+        changes = 0;
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (int i = 0; i < k.BulletinCount; ++i) out << k.BulletinText[i];
+        return out;
+    }
+};
+
+TEST(BulletinBoard, PostFillsTheNextSlotEndsAStoppedDisplayAndAnnouncesIt) {
+    Board b;
+    b.fill({"a"});
+    b.k.DispStop = true;
+    b.host.disp = "- 停止中 -";
+    EXPECT_TRUE(PostBulletin(b.k, "会議", 35000.5));
+    EXPECT_EQ(b.k.BulletinCount, 2);
+    EXPECT_EQ(b.k.BulletinText[1], "会議");
+    EXPECT_EQ(b.k.BulletinExpiry[1], 35000.5);
+    EXPECT_FALSE(b.k.DispStop);
+    EXPECT_EQ(b.host.disp, "- 新しい掲示が出ました -");
+    EXPECT_EQ(b.changes, 1);
+}
+
+TEST(BulletinBoard, PostIntoABoardOfFifteenIsRefusedAndChangesNothing) {
+    Board b;
+    QStringList fifteen;
+    for (int i = 0; i < 15; ++i) fifteen << QString::number(i);
+    b.fill(fifteen);
+    b.k.DispStop = true;
+    b.host.disp = "old";
+    b.k.BulletinText[15] = "stale";
+    EXPECT_FALSE(PostBulletin(b.k, "one too many", 1));
+    EXPECT_EQ(b.k.BulletinCount, 15);
+    EXPECT_EQ(b.k.BulletinText[15], "stale");
+    EXPECT_TRUE(b.k.DispStop);
+    EXPECT_EQ(b.host.disp, "old");
+    EXPECT_EQ(b.changes, 0);
+}
+
+TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
+    struct Case {
+        QStringList board;
+        int index;
+        QStringList after;
+        bool changed;
+    };
+    const Case cases[] = {
+        {{"A", "B", "C", "D"}, 1, {"A", "D", "C"}, true},
+        {{"A", "B", "C", "D"}, 0, {"D", "B", "C"}, true},
+        {{"A", "B", "C", "D"}, 3, {"A", "B", "C"}, true},
+        {{"A"}, 0, {}, true},
+        {{"A", "B"}, 2, {"A", "B"}, false},
+        {{"A", "B"}, -1, {"A", "B"}, false},
+        {{}, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        b.fill(c.board);
+        const double movedExpiry = c.board.isEmpty() ? 0 : b.k.BulletinExpiry[c.board.size() - 1];
+        RemoveBulletin(b.k, c.index);
+        EXPECT_EQ(b.texts(), c.after) << c.board.join(',').toStdString() << " - " << c.index;
+        EXPECT_EQ(b.changes, c.changed ? 1 : 0);
+        if (c.changed && c.index < b.k.BulletinCount) {
+            EXPECT_EQ(b.k.BulletinExpiry[c.index], movedExpiry);
+        }
+    }
+}
+
+TEST(BulletinBoard, FindMatchesTextAndExpiryTogether) {
+    Board b;
+    ASSERT_TRUE(PostBulletin(b.k, "x", 10));
+    ASSERT_TRUE(PostBulletin(b.k, "x", 20));
+    ASSERT_TRUE(PostBulletin(b.k, "y", 10));
+    EXPECT_EQ(FindBulletin(b.k, "x", 20), 1);
+    EXPECT_EQ(FindBulletin(b.k, "y", 10), 2);
+    EXPECT_EQ(FindBulletin(b.k, "y", 20), -1);
+    RemoveBulletin(b.k, 1);
+    EXPECT_EQ(FindBulletin(b.k, "y", 10), 1);
+    EXPECT_EQ(FindBulletin(b.k, "x", 20), -1);
+}
+
+}  // namespace

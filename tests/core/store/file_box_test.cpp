@@ -1,0 +1,199 @@
+#include "core/store/file_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/base/directory_of.h"
+#include "core/base/kuroba.h"
+#include "support/fake_file_picker.h"
+#include "support/scripted_prompter.h"
+
+namespace {
+
+using Outcome = FilePicker::Outcome;
+
+class FileBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        k.picker = &picker;
+        k.prompter = &prompter;
+    }
+    QString makeFile(const QString& name) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+        return path;
+    }
+
+    QTemporaryDir dir;
+    FakeFilePicker picker;
+    ScriptedPrompter prompter;
+    Kuroba k;
+};
+
+TEST_F(FileBoxTest, FiltersKeepTheirOrderAndAreUsedUpByOneDialog) {
+    AddFileFilter(k, QStringLiteral("すべてのファイル"), QStringLiteral("*.*"));
+    AddFileFilter(k, QStringLiteral("WAVEサウンド"), QStringLiteral("*.wav"));
+    EXPECT_EQ(k.PendingFilter,
+              QStringLiteral("すべてのファイル(*.*)|*.*|WAVEサウンド(*.wav)|*.wav|"));
+
+    QString name;
+    OpenFileDialog(k, QStringLiteral("最初"), name);
+    OpenFileDialog(k, QStringLiteral("二回目"), name);
+
+    ASSERT_EQ(picker.openCalls.size(), 2u);
+    EXPECT_EQ(picker.openCalls[0].title, QStringLiteral("最初"));
+    EXPECT_EQ(picker.openCalls[0].nameFilters,
+              QStringList({QStringLiteral("すべてのファイル (*)"),
+                           QStringLiteral("WAVEサウンド (*.wav)")}));
+    EXPECT_TRUE(picker.openCalls[1].nameFilters.isEmpty());
+    EXPECT_TRUE(k.PendingFilter.isEmpty());
+}
+
+TEST(QtNameFiltersTest, TurnsFilterTextIntoQtFilters) {
+    struct Case {
+        const char* text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"WAVEサウンド(*.wav)|*.wav|", {QStringLiteral("WAVEサウンド (*.wav)")}},
+        {"音(*.wav;*.mid)|*.wav;*.mid|", {QStringLiteral("音 (*.wav *.mid)")}},
+        {"Plain text|*.txt|", {QStringLiteral("Plain text (*.txt)")}},
+        {"|*.kra|", {QStringLiteral("*.kra")}},
+        {"A(*.a)|*.a|B(*.b)|*.b|", {QStringLiteral("A (*.a)"), QStringLiteral("B (*.b)")}},
+        {"broken(*.x)|", {}},  // a description without its pattern is no filter
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtNameFilters(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST_F(FileBoxTest, ChoosingAndCancellingFollowTheInitialName) {
+    const QString existing = makeFile(QStringLiteral("there.wav"));
+    const QString other = makeFile(QStringLiteral("other.wav"));
+    const QString deleted = dir.filePath(QStringLiteral("deleted.wav"));
+    const QString typed = dir.filePath(QStringLiteral("new.wav"));
+    QString backslashed = QDir::fromNativeSeparators(other);
+    backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    struct Case {
+        const char* what;
+        QString initial;
+        FilePicker::OpenResult answer;
+        bool result;
+        QString name;
+        QStringList messages;
+    };
+    const QString nf = QStringLiteral("が見つかりません");
+    const Case cases[] = {
+        {"existing initial, another file", existing, {Outcome::Chosen, other}, true, other, {}},
+        {"deleted initial, opened again",
+         deleted,
+         {Outcome::Chosen, deleted},
+         false,
+         deleted,
+         {deleted + nf}},
+        {"existing initial, name of no file",
+         existing,
+         {Outcome::Chosen, typed},
+         false,
+         existing,
+         {typed + nf}},
+        {"empty initial, new name", QString(), {Outcome::Chosen, typed}, true, typed, {}},
+        {"empty initial, cancel", QString(), {Outcome::Cancelled, {}}, false, QString(), {}},
+        {"existing initial, cancel", existing, {Outcome::Cancelled, {}}, true, existing, {}},
+        {"deleted initial, cancel",
+         deleted,
+         {Outcome::Cancelled, {}},
+         false,
+         deleted,
+         {deleted + nf}},
+        {"empty name accepted", existing, {Outcome::Chosen, QString()}, false, QString(), {}},
+        {"backslash path", existing, {Outcome::Chosen, backslashed}, true, backslashed, {}},
+    };
+    for (const Case& c : cases) {
+        prompter.shown.clear();
+        picker.openAnswers = {c.answer};
+        QString name = c.initial;
+        EXPECT_EQ(OpenFileDialog(k, QStringLiteral("t"), name), c.result) << c.what;
+        EXPECT_EQ(name, c.name) << c.what;
+        EXPECT_EQ(prompter.shown, c.messages) << c.what;
+        EXPECT_EQ(picker.openCalls.back().initialName, c.initial) << c.what;
+    }
+}
+
+TEST_F(FileBoxTest, DialogThatCannotShowIsRetriedFromTheCurrentDirectoryWithoutFilters) {
+    const QString chosen = makeFile(QStringLiteral("found.mid"));
+    const QString gone = QStringLiteral("/no/such/folder/a.wav");
+    AddFileFilter(k, QStringLiteral("MIDIシーケンサ"), QStringLiteral("*.mid"));
+    picker.openAnswers = {{Outcome::Failed, {}}, {Outcome::Chosen, chosen}};
+
+    QString name = gone;
+    EXPECT_TRUE(OpenFileDialog(k, QStringLiteral("t"), name));
+    EXPECT_EQ(name, chosen);
+    EXPECT_EQ(prompter.shown, QStringList({gone + QStringLiteral("が見つかりません")}));
+    ASSERT_EQ(picker.openCalls.size(), 2u);
+    EXPECT_EQ(picker.openCalls[0].nameFilters.size(), 1);
+    EXPECT_EQ(picker.openCalls[1].initialName, QDir::currentPath());
+    EXPECT_TRUE(picker.openCalls[1].nameFilters.isEmpty());
+}
+
+TEST_F(FileBoxTest, DialogThatNeverShowsEndsAfterOneRetry) {
+    picker.openAnswers = {{Outcome::Failed, {}}, {Outcome::Failed, {}}, {Outcome::Failed, {}}};
+    QString name = QStringLiteral("/no/such/folder/a.wav");
+    EXPECT_FALSE(OpenFileDialog(k, QStringLiteral("t"), name));
+    EXPECT_EQ(picker.openCalls.size(), 2u);
+    EXPECT_EQ(prompter.shown.size(), 2);
+}
+
+TEST_F(FileBoxTest, PickColorGivesMinusOneOnCancelAndLeavesTheOpenDialogAlone) {
+    picker.colourAnswers = {std::nullopt, 0x00336699};
+    EXPECT_EQ(PickColor(k, 0x00112233), -1);
+    EXPECT_EQ(PickColor(k, 0x00445566), 0x00336699);
+    EXPECT_EQ(picker.colourCalls, (std::vector<int32_t>{0x00112233, 0x00445566}));
+
+    // A cancelled colour dialog does not turn a later cancelled open dialog into a failure.
+    const QString existing = makeFile(QStringLiteral("keep.wav"));
+    QString name = existing;
+    EXPECT_TRUE(OpenFileDialog(k, QStringLiteral("t"), name));
+    EXPECT_EQ(name, existing);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(FileBoxTest, HelpOpensTheHelpFileOrSaysWhyNot) {
+    k.HelpFile = dir.filePath(QStringLiteral("zanbel.hlp"));
+    ShowHelp(k);
+    EXPECT_TRUE(picker.helpOpened.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("が見つかりません")));
+
+    makeFile(QStringLiteral("zanbel.hlp"));
+    prompter.shown.clear();
+    ShowHelp(k);
+    EXPECT_EQ(picker.helpOpened, QStringList({k.HelpFile}));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    picker.helpOpens = false;
+    ShowHelp(k);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("開けませんでした")));
+}
+
+TEST(DirectoryOfTest, CutsBehindTheLastSeparator) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Program Files\\Pellory\\default.wav", "C:\\Program Files\\Pellory\\"},
+        {"/home/u/sounds/bell.wav", "/home/u/sounds/"},
+        {"C:\\sounds\\", "C:\\sounds\\"},
+        {"/home/u/mixed\\name.wav", "/home/u/mixed\\"},
+        {"bell.wav", ""},
+        {"", ""},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(DirectoryOf(QString::fromUtf8(path)), QString::fromUtf8(expected)) << path;
+}
+
+}  // namespace

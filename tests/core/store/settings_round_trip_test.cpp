@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "core/base/calendar.h"
+#include "core/base/cp932.h"
+#include "core/store/settings_file.h"
+#include "support/settings_env.h"
+
+namespace {
+
+AlarmRecord record(double ring, double step, double mask, double end, double period,
+                   const QString& sound, const QString& message, int32_t group) {
+    return AlarmRecord{ring, step, mask, end, period, sound, message, group};
+}
+
+void add(Kuroba& k, const AlarmRecord& r) {
+    k.WorkAlarm = r;
+    ASSERT_TRUE(AddAlarm(k));
+}
+
+TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
+    const double t = MakeDate(2031, 4, 5) + MakeTime(9, 30, 0);
+    const AlarmRecord daily =
+        record(t, 1 + MakeTime(12, 0, 0), 0, kForeverDate + 10, 2,
+               QStringLiteral("/home/u/音/bell.wav"), QStringLiteral("会議の時間です"), 0);
+    const AlarmRecord weekday = record(t + 1, 3 * 512 + 430 + MakeTime(1, 15, 0), 0x1F82, t + 400,
+                                       512 + 3, QString(), QStringLiteral("第一月曜日"), 2);
+    const AlarmRecord shared =
+        record(t + 2, 0, 0, t + 2, 0, QString(), QStringLiteral("共有の予定"), 1);
+    const AlarmRecord signal = record(t + 3, MakeTime(1, 0, 0), 0, t + 30, 0, QString(),
+                                      QStringLiteral("#timesignal時報"), 3);
+    const AlarmRecord fallback =
+        record(kLastDate, 0, 0, kLastDate, 0, QStringLiteral("/opt/pellory/default.wav"),
+               QStringLiteral("#defaultbeep"), 0);
+
+    QByteArray saved;
+    {
+        SettingsEnv env;
+        Kuroba& k = env.k;
+        k.OptionFlags = 0x0123;  // bits 0, 1 and 8 stay; bit 5 is always cleared
+        k.AmText = QStringLiteral("あさ");
+        k.PmText = QStringLiteral("よる");
+        k.Hour24Text = QStringLiteral("時刻");
+        k.SharedAlarmFile = QStringLiteral("/mnt/共有/zanbel.ini");
+        k.SharedDoneTime = t - 0.25;
+        k.BeepOnce = 1;
+        k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ"),
+                    QStringLiteral("仕事"), QStringLiteral("家族")};
+        k.GroupCount = 4;
+        k.SharedGroupIndex = 1;
+        for (const AlarmRecord& r : {daily, weekday, shared, signal, fallback}) add(k, r);
+        k.HistoryLines = {QStringLiteral("2031年4月4日 金曜日 午前9時30分  会議  "),
+                          QStringLiteral("上記のアラームは留守中に3回鳴っています。"), QString()};
+        k.BulletinCount = 2;
+        k.BulletinText[0] = QStringLiteral("ゴミの日");
+        k.BulletinExpiry[0] = t + 0.5;
+        k.BulletinText[1] = QStringLiteral("回覧板");
+        k.BulletinExpiry[1] = t + 7;
+        env.host.clockVisible = false;  // compact layout
+        env.host.left = 2010;
+        env.host.top = 3020;
+        env.host.fore = 0x00FFFF;
+        env.host.back = 0x123456;
+        env.host.windowBack = 0x654321;
+        QString error;
+        ASSERT_TRUE(SaveSettingsFile(k, &error)) << error.toStdString();
+        saved = env.get(QStringLiteral("zanbel.ini"));
+    }
+
+    SettingsEnv env;
+    env.put(QStringLiteral("zanbel.ini"), saved);
+    env.loadSettings();
+    const Kuroba& k = env.k;
+    EXPECT_EQ(k.OptionFlags, static_cast<int16_t>(0x8113));
+    EXPECT_EQ(k.AmText, QStringLiteral("あさ"));
+    EXPECT_EQ(k.PmText, QStringLiteral("よる"));
+    EXPECT_EQ(k.Hour24Text, QStringLiteral("時刻"));
+    EXPECT_EQ(k.WindowLeft, 2010.0f);
+    EXPECT_EQ(k.WindowTop, 3020.0f);
+    EXPECT_EQ(k.TextColor, 0x00FFFF);
+    EXPECT_EQ(k.LabelBackColor, 0x123456);
+    EXPECT_EQ(k.WindowBackColor, 0x654321);
+    EXPECT_EQ(k.SharedAlarmFile, QStringLiteral("/mnt/共有/zanbel.ini"));
+    EXPECT_EQ(k.SharedDoneTime, t - 0.25);
+    EXPECT_EQ(k.BeepOnce, 1);
+    EXPECT_EQ(k.SharedGroupIndex, kNoSharedGroup);
+
+    AlarmRecord weekdayAfter = weekday;
+    weekdayAfter.GroupIndex = 1;
+    AlarmRecord signalAfter = signal;
+    signalAfter.GroupIndex = 2;
+    const std::vector<AlarmRecord> expected{daily, weekdayAfter, signalAfter, fallback};
+    ASSERT_EQ(k.AlarmCount, 4);
+    EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + 4), expected);
+    EXPECT_EQ(k.Groups, (QStringList{QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"),
+                                     QStringLiteral("家族")}));
+    EXPECT_EQ(k.GroupCount, 3);
+    EXPECT_EQ(k.HistoryLines.size(), 3);
+    EXPECT_EQ(k.HistoryLines.value(1), QStringLiteral("上記のアラームは留守中に3回鳴っています。"));
+    EXPECT_EQ(k.HistoryLines.value(2), QString());
+    ASSERT_EQ(k.BulletinCount, 2);
+    EXPECT_EQ(k.BulletinText[0], QStringLiteral("ゴミの日"));
+    EXPECT_EQ(k.BulletinExpiry[0], t + 0.5);
+    EXPECT_EQ(k.BulletinText[1], QStringLiteral("回覧板"));
+    EXPECT_EQ(k.BulletinExpiry[1], t + 7);
+    // The compact layout and the colours go back onto the window.
+    EXPECT_EQ(env.host.dateCaptions, QStringList{QStringLiteral("MINI")});
+    EXPECT_EQ(env.host.fore, 0x00FFFF);
+    EXPECT_EQ(env.host.back, 0x123456);
+    EXPECT_EQ(env.host.windowBack, 0x654321);
+    EXPECT_EQ(env.host.left, 2010);
+    EXPECT_EQ(env.host.top, 3020);
+}
+
+TEST(SettingsRoundTrip, AMessageOver1023BytesIsLostAloneAndTheRestStaysReadable) {
+    const QString longMessage(700, QChar(0x3042));  // 1400 bytes in the file
+    QByteArray saved;
+    {
+        SettingsEnv env;
+        env.k.GroupCount = 1;
+        env.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
+        add(env.k, record(10, 0, 0, 10, 0, QStringLiteral("a.wav"), longMessage, 0));
+        add(env.k, record(20, 0, 0, 20, 0, QStringLiteral("b.wav"), QStringLiteral("後"), 0));
+        env.k.HistoryLines = {QStringLiteral("履歴")};
+        ASSERT_TRUE(SaveSettingsFile(env.k));
+        saved = env.get(QStringLiteral("zanbel.ini"));
+    }
+    EXPECT_TRUE(saved.contains(EncodeCp932(longMessage)));  // written as it is
+
+    SettingsEnv env;
+    env.put(QStringLiteral("zanbel.ini"), saved);
+    env.loadSettings();
+    ASSERT_EQ(env.k.AlarmCount, 2);
+    EXPECT_EQ(env.k.Alarms[0].SoundFile, QStringLiteral("a.wav"));
+    EXPECT_EQ(env.k.Alarms[0].Message, QString());
+    EXPECT_EQ(env.k.Alarms[1].Message, QStringLiteral("後"));
+    EXPECT_EQ(env.k.HistoryLines, QStringList{QStringLiteral("履歴")});
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+#include "core/base/calendar.h"
+#include "core/base/kuroba.h"
+#include "support/qstring_printer.h"
+#include "support/table_messages.h"
+
+// Fills a Kuroba with named groups, alarms on consecutive days of January 2030 at 9:00, and the
+// default alarm at the end, the way start-up leaves the table.
+struct AlarmSpec {
+    const char* message;
+    int group;
+};
+
+inline double DayAt(int day, int hour = 9, int minute = 0) {
+    return MakeDate(2030, 1, day) + MakeTime(hour, minute, 0);
+}
+
+inline AlarmRecord MakeRecord(double ring, const QString& message, int group) {
+    AlarmRecord a;
+    a.RingTime = ring;
+    a.EndTime = ring;
+    a.Message = message;
+    a.GroupIndex = group;
+    a.SoundFile = QStringLiteral("/sounds/") + message + QStringLiteral(".wav");
+    return a;
+}
+
+inline AlarmRecord DefaultAlarm() {
+    AlarmRecord d = MakeRecord(MakeDate(9999, 12, 31) + MakeTime(23, 59, 59),
+                               QStringLiteral("#defaultbeep"), 0);
+    d.SoundFile = QStringLiteral("/prog/default.wav");
+    return d;
+}
+
+inline void FillTable(Kuroba& k, const QStringList& groups, std::initializer_list<AlarmSpec> alarms,
+                      int sharedGroup = -1) {
+    k.Groups = groups;
+    k.GroupCount = static_cast<int32_t>(groups.size());
+    k.SharedGroupIndex = sharedGroup < 0 ? kNoSharedGroup : sharedGroup;
+    k.Alarms.clear();
+    k.AlarmCount = 0;
+    int day = 1;
+    for (const AlarmSpec& s : alarms) {
+        k.WorkAlarm = MakeRecord(DayAt(day++), QString::fromUtf8(s.message), s.group);
+        AddAlarm(k);
+    }
+    k.WorkAlarm = DefaultAlarm();
+    AddAlarm(k);
+}
+
+// The messages of the live records in table order, and the group of each.
+inline QStringList Messages(const Kuroba& k) { return AlarmMessages(k); }
+
+inline int GroupOf(const Kuroba& k, const QString& message) {
+    for (int32_t i = 0; i < k.AlarmCount; ++i)
+        if (k.Alarms[static_cast<size_t>(i)].Message == message)
+            return k.Alarms[static_cast<size_t>(i)].GroupIndex;
+    return -100;
+}

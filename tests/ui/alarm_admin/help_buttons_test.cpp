@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "ui/alarm_admin/frm_alarms.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "support/table_builder.h"
+#include "ui/settings/frm_about.h"
+#include "core/store/program_paths.h"
+#include "core/store/startup.h"
+#include "support/fake_file_picker.h"
+#include "support/fake_host.h"
+#include "support/platform_fakes.h"
+#include "support/scripted_prompter.h"
+
+namespace {
+
+// Every window's "?" opens the manual that the build laid beside the executable, so a copy run
+// from its build folder has its help.
+TEST(HelpButtons, EveryQuestionMarkOpensTheManualBesideTheExecutable) {
+    const QString exeDir = QFileInfo(QStringLiteral(PELLORY_BINARY_PATH)).absolutePath();
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<QWidget>(Kuroba&)> open;
+    } windows[] = {
+        {"registration",
+         [](Kuroba& k) {
+             k.WorkAlarm = k.Alarms[0];
+             auto form = std::make_unique<frmMount>(k);
+             form->Form_Load();
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"alarm list", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmAlarms(k)); }},
+        {"settings", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmAbout(k)); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        Kuroba k;
+        FakeHost host;
+        ScriptedPrompter prompter;
+        FakeFilePicker picker;
+        CountingBeeper beeper;
+        k.host = &host;
+        k.prompter = &prompter;
+        k.picker = &picker;
+        k.beeper = &beeper;
+        FixStartupPaths(k, ProgramPaths::Beside(exeDir));
+        FillTable(k, {QStringLiteral("一般")}, {{"a", 0}});
+        EXPECT_EQ(k.HelpFile, exeDir + QStringLiteral("/manual/index.html"));
+        EXPECT_TRUE(QFileInfo(k.HelpFile).isFile()) << "no manual beside the executable";
+
+        const std::unique_ptr<QWidget> window = w.open(k);
+        window->show();
+        QPushButton* help = nullptr;
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("?")) {
+                EXPECT_EQ(help, nullptr) << "more than one ? button";
+                help = b;
+            }
+        ASSERT_NE(help, nullptr);
+        QTest::mouseClick(help, Qt::LeftButton);
+        EXPECT_EQ(picker.helpOpened, QStringList{k.HelpFile});
+        EXPECT_TRUE(prompter.shown.isEmpty())
+            << prompter.shown.join(QLatin1Char('|')).toStdString();
+        window->hide();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include "ui/clock_window/frm_kuroba.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "support/clock_fixture.h"
+#include "ui/clock_window/mouse_label.h"
+#include "ui/clock_window/skin_button.h"
+#include "core/engine/clock_tick.h"
+#include "core/engine/sound.h"
+#include "platform/twips.h"
+#include "core/store/top_most.h"
+#include "support/platform_fakes.h"
+#include "support/scripted_media_backend.h"
+
+namespace {
+
+using ClockWindow = ClockWindowTest;
+
+TEST_F(ClockWindow, ControlsStandWhereTheDesignPutsThem) {
+    const struct {
+        QWidget* w;
+        int left, top, width, height;
+    } cases[] = {
+        {clock->lblDate, 60, 60, 2115, 195},    {clock->lblAMPM, 60, 255, 2115, 315},
+        {clock->lblDisp, 60, 510, 2115, 255},   {clock->cmdSet, 60, 720, 405, 300},
+        {clock->cmdMount, 480, 720, 450, 300},  {clock->cmdMin, 1680, 720, 255, 300},
+        {clock->cmdQuit, 1920, 720, 255, 300},  {clock->Label1, 60, 1020, 192, 192},
+        {clock->lblNext, 240, 1020, 1935, 255}, {clock->lblMidoku, 60, 1020, 2115, 255},
+    };
+    for (const auto& c : cases) {
+        const QRect expected(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
+                             TwipsToPixels(c.height));
+        EXPECT_EQ(c.w->geometry(), expected)
+            << c.w->metaObject()->className() << " " << c.left << "," << c.top;
+    }
+    EXPECT_EQ(clock->size(), QSize(TwipsToPixels(2235), TwipsToPixels(1350)));
+    EXPECT_EQ(clock->minimumSize(), clock->maximumSize());
+    EXPECT_EQ(clock->lblAMPM->font().pointSizeF(), 13.5);
+    EXPECT_TRUE(clock->lblAMPM->font().bold());
+    for (QWidget* w : {static_cast<QWidget*>(clock->lblDate), static_cast<QWidget*>(clock->lblDisp), static_cast<QWidget*>(clock->lblNext),
+                       static_cast<QWidget*>(clock->Label1)})
+        EXPECT_EQ(w->font().pointSizeF(), 9.0);
+    EXPECT_EQ(clock->Label1->text(), QStringLiteral("次"));
+    EXPECT_EQ(clock->lblMidoku->text(), QStringLiteral("留守中にｱﾗｰﾑが鳴りました"));
+    EXPECT_TRUE(clock->lblMidoku->isHidden());
+    EXPECT_EQ(WidgetForeColour(clock->Label1), VbRgb(255, 255, 255));
+    EXPECT_EQ(WidgetBackColour(clock->Label1), VbRgb(64, 64, 64));
+}
+
+TEST_F(ClockWindow, StartUpFixesTheMetricsOfTheDesign) {
+    EXPECT_EQ(k.FullWidth, 2235);
+    EXPECT_EQ(k.FullHeight, 1350);
+    EXPECT_EQ(k.CompactHeight, 321);
+    EXPECT_EQ(k.ProgramDir, DirectoryPrefix(dir.path()));
+    EXPECT_TRUE(clock->Timer->isActive());
+    EXPECT_EQ(clock->Timer->interval(), 2000);
+    ASSERT_GE(k.AlarmCount, 1);
+    EXPECT_EQ(k.Alarms[k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
+}
+
+// The labels take the configured colours as a set; the clock reads them back from lblAMPM.
+TEST_F(ClockWindow, LabelColoursFollowTheSettings) {
+    clock->setLabelForeColour(VbRgb(10, 20, 30));
+    clock->setLabelBackColour(VbRgb(200, 100, 50));
+    clock->setWindowBackColour(VbRgb(1, 2, 3));
+    for (QWidget* l : {static_cast<QWidget*>(clock->lblAMPM), static_cast<QWidget*>(clock->lblDate), static_cast<QWidget*>(clock->lblDisp),
+                       static_cast<QWidget*>(clock->lblNext)}) {
+        EXPECT_EQ(WidgetForeColour(l), VbRgb(10, 20, 30));
+        EXPECT_EQ(WidgetBackColour(l), VbRgb(200, 100, 50));
+    }
+    EXPECT_EQ(clock->labelForeColour(), VbRgb(10, 20, 30));
+    EXPECT_EQ(clock->labelBackColour(), VbRgb(200, 100, 50));
+    EXPECT_EQ(clock->windowBackColour(), VbRgb(1, 2, 3));
+    EXPECT_EQ(WidgetBackColour(clock->Label1), VbRgb(64, 64, 64));
+}
+
+TEST_F(ClockWindow, PositionAndSizeAreInTwips) {
+    clock->moveWindow(1500, 3000);
+    EXPECT_EQ(clock->pos(), QPoint(100, 200));
+    EXPECT_EQ(clock->windowLeft(), 1500);
+    EXPECT_EQ(clock->windowTop(), 3000);
+    clock->resizeWindow(2235, 321);
+    EXPECT_EQ(clock->height(), 21);
+    EXPECT_EQ(clock->windowWidth(), 2235);
+}
+
+// Top-most on and off keeps the window shown where it stands; the option bit withdraws it.
+TEST_F(ClockWindow, TopMostKeepsThePosition) {
+    clock->show();
+    clock->move(120, 80);
+    const struct {
+        int16_t options;
+        bool on, topMost;
+    } cases[] = {{0, true, true}, {0, false, false}, {0x0002, true, false}, {0x0002, false, false}};
+    for (const auto& c : cases) {
+        k.OptionFlags = c.options;
+        SetTopMost(k, c.on);
+        EXPECT_EQ(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topMost)
+            << c.options << " " << c.on;
+        EXPECT_TRUE(clock->isVisible());
+        EXPECT_EQ(clock->pos(), QPoint(120, 80));
+    }
+}
+
+TEST_F(ClockWindow, CaptionBringsTheTitleBar) {
+    EXPECT_TRUE(clock->windowFlags().testFlag(Qt::FramelessWindowHint));
+    for (const QString& caption :
+         {QStringLiteral("この部分をつかんで移動"), QStringLiteral(" "), QString()}) {
+        clock->setWindowCaption(caption);
+        EXPECT_EQ(clock->windowCaption(), caption);
+        EXPECT_EQ(clock->windowTitle(), caption);
+        EXPECT_EQ(clock->windowFlags().testFlag(Qt::FramelessWindowHint), caption.isEmpty());
+        EXPECT_FALSE(clock->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(clock->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
+}
+
+// Presses on the window's background and on the clock line start a move with any button,
+// on the date line with the left button only; the other labels keep their presses.
+TEST_F(ClockWindow, PressesThatStartAMove) {
+    clock->show();
+    const QPoint background = clock->cmdMount->geometry().topRight() + QPoint(20, 5);
+    const struct {
+        QWidget* w;
+        QPoint at;
+        Qt::MouseButton button;
+        bool moves;
+    } cases[] = {
+        {clock.get(), background, Qt::LeftButton, true},
+        {clock.get(), background, Qt::RightButton, true},
+        {clock->lblAMPM, {10, 5}, Qt::LeftButton, true},
+        {clock->lblAMPM, {10, 5}, Qt::RightButton, true},
+        {clock->lblDate, {10, 5}, Qt::LeftButton, true},
+        {clock->lblDate, {10, 5}, Qt::RightButton, false},
+        {clock->lblNext, {10, 5}, Qt::LeftButton, false},
+        {clock->Label1, {5, 5}, Qt::LeftButton, false},
+        {clock->lblDisp, {10, 5}, Qt::LeftButton, false},
+    };
+    for (const auto& c : cases) {
+        clock->setWindowCaption(QString());
+        clock->move(200, 150);
+        k.LastLeft = k.LastTop = -1;
+        QTest::mousePress(c.w, c.button, {}, c.at);
+        const bool moving = clock->windowCaption() == QStringLiteral("この部分をつかんで移動");
+        EXPECT_EQ(moving, c.moves) << c.w->metaObject()->className() << " " << c.button;
+        if (moving) {
+            EXPECT_EQ(k.LastLeft, 200 * 15);
+            EXPECT_EQ(k.LastTop, 150 * 15);
+        }
+        QTest::mouseRelease(c.w, c.button, {}, c.at);
+    }
+}
+
+// A drag from the clock line carries the window along; a shaky click leaves it in place.
+TEST_F(ClockWindow, DragFromTheClockLineMovesTheWindow) {
+    clock->show();
+    clock->move(200, 150);
+    const QPointF press = clock->lblAMPM->mapToGlobal(QPointF(10, 5));
+    QTest::mousePress(clock->lblAMPM, Qt::LeftButton, {}, QPoint(10, 5));
+    const QPoint atPress = clock->geometry().topLeft();
+    const auto dragBy = [&](QPointF delta) {
+        QMouseEvent drag(QEvent::MouseMove, QPointF(10, 5) + delta, press + delta, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(clock->lblAMPM, &drag);
+    };
+    dragBy(QPointF(2, 1));
+    EXPECT_EQ(clock->geometry().topLeft(), atPress);
+    dragBy(QPointF(60, 40));
+    const QPoint moved = clock->geometry().topLeft() - atPress;
+    // The offscreen platform puts a frame round a captioned window; allow for its margin.
+    EXPECT_NEAR(moved.x(), 60, 3);
+    EXPECT_NEAR(moved.y(), 40, 3);
+    QTest::mouseRelease(clock->lblAMPM, Qt::LeftButton, {}, QPoint(70, 45));
+}
+
+TEST_F(ClockWindow, CompactButtonShrinksToTheDateLine) {
+    QTest::mouseClick(clock->cmdMin, Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_TRUE(clock->lblAMPM->isHidden());
+    EXPECT_FALSE(clock->isClockVisible());
+    EXPECT_EQ(clock->height(), TwipsToPixels(k.CompactHeight));
+    EXPECT_EQ(clock->windowWidth(), k.FullWidth);
+}
+
+// The clock line comes back at once; the full height with the first tick that finds the
+// window still, which is the same tick unless the window has just been moved.
+TEST_F(ClockWindow, DoubleClickOnTheDateLineRestoresTheClockLine) {
+    clock->show();
+    for (bool justMoved : {false, true}) {
+        SCOPED_TRACE(justMoved ? "just moved" : "standing still");
+        clock->cmdMin_MouseUp(Qt::LeftButton, Qt::NoModifier, 100, 100);
+        ASSERT_FALSE(clock->isClockVisible());
+        k.LastLeft = clock->windowLeft() + (justMoved ? 150 : 0);
+        k.LastTop = clock->windowTop();
+        clock->lblDate_DblClick();
+        EXPECT_TRUE(clock->isClockVisible());
+        EXPECT_FALSE(clock->lblAMPM->text().isEmpty());
+        EXPECT_EQ(clock->windowCaption(), justMoved ? QStringLiteral(" ") : QString());
+        EXPECT_EQ(clock->height(), TwipsToPixels(justMoved ? k.CompactHeight : k.FullHeight));
+        Timer_Timer(k);
+        EXPECT_EQ(clock->windowCaption(), QString());
+        EXPECT_EQ(clock->height(), TwipsToPixels(k.FullHeight));
+    }
+    // In the normal layout a double-click does nothing.
+    const QString clockLine = clock->lblAMPM->text();
+    clock->lblDate_DblClick();
+    EXPECT_TRUE(clock->isClockVisible());
+    EXPECT_EQ(clock->windowCaption(), QString());
+    EXPECT_EQ(clock->lblAMPM->text(), clockLine);
+}
+
+// The menu on a right release over the date line; 再生中止 only while a sound is open.
+TEST_F(ClockWindow, MenuWithoutSoundOffersSevenItems) {
+    clock->show();
+    QStringList seen;
+    onMenu = [&seen](QMenu& menu) { seen = offered(menu); };
+    QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(seen, (QStringList{"設定(&S)", "登録(&M)", "一覧(&L)", "掲示(&D)", "最大化(&X)",
+                                 "最小化(&N)", "終了(C)"}));
+    QTest::mouseClick(clock->lblDate, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(menus, 1);
+}
+
+TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
+    ScriptedMci mci;
+    k.mci = &mci.control;
+    mci.control.FileName = dir.filePath(QStringLiteral("ring.wav"));
+    mci.control.Command(QStringLiteral("Open"));
+    mci.control.Command(QStringLiteral("Play"));
+    ASSERT_NE(mci.control.Mode(), MediaControl::kModeNotOpen);
+    clock->show();
+    QStringList seen;
+    onMenu = [&seen](QMenu& menu) {
+        seen = offered(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == QStringLiteral("再生中止(&T)")) a->trigger();
+    };
+    QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_EQ(seen, (QStringList{"設定(&S)", "登録(&M)", "一覧(&L)", "掲示(&D)", "再生中止(&T)",
+                                 "最大化(&X)", "最小化(&N)", "終了(C)"}));
+    EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+    EXPECT_EQ(mci.backend->calls.back(), QStringLiteral("close"));
+    EXPECT_FALSE(mci.backend->playing);
+    k.mci = nullptr;
+}
+
+TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
+    ScriptedMci mci;
+    CountingBeeper beeper;
+    k.mci = &mci.control;
+    k.beeper = &beeper;
+    QString missing = dir.filePath(QStringLiteral("gone.wav"));
+    mci.backend->openFaults[missing] = MediaFault::NotFound;
+    PlayAlarmSound(k, missing);
+    ASSERT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+    clock->show();
+    QStringList seen;
+    onMenu = [&seen](QMenu& menu) {
+        seen = offered(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == QStringLiteral("再生中止(&T)")) a->trigger();
+    };
+    beeper.beeping = true;
+    QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(seen.contains(QStringLiteral("再生中止(&T)")));
+    EXPECT_EQ(beeper.stops, 1);
+
+    // Once the beeps are over there is nothing to stop.
+    beeper.beeping = false;
+    QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_FALSE(seen.contains(QStringLiteral("再生中止(&T)")));
+    k.mci = nullptr;
+    k.beeper = nullptr;
+}
+
+TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {
+    const struct {
+        MouseLabel* label;
+        const char* dialog;
+    } cases[] = {{clock->lblNext, "frmAlarms"}, {clock->lblDisp, "frmDisp"}};
+    clock->show();
+    for (const auto& c : cases) {
+        bool pressedLook = false, topMost = true;
+        onModal = [&](QDialog&) {
+            pressedLook = !c.label->autoFillBackground();
+            topMost = clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        };
+        modals.clear();
+        QTest::mouseClick(c.label, Qt::LeftButton, {}, QPoint(10, 5));
+        EXPECT_EQ(modals, QStringList{c.dialog});
+        EXPECT_TRUE(pressedLook) << c.dialog;
+        EXPECT_FALSE(topMost) << c.dialog;
+        EXPECT_TRUE(c.label->autoFillBackground());
+        EXPECT_TRUE(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+}
+
+TEST_F(ClockWindow, AwayMarkHidesOnClick) {
+    clock->show();
+    clock->setMidokuVisible(true);
+    EXPECT_TRUE(clock->lblMidoku->isVisible());
+    QTest::mouseClick(clock->lblMidoku, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(clock->lblMidoku->isHidden());
+}
+
+// However many ways the end is asked for, the settings are written once.
+TEST_F(ClockWindow, ShutDownRunsOnce) {
+    clock->show();
+    QSignalSpy ended(clock.get(), &frmKuroba::programEnded);
+    k.ProgramDir = QStringLiteral("/nonexistent/pellory-test/");  // the save fails visibly
+    k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
+    prompter.shown.clear();
+    QTest::mouseClick(clock->cmdQuit, Qt::LeftButton, {}, QPoint(8, 10));
+    clock->Form_Unload();
+    clock->close();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(clock->isUnloaded());
+    EXPECT_FALSE(clock->Timer->isActive());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].startsWith(QStringLiteral("設定ファイルを保存できませんでした")));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "ui/notices/frm_message.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "core/engine/sound.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "core/base/kuroba.h"
+#include "support/fake_host.h"
+#include "support/widget_pixels.h"
+
+namespace {
+
+template <typename W>
+W* Control(const frmMessage& w, const char* name) {
+    W* control = w.findChild<W*>(QString::fromUtf8(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Rings through ShowAlarmMessage with a clock whose message window is the real one; `inspect`
+// looks at the window before it is shown, `configure` prepares its run.
+struct Ring {
+    Kuroba k;
+    FakeHost host;
+    std::function<void(frmMessage&)> inspect = [](frmMessage&) {};
+    std::function<void(frmMessage&)> configure = [](frmMessage& w) { w.setCloseInterval(1); };
+
+    Ring() {
+        k.host = &host;
+        host.onMessage = [this](const MessageWindowContent& content) {
+            frmMessage w(content, host);
+            inspect(w);
+            configure(w);
+            host.messageTimesOut = w.run();
+        };
+    }
+    void ring(const QString& text, const QString& note = QString()) {
+        ShowAlarmMessage(k, AlarmRecord{}, text, note);
+    }
+};
+
+struct SwitchCase {
+    int length;
+    bool textBox;
+};
+
+TEST(frmMessage, MessagesFromTwentyTwoUnitsUseTheTextBox) {
+    for (const SwitchCase& c : {SwitchCase{21, false}, SwitchCase{22, true}}) {
+        const QString text = QString(c.length, QChar(0x3042));
+        Ring r;
+        bool inspected = false;
+        r.inspect = [&](frmMessage& w) {
+            inspected = true;
+            auto* label = Control<QLabel>(w, "lblMessage");
+            auto* box = Control<QPlainTextEdit>(w, "txtMessage");
+            EXPECT_EQ(label->isVisibleTo(&w), !c.textBox) << c.length;
+            EXPECT_EQ(box->isVisibleTo(&w), c.textBox) << c.length;
+            EXPECT_EQ(c.textBox ? box->toPlainText() : label->text(), text);
+            EXPECT_TRUE(box->isReadOnly());
+        };
+        r.ring(text);
+        EXPECT_TRUE(inspected);
+    }
+}
+
+// A message may come from another user's shared file: what looks like markup is shown as typed.
+TEST(frmMessage, MarkupInAMessageIsShownLiterally) {
+    const QString text = QStringLiteral("<b>会議</b>");
+    Ring r;
+    bool inspected = false;
+    r.inspect = [&](frmMessage& w) {
+        inspected = true;
+        auto* label = Control<QLabel>(w, "lblMessage");
+        ASSERT_TRUE(label->isVisibleTo(&w));
+        EXPECT_EQ(label->text(), text);
+        // Drawn with its tags, the line is far wider than the bold word alone would be.
+        const int literal = label->fontMetrics().horizontalAdvance(text);
+        EXPECT_GE(InkColumns(Rendered(label)), literal * 8 / 10);
+    };
+    r.ring(text);
+    EXPECT_TRUE(inspected);
+}
+
+TEST(frmMessage, NoteLineShownOnlyWithANote) {
+    for (const QString& note :
+         {QString(), QStringLiteral("アラーム一覧が開いていたため遅れました")}) {
+        Ring r;
+        r.inspect = [&](frmMessage& w) {
+            auto* label = Control<QLabel>(w, "lblMessage2");
+            EXPECT_EQ(label->isVisibleTo(&w), !note.isEmpty());
+            if (!note.isEmpty()) {
+                EXPECT_EQ(label->text(), note);
+            }
+        };
+        r.ring(QStringLiteral("会議"), note);
+        ASSERT_EQ(r.host.messages.size(), 1u);
+    }
+}
+
+TEST(frmMessage, UnattendedWindowClosesByItselfAndLeavesTheAwayMark) {
+    Ring r;
+    r.host.minimized = true;
+    r.ring(QStringLiteral("会議"));
+    EXPECT_TRUE(r.host.messageTimesOut);
+    EXPECT_TRUE(r.host.midoku);
+    EXPECT_TRUE(r.host.minimized);  // the clock goes back to how it was
+    EXPECT_TRUE(r.host.timerRunning);
+}
+
+TEST(frmMessage, ClosedByTheUserLeavesNoMark) {
+    const std::vector<std::pair<const char*, std::function<void(frmMessage&)>>> closers = {
+        {"button",
+         [](frmMessage& w) {
+             QTest::mouseClick(Control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+         }},
+        {"frame", [](frmMessage& w) { w.close(); }},
+        {"escape", [](frmMessage& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, closeIt] : closers) {
+        Ring r;
+        r.configure = [&, closeIt = closeIt](frmMessage& w) {
+            EXPECT_EQ(w.closeInterval(), frmMessage::kCloseAfterMs);
+            QTimer::singleShot(0, &w, [&w, closeIt] { closeIt(w); });
+        };
+        r.ring(QStringLiteral("会議"));
+        EXPECT_FALSE(r.host.messageTimesOut) << name;
+        EXPECT_FALSE(r.host.midoku) << name;
+        EXPECT_TRUE(r.host.timerRunning) << name;
+    }
+}
+
+TEST(frmMessage, ShowsCentredWithTheFocusOnItsButton) {
+    Ring r;
+    QString focused;
+    QPoint centre;
+    QRect screen;
+    r.configure = [&](frmMessage& w) {
+        QTimer::singleShot(0, &w, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+            if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+            centre = w.frameGeometry().center();
+            screen = w.screen()->geometry();
+            w.close();
+        });
+    };
+    // The text box would take the focus first if the window did not hand it to the button.
+    r.ring(QString(30, QChar(0x3042)));
+    EXPECT_EQ(focused, QStringLiteral("cmdClose"));
+    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(centre.y() - screen.center().y()), 2);
+}
+
+TEST(frmMessage, CaptionFontsAndClockColours) {
+    FakeHost host;
+    host.fore = VbRgb(255, 255, 0);
+    host.back = VbRgb(0, 0, 128);
+    host.windowBack = VbRgb(40, 40, 40);
+    MessageWindowContent content;
+    content.nowText = QStringLiteral("2031年10月23日 木曜日 午前9時05分");
+    content.message = QStringLiteral("会議");
+    frmMessage w(content, host);
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("アラーム"));
+    EXPECT_EQ(Control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(Control<QLabel>(w, "lblNow")->text(), content.nowText);
+
+    struct FontCase {
+        QWidget* widget;
+        double points;
+    };
+    for (const FontCase& f :
+         {FontCase{Control<QLabel>(w, "lblNow"), 9}, FontCase{Control<QLabel>(w, "lblMessage"), 12},
+          FontCase{Control<QPlainTextEdit>(w, "txtMessage"), 12}}) {
+        const QFont font = f.widget->font();
+        EXPECT_EQ(font.family(), QString::fromUtf8(kMsPMincho));
+        EXPECT_EQ(font.pointSizeF(), f.points);
+        EXPECT_TRUE(font.bold());
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPMincho"));
+    }
+
+    for (QWidget* c : std::initializer_list<QWidget*>{Control<QLabel>(w, "lblNow"),
+                                                      Control<QLabel>(w, "lblMessage"),
+                                                      Control<QPlainTextEdit>(w, "txtMessage")}) {
+        EXPECT_EQ(WidgetForeColour(c), host.fore) << c->objectName().toStdString();
+        EXPECT_EQ(WidgetBackColour(c), host.back) << c->objectName().toStdString();
+    }
+    EXPECT_EQ(WidgetBackColour(&w), host.windowBack);
+}
+
+}  // namespace

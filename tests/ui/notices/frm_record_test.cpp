@@ -1,0 +1,115 @@
+#include "ui/notices/frm_record.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/twips.h"
+#include "platform/window_helpers.h"
+#include "core/base/kuroba.h"
+#include "support/fake_host.h"
+
+namespace {
+
+struct RecordWindow {
+    FakeHost host;
+    Kuroba k;
+    std::unique_ptr<frmRecord> window;
+    QListWidget* lstOld = nullptr;
+    QPlainTextEdit* txtInfo = nullptr;
+
+    explicit RecordWindow(const QStringList& lines) {
+        k.host = &host;
+        k.HistoryLines = lines;
+        window = std::make_unique<frmRecord>(k);
+        window->show();
+        lstOld = window->findChild<QListWidget*>("lstOld");
+        txtInfo = window->findChild<QPlainTextEdit*>("txtInfo");
+    }
+    void click(const char* button) {
+        auto* b = window->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QStringList shown() const {
+        QStringList out;
+        for (int i = 0; i < lstOld->count(); ++i) out << lstOld->item(i)->text();
+        return out;
+    }
+};
+
+const QStringList kFive = {"L0", "L1", "L2", "L3", "L4"};
+
+TEST(frmRecord, ShowsTheHistoryWithItsCaptions) {
+    RecordWindow w(kFive);
+    ASSERT_NE(w.lstOld, nullptr);
+    ASSERT_NE(w.txtInfo, nullptr);
+    EXPECT_EQ(w.window->windowTitle(), "過去鳴ったアラーム");
+    EXPECT_EQ(w.shown(), kFive);
+    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDelete")->text(), "消去(&C)");
+    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDeleteAll")->text(), "全て消去(&A)");
+    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdClose")->text(), "閉じる(&C)");
+}
+
+TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
+    struct Case {
+        std::vector<int> selected;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {{0, 1, 3}, {"L2", "L4"}},
+        {{4}, {"L0", "L1", "L2", "L3"}},
+        {{0, 1, 2, 3, 4}, {}},
+        {{}, kFive},
+    };
+    for (const Case& c : cases) {
+        RecordWindow w(kFive);
+        for (int row : c.selected) w.lstOld->item(row)->setSelected(true);
+        w.click("cmdDelete");
+        EXPECT_EQ(w.k.HistoryLines, c.left);
+        EXPECT_EQ(w.shown(), c.left);
+    }
+}
+
+TEST(frmRecord, EraseAllEmptiesTheHistory) {
+    RecordWindow w(kFive);
+    w.click("cmdDeleteAll");
+    EXPECT_TRUE(w.k.HistoryLines.isEmpty());
+    EXPECT_EQ(w.lstOld->count(), 0);
+}
+
+TEST(frmRecord, ClickingALineShowsItWhole) {
+    const QString longLine = QStringLiteral("1997年10月23日 木曜日 午後1時05分  ") +
+                             QStringLiteral("長い").repeated(80) + QStringLiteral("  bell.wav");
+    RecordWindow w({"L0", longLine});
+    const QRect r = w.lstOld->visualItemRect(w.lstOld->item(1));
+    QTest::mouseClick(w.lstOld->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(w.txtInfo->toPlainText(), longLine);
+}
+
+TEST(frmRecord, CloseHidesAndTheNextShowingReadsTheHistoryAgain) {
+    RecordWindow w(kFive);
+    w.click("cmdClose");
+    EXPECT_FALSE(w.window->isVisible());
+    w.k.HistoryLines << "L5";
+    w.window->show();
+    EXPECT_EQ(w.shown(), w.k.HistoryLines);
+}
+
+TEST(frmRecord, TakesTheClockColoursWhenOpenedFromTheAlarmList) {
+    RecordWindow w(kFive);
+    w.host.fore = VbRgb(255, 255, 0);
+    w.host.back = VbRgb(0, 0, 128);
+    w.host.windowBack = VbRgb(10, 20, 30);
+    w.window->ApplyClockColoursFrom(w.host);
+    for (QWidget* control : {static_cast<QWidget*>(w.lstOld), static_cast<QWidget*>(w.txtInfo)}) {
+        EXPECT_EQ(WidgetForeColour(control), w.host.fore);
+        EXPECT_EQ(WidgetBackColour(control), w.host.back);
+    }
+    EXPECT_EQ(VbFromColor(w.window->palette().color(QPalette::Window)), w.host.windowBack);
+}
+
+}  // namespace

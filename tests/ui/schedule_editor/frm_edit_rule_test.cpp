@@ -1,0 +1,242 @@
+#include "ui/schedule_editor/frm_edit_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/schedule_editor/frm_time_dialog.h"
+#include "support/fake_host.h"
+#include "support/scripted_prompter.h"
+#include "support/time_dialog_driver.h"
+
+namespace {
+
+double at(int y, int mo, int d, int h, int mi) {
+    return MakeDate(y, mo, d) + MakeTime(h, mi, 0);
+}
+
+enum class Ending { Ok, Forever, Cancel, FrameClose, Escape };
+
+void end(frmTimeDialog& d, Ending how) {
+    switch (how) {
+        case Ending::Ok:
+            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+            break;
+        case Ending::Forever:
+            QTest::mouseClick(d.cmdPermanent(), Qt::LeftButton);
+            break;
+        case Ending::Cancel:
+            QTest::mouseClick(d.cmdUndo(), Qt::LeftButton);
+            break;
+        case Ending::FrameClose:
+            d.close();
+            break;
+        case Ending::Escape:
+            QTest::keyClick(&d, Qt::Key_Escape);
+            break;
+    }
+}
+
+class EditRule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        k.host = &host;
+        k.prompter = &prompter;
+        host.now = at(2030, 1, 1, 0, 0);
+    }
+    Kuroba k;
+    FakeHost host;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(EditRule, EditDateTimeOutcomes) {
+    const double start = at(2150, 1, 15, 10, 0) + 30.0 / 86400;  // 10:00:30
+    const struct {
+        int16_t allowForever;
+        Arrow monthArrow;
+        int monthSteps;
+        Ending ending;
+        double expected;
+    } cases[] = {
+        {0, Arrow::Up, 0, Ending::Ok, at(2150, 1, 15, 10, 0)},  // seconds dropped
+        {0, Arrow::Up, 2, Ending::Ok, at(2150, 3, 15, 10, 0)},
+        {1, Arrow::Down, 1, Ending::Ok, at(2149, 12, 15, 10, 0)},
+        {1, Arrow::Up, 1, Ending::Forever, MakeDate(9999, 0, 0)},
+        {1, Arrow::Up, 1, Ending::Cancel, -1},
+        {0, Arrow::Up, 1, Ending::Cancel, -1},
+        {1, Arrow::Up, 1, Ending::FrameClose, -1},
+        {0, Arrow::Up, 1, Ending::Escape, -1},
+    };
+    for (const auto& c : cases) {
+        bool ran = false;
+        bool foreverShown = false;
+        QString title;
+        const double result = EditDateTime(k, QStringLiteral("鳴らし終わりの時刻"), start,
+                                           c.allowForever, [&](frmTimeDialog& d) {
+                                               ran = true;
+                                               title = d.windowTitle();
+                                               foreverShown = d.cmdPermanent()->isVisible();
+                                               Press(d.scrMonth(), c.monthArrow, c.monthSteps);
+                                               end(d, c.ending);
+                                           });
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(title, QStringLiteral("鳴らし終わりの時刻"));
+        EXPECT_EQ(foreverShown, c.allowForever == 1);
+        EXPECT_DOUBLE_EQ(result, c.expected) << static_cast<int>(c.ending);
+        EXPECT_EQ(k.WorkAlarm.RingTime, start);
+        EXPECT_EQ(k.WorkAlarm.RepeatStep, -1);
+    }
+    EXPECT_EQ(MakeDate(9999, 0, 0), 2958069.0);
+}
+
+// A date from a shared or addition file may lie outside the years the dialog offers: it opens
+// showing that date, OK unchanged gives it back, and a change moves on from it.
+TEST_F(EditRule, EditDateTimeKeepsADateBeyondTheUsualYears) {
+    const struct {
+        double opened;
+        int minuteSteps;
+        const char* yearShown;
+        double expected;
+    } cases[] = {
+        {at(2250, 6, 15, 10, 0), 0, "2250", at(2250, 6, 15, 10, 0)},
+        {at(2250, 6, 15, 10, 0), 1, "2250", at(2250, 6, 15, 10, 1)},
+        {at(2200, 12, 31, 23, 59), 1, "2200", at(2200, 12, 31, 23, 59)},  // no step into 2201
+        {at(5000, 1, 1, 0, 0), 0, "5000", at(5000, 1, 1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        QString yearShown;
+        const double result = EditDateTime(k, QStringLiteral("鳴らし終わりの時刻"), c.opened, 1,
+                                           [&](frmTimeDialog& d) {
+                                               yearShown = d.lblYear()->text();
+                                               Press(d.scrMinute(), Arrow::Up, c.minuteSteps);
+                                               end(d, Ending::Ok);
+                                           });
+        EXPECT_EQ(yearShown, QString::fromLatin1(c.yearShown));
+        EXPECT_DOUBLE_EQ(result, c.expected) << c.yearShown << " +" << c.minuteSteps;
+    }
+}
+
+TEST_F(EditRule, EditDateTimeKeepsATypedValue) {
+    const double result = EditDateTime(k, QStringLiteral("鳴らしはじめの時刻"),
+                                       at(2150, 1, 15, 10, 0), 0, [](frmTimeDialog& d) {
+                                           // Focus moves once the modal window is active.
+                                           if (!QTest::qWaitForWindowActive(&d)) {
+                                               ADD_FAILURE() << "the dialog never became active";
+                                               d.reject();
+                                               return;
+                                           }
+                                           d.txtHour()->setFocus();
+                                           QTest::keyClicks(d.txtHour(), QStringLiteral("17"));
+                                           QTest::keyClick(d.txtHour(), Qt::Key_Return);
+                                           QTest::keyClicks(d.txtMinute(), QStringLiteral("45"));
+                                           QTest::keyClick(d.txtMinute(), Qt::Key_Return);
+                                           QTest::keyClick(d.cmdOK(), Qt::Key_Return);
+                                       });
+    EXPECT_DOUBLE_EQ(result, at(2150, 1, 15, 17, 45));
+}
+
+// Sets a plain interval with arrow steps.
+void stepTo(frmTimeDialog& d, int months, int days, int hours, int minutes) {
+    Press(d.scrMonth(), Arrow::Up, months);
+    Press(d.scrDay(), Arrow::Up, days);
+    Press(d.scrHour(), Arrow::Up, hours);
+    Press(d.scrMinute(), Arrow::Up, minutes);
+}
+
+TEST_F(EditRule, EditIntervalEncodings) {
+    const double base = at(2150, 1, 15, 10, 0);  // third Thursday
+    const struct {
+        const char* what;
+        double step0, mask0, base;
+        std::function<void(frmTimeDialog&)> drive;
+        int16_t result;
+        double step, mask;
+    } cases[] = {
+        {"1 month 2 days 3:04", 0, 0, base, [](frmTimeDialog& d) { stepTo(d, 1, 2, 3, 4); }, 0,
+         514 + 184.0 / 1440, 0},
+        {"every week Monday to Friday at 9:30", 0, 0, base,
+         [](frmTimeDialog& d) {
+             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
+             QTest::mouseClick(d.cmd5Weekday(), Qt::LeftButton);
+             QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
+             stepTo(d, 0, 0, 9, 30);
+         },
+         0, 430 + 570.0 / 1440, 62 + 3968},
+        {"2nd and 4th Monday one month later", 0, 0, base,
+         [](frmTimeDialog& d) {
+             Press(d.scrMonth(), Arrow::Up);
+             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
+             for (QCheckBox* b :
+                  {d.chkTurn(2), d.chkDay(4), d.chkTurn(1), d.chkTurn(3), d.chkDay(1)})
+                 QTest::mouseClick(b, Qt::LeftButton);
+         },
+         0, 942, 2 + 256 + 1024},
+        {"rule on and off again leaves no days", 5 + 0.5, 0, base,
+         [](frmTimeDialog& d) {
+             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
+             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
+         },
+         0, 0.5, 0},
+        {"stored rule kept as it was", 942 + 0.25, 1282, base, [](frmTimeDialog&) {}, 0, 942.25,
+         1282},
+        {"period of nothing", 0, 0, -1, [](frmTimeDialog&) {}, 0, 0, 0},
+        {"period of 2 days", 0, 77, -1, [](frmTimeDialog& d) { stepTo(d, 0, 2, 0, 0); }, 0, 2, 0},
+    };
+    for (const auto& c : cases) {
+        double step = c.step0;
+        double mask = c.mask0;
+        const int16_t r = EditInterval(k, QStringLiteral("鳴らす間隔"), step, mask, c.base,
+                                       [&](frmTimeDialog& d) {
+                                           EXPECT_FALSE(d.cmdPermanent()->isVisible());
+                                           c.drive(d);
+                                           end(d, Ending::Ok);
+                                       });
+        EXPECT_EQ(r, c.result) << c.what;
+        EXPECT_NEAR(step, c.step, 1e-9) << c.what;
+        EXPECT_EQ(mask, c.mask) << c.what;
+    }
+}
+
+TEST_F(EditRule, EditIntervalCancelLeavesStepAndMask) {
+    for (const Ending how : {Ending::Cancel, Ending::FrameClose, Ending::Escape}) {
+        double step = 942 + 0.25;
+        double mask = 1282;
+        const int16_t r = EditInterval(k, QStringLiteral("表示時間"), step, mask,
+                                       at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
+                                           stepTo(d, 2, 0, 1, 0);
+                                           QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
+                                           end(d, how);
+                                       });
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(step, 942 + 0.25);
+        EXPECT_EQ(mask, 1282);
+        // The dialog's input block was overwritten all the same.
+        EXPECT_EQ(k.WorkAlarm.RepeatStep, 942 + 0.25);
+        EXPECT_EQ(k.WorkAlarm.WeekdayMask, 1282);
+    }
+}
+
+TEST_F(EditRule, RefusedOkKeepsTheDialogOpen) {
+    double step = 0;
+    double mask = 0;
+    int attempts = 0;
+    const int16_t r = EditInterval(k, QStringLiteral("鳴らす間隔"), step, mask,
+                                   at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
+                                       QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
+                                       QTest::mouseClick(d.chkTurn(2), Qt::LeftButton);
+                                       end(d, Ending::Ok);
+                                       attempts += d.isVisible() ? 1 : 0;
+                                       QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
+                                       end(d, Ending::Ok);
+                                   });
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(prompter.shown, QStringList{QStringLiteral("曜日指定をしてください")});
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(step, 430);
+    EXPECT_EQ(mask, 16 + 3968);  // Thursday, every week
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include "ui/schedule_editor/frm_time_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/twips.h"
+#include "support/fake_host.h"
+#include "support/scripted_prompter.h"
+#include "support/time_dialog_driver.h"
+
+namespace {
+
+double at(int y, int mo, int d, int h, int mi) {
+    return MakeDate(y, mo, d) + MakeTime(h, mi, 0);
+}
+
+class TimeDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        k.host = &host;
+        k.prompter = &prompter;
+        host.now = at(2030, 1, 1, 0, 0);
+    }
+    Kuroba k;
+    FakeHost host;
+    ScriptedPrompter prompter;
+};
+
+ShownFields dateTexts(double v, const QString& hourCaption) {
+    const CalendarParts p = PartsOf(v);
+    return {QString::number(p.year),
+            QString::number(p.month),
+            QString::number(p.day),
+            QString::number(p.hour),
+            QStringLiteral("%1").arg(p.minute, 2, 10, QLatin1Char('0')),
+            hourCaption};
+}
+
+TEST_F(TimeDialog, DateModeArrowsCarryAndRefuseThePast) {
+    const double start = at(2150, 1, 31, 10, 0);
+    const struct {
+        double now;
+        double start;
+        BarOf bar;
+        Arrow arrow;
+        int times;
+        double expected;
+        const char* what;
+    } cases[] = {
+        {at(2030, 1, 1, 0, 0), start, &frmTimeDialog::scrMonth, Arrow::Up, 1, at(2150, 3, 3, 10, 0),
+         "February 31st carries into March"},
+        {at(2030, 1, 1, 0, 0), start, &frmTimeDialog::scrMonth, Arrow::Up, 3, at(2150, 5, 3, 10, 0),
+         "then month by month"},
+        {at(2030, 1, 1, 0, 0), at(2150, 12, 31, 10, 0), &frmTimeDialog::scrDay, Arrow::Up, 1,
+         at(2151, 1, 1, 10, 0), "day 32 is the next year"},
+        {at(2030, 1, 1, 0, 0), start, &frmTimeDialog::scrMinute, Arrow::Down, 1,
+         at(2150, 1, 31, 9, 59), "minute -1 borrows an hour"},
+        {at(2030, 1, 1, 0, 0), start, &frmTimeDialog::scrMinute, Arrow::Up, 60,
+         at(2150, 1, 31, 11, 0), "minute 60 is the next hour"},
+        {at(2030, 1, 1, 0, 0), at(2150, 1, 15, 10, 0), &frmTimeDialog::scrMonth, Arrow::Down, 1,
+         at(2149, 12, 15, 10, 0), "month 0 is December before"},
+        {at(2030, 1, 1, 0, 0), at(2150, 6, 30, 23, 59), &frmTimeDialog::scrMinute, Arrow::Up, 1,
+         at(2150, 7, 1, 0, 0), "a minute carries up to the month"},
+        {at(2030, 1, 1, 0, 0), at(2150, 3, 1, 0, 0), &frmTimeDialog::scrHour, Arrow::Down, 1,
+         at(2150, 2, 28, 23, 0), "hour -1 borrows a day"},
+        {at(2030, 1, 1, 0, 0), at(2152, 2, 29, 10, 0), &frmTimeDialog::scrYear, Arrow::Up, 1,
+         at(2153, 3, 1, 10, 0), "29 February of a common year"},
+        {at(2030, 1, 1, 0, 0), at(2200, 12, 31, 10, 0), &frmTimeDialog::scrDay, Arrow::Up, 1,
+         at(2200, 12, 31, 10, 0), "2201 does not fit the year field"},
+        {at(2150, 1, 31, 9, 30), start, &frmTimeDialog::scrHour, Arrow::Down, 1, start,
+         "an hour back lies in the past"},
+        {at(2150, 1, 31, 9, 30), start, &frmTimeDialog::scrMinute, Arrow::Down, 1,
+         at(2150, 1, 31, 9, 59), "a minute back is still ahead"},
+        {at(2150, 1, 31, 10, 0) + 30.0 / 86400, at(2150, 1, 31, 10, 1), &frmTimeDialog::scrMinute,
+         Arrow::Down, 2, at(2150, 1, 31, 10, 0), "the current minute stands, the one before not"},
+        {at(2150, 6, 1, 0, 0), at(2150, 1, 15, 10, 0), &frmTimeDialog::scrDay, Arrow::Up, 1,
+         at(2150, 1, 15, 10, 0), "opened in the past: kept until a change reaches the future"},
+        {at(2150, 6, 1, 0, 0), at(2150, 1, 15, 10, 0), &frmTimeDialog::scrYear, Arrow::Up, 1,
+         at(2151, 1, 15, 10, 0), "a year on is ahead"},
+    };
+    for (const auto& c : cases) {
+        host.now = c.now;
+        LoadDateMode(k, c.start);
+        frmTimeDialog d(k);
+        ASSERT_EQ(d.mode(), 0);
+        EXPECT_DOUBLE_EQ(HeldDate(d), c.start) << c.what;
+        Press((d.*c.bar)(), c.arrow, c.times);
+        EXPECT_DOUBLE_EQ(HeldDate(d), c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(d.lastValue(), c.expected) << c.what;
+        EXPECT_EQ(Shown(d), dateTexts(c.expected, d.lblHour()->text())) << c.what;
+    }
+}
+
+TEST_F(TimeDialog, TheUpArrowOnScreenAdds) {
+    LoadDateMode(k, at(2150, 1, 15, 10, 0));
+    frmTimeDialog d(k);
+    ASSERT_TRUE(ShowActive(d));
+    VbScrollBar* bar = d.scrMonth();
+    const QPoint upArrow(bar->width() / 2, 3);
+    const QPoint downArrow(bar->width() / 2, bar->height() - 4);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, upArrow);
+    EXPECT_DOUBLE_EQ(HeldDate(d), at(2150, 2, 15, 10, 0));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, downArrow);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, downArrow);
+    EXPECT_DOUBLE_EQ(HeldDate(d), at(2149, 12, 15, 10, 0));
+    // The thumb sits at the top for the top value.
+    QTest::mouseClick(d.scrHour(), Qt::LeftButton, {}, QPoint(d.scrHour()->width() / 2, 3));
+    EXPECT_EQ(d.txtHour()->text(), QStringLiteral("11"));
+    // The keyboard's Up key adds as well.
+    d.scrMinute()->setFocus();
+    QTest::keyClick(d.scrMinute(), Qt::Key_Up);
+    EXPECT_EQ(d.txtMinute()->text(), QStringLiteral("01"));
+}
+
+TEST_F(TimeDialog, HourCaptionFollowsTheHour) {
+    const struct {
+        int16_t flags;
+        int hour;
+        const char16_t* caption;
+    } cases[] = {
+        {0, 0, u"午前0"},   {0, 12, u"午後12"}, {0, 23, u"午後11"},
+        {0, 11, u"午前11"}, {1, 23, u"24時23"},
+    };
+    k.Hour24Text = QStringLiteral("24時");
+    for (const auto& c : cases) {
+        k.OptionFlags = c.flags;
+        LoadDateMode(k, at(2150, 1, 15, c.hour, 0));
+        frmTimeDialog d(k);
+        EXPECT_EQ(d.lblHour()->text(), QString::fromUtf16(c.caption)) << c.hour;
+        EXPECT_EQ(d.txtHour()->text(), QString::number(c.hour));
+    }
+    k.OptionFlags = 0;
+    LoadDateMode(k, at(2150, 1, 15, 11, 0));
+    frmTimeDialog d(k);
+    Press(d.scrHour(), Arrow::Up);
+    EXPECT_EQ(d.lblHour()->text(), QStringLiteral("午後12"));
+}
+
+TEST_F(TimeDialog, IntervalModesClampAndCarry) {
+    const double base = at(2150, 1, 15, 10, 0);
+    const struct {
+        double step;
+        double base;
+        BarOf bar;
+        Arrow arrow;
+        double value;
+        int months, days, hour, minute;
+    } cases[] = {
+        {0, base, &frmTimeDialog::scrMinute, Arrow::Down, 0, 0, 0, 0, 0},
+        {5.0 / 1440, base, &frmTimeDialog::scrHour, Arrow::Down, 0, 0, 0, 0, 0},
+        {1, base, &frmTimeDialog::scrHour, Arrow::Down, 23.0 / 24, 0, 0, 23, 0},
+        {23.0 / 24 + 59.0 / 1440, base, &frmTimeDialog::scrMinute, Arrow::Up, 1, 0, 1, 0, 0},
+        {512, base, &frmTimeDialog::scrHour, Arrow::Down, 512 - 1.0 / 24, 1, 1, 23, 0},
+        {32256, base, &frmTimeDialog::scrDay, Arrow::Up, 32256, 63, 0, 0, 0},
+        {62 * 512 + 10, base, &frmTimeDialog::scrMonth, Arrow::Up, 32256, 63, 0, 0, 0},
+        {365 + 23.0 / 24, base, &frmTimeDialog::scrHour, Arrow::Up, 365 + 23.0 / 24, 0, 365, 23, 0},
+        {0, -1, &frmTimeDialog::scrMinute, Arrow::Down, 0, 0, 0, 0, 0},
+        {1, -1, &frmTimeDialog::scrHour, Arrow::Down, 23.0 / 24, 0, 0, 23, 0},
+        {2 + 23.0 / 24, -1, &frmTimeDialog::scrHour, Arrow::Up, 3, 0, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        LoadIntervalMode(k, c.step, 0, c.base);
+        frmTimeDialog d(k);
+        ASSERT_EQ(d.mode(), c.base >= 0 ? 1 : 2);
+        Press((d.*c.bar)(), c.arrow);
+        EXPECT_NEAR(d.lastValue(), c.value, 1e-9) << c.step;
+        EXPECT_EQ((std::array{d.scrMonth()->number(), d.scrDay()->number(), d.scrHour()->number(),
+                              d.scrMinute()->number()}),
+                  (std::array{c.months, c.days, c.hour, c.minute}))
+            << c.step;
+        const ShownFields expected{QStringLiteral("000"),
+                                   QString::number(c.months),
+                                   QString::number(c.days),
+                                   QString::number(c.hour),
+                                   QStringLiteral("%1").arg(c.minute, 2, 10, QLatin1Char('0')),
+                                   QString::number(c.hour)};
+        EXPECT_EQ(Shown(d), expected) << c.step;
+    }
+}
+
+TEST_F(TimeDialog, IntervalModesOpenOnTheirValue) {
+    const double base = at(2150, 1, 15, 10, 0);
+    const struct {
+        double step, mask;
+        int months, days, hour, minute;
+        bool rule;
+    } cases[] = {
+        {514 + 184.0 / 1440, 0, 1, 2, 3, 4, false},
+        {942 + 570.0 / 1440, 1282, 1, 0, 9, 30, true},
+        {430, 4030, 0, 0, 0, 0, true},
+        {365.5, 0, 0, 365, 12, 0, false},
+    };
+    for (const auto& c : cases) {
+        LoadIntervalMode(k, c.step, c.mask, base);
+        frmTimeDialog d(k);
+        EXPECT_EQ((std::array{d.scrMonth()->number(), d.scrDay()->number(), d.scrHour()->number(),
+                              d.scrMinute()->number()}),
+                  (std::array{c.months, c.days, c.hour, c.minute}))
+            << c.step;
+        EXPECT_EQ(d.chkYobi()->isChecked(), c.rule) << c.step;
+        EXPECT_EQ(d.lblYear()->text(), QStringLiteral("000"));
+        // Outside the date mode the n-th-weekday row keeps its design values.
+        EXPECT_EQ(d.scrDai()->number(), 5);
+        EXPECT_EQ(d.scrYobi()->number(), 2);
+    }
+}
+
+TEST_F(TimeDialog, LayoutOfEachMode) {
+    const double base = at(2150, 1, 15, 10, 0);
+    const struct {
+        double step, base;
+        int mode;
+        int heightTwips;
+    } modes[] = {{-1, base, 0, 2430}, {2, base, 1, 2430 + 915}, {2, -1, 2, 2430}};
+    for (const auto& m : modes) {
+        if (m.step < 0)
+            LoadDateMode(k, m.base);
+        else
+            LoadIntervalMode(k, m.step, 0, m.base);
+        frmTimeDialog d(k);
+        ASSERT_EQ(d.mode(), m.mode);
+        EXPECT_EQ(d.size(), QSize(TwipsToPixels(5220), TwipsToPixels(m.heightTwips)));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("時刻を入力"));
+        const bool date = m.mode == 0;
+        const struct {
+            QWidget* w;
+            bool shown;
+        } visibility[] = {
+            {d.scrYear(), date},     {d.lblYear(), true},        {d.txtMonth(), true},
+            {d.txtDay(), true},      {d.lblHour(), true},        {d.cmdOK(), true},
+            {d.cmdUndo(), true},     {d.cmdPermanent(), false},  {d.scrDai(), date},
+            {d.scrYobi(), date},     {d.lblDai(), date},         {d.lblYobi(), date},
+            {d.lblDaiLabel(), date}, {d.chkYobi(), m.mode == 1}, {d.frmYobi(), false},
+        };
+        for (const auto& v : visibility)
+            EXPECT_EQ(v.w->isVisibleTo(&d), v.shown)
+                << "mode " << m.mode << " " << v.w->metaObject()->className();
+    }
+}
+
+TEST_F(TimeDialog, ControlsSitAtTheirTwipsInTheirColours) {
+    LoadIntervalMode(k, 430, 4030, at(2150, 1, 15, 10, 0));
+    frmTimeDialog d(k);
+    const auto rect = [](int l, int t, int w, int h) {
+        return QRect(TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(w), TwipsToPixels(h));
+    };
+    const struct {
+        QWidget* w;
+        QRect at;
+    } places[] = {
+        {d.lblYear(), rect(240, 480, 735, 255)},        {d.txtMonth(), rect(1320, 480, 375, 315)},
+        {d.scrMonth(), rect(1680, 480, 255, 735)},      {d.txtHour(), rect(2880, 480, 1095, 315)},
+        {d.lblHour(), rect(2880, 900, 1095, 255)},      {d.scrMinute(), rect(4860, 480, 255, 735)},
+        {d.cmdOK(), rect(4020, 1440, 1095, 375)},       {d.cmdUndo(), rect(4020, 1920, 1095, 375)},
+        {d.chkYobi(), rect(270, 1170, 1650, 315)},      {d.frmYobi(), rect(135, 1260, 3795, 1950)},
+        {d.chkTurn(4), rect(135, 1155, 960, 225)},      {d.chkDay(6), rect(1170, 1620, 1170, 225)},
+        {d.cmd6Weekday(), rect(2430, 1080, 1245, 330)}, {d.scrYobi(), rect(2280, 1440, 255, 735)},
+    };
+    for (const auto& p : places) EXPECT_EQ(p.w->geometry(), p.at) << p.w->metaObject()->className();
+
+    const int32_t white = VbRgb(255, 255, 255), black = 0, grey = VbRgb(64, 64, 64);
+    EXPECT_EQ(WidgetBackColour(&d), grey);
+    for (QWidget* box : std::initializer_list<QWidget*>{d.lblYear(), d.txtMonth(), d.txtMinute(),
+                                                        d.lblHour(), d.lblDai(), d.lblYobi()}) {
+        EXPECT_EQ(WidgetForeColour(box), white);
+        EXPECT_EQ(WidgetBackColour(box), black);
+    }
+    EXPECT_EQ(WidgetBackColour(d.chkYobi()), VbRgb(0, 128, 128));
+    EXPECT_EQ(WidgetForeColour(d.frmYobi()), white);
+    EXPECT_EQ(d.cmdUndo()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    // The Japanese texts are drawn in the IPA substitute of ＭＳ Ｐゴシック.
+    EXPECT_EQ(QFontInfo(d.lblYobi()->font()).family(), QStringLiteral("IPAPGothic"));
+}
+
+TEST_F(TimeDialog, TabOrderStartsInTheMonthBox) {
+    LoadDateMode(k, at(2150, 1, 15, 10, 0));
+    frmTimeDialog d(k);
+    ASSERT_TRUE(ShowActive(d));
+    const std::vector<QWidget*> expected = {
+        d.txtMonth(), d.scrMonth(),  d.txtDay(),    d.scrDay(),  d.txtHour(),
+        d.scrHour(),  d.txtMinute(), d.scrMinute(), d.cmdOK(),   d.cmdUndo(),
+        d.scrYear(),  d.scrDai(),    d.scrYobi(),   d.txtMonth()};
+    std::vector<QWidget*> seen = {QApplication::focusWidget()};
+    for (size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace

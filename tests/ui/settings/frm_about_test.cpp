@@ -1,0 +1,455 @@
+#include "ui/settings/frm_about.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextDocument>
+
+#include "ui/alarm_admin/frm_mount.h"
+#include "core/base/calendar.h"
+#include "platform/twips.h"
+#include "core/store/settings_file.h"
+#include "core/store/shared_alarms.h"
+#include "core/engine/program_start.h"
+#include "core/store/startup.h"
+#include "support/fake_file_picker.h"
+#include "support/modal_driver.h"
+#include "support/scripted_media_backend.h"
+#include "support/settings_env.h"
+#include "support/settings_fixture_file.h"
+#include "support/table_messages.h"
+#include "support/widget_pixels.h"
+
+namespace {
+
+const QString kGeneral = QStringLiteral("一般のｱﾗｰﾑ");
+const QString kShared = QStringLiteral("共有ｱﾗｰﾑ");
+const QString kSharedName = QStringLiteral("shared.ini");
+
+FixtureFile sharedFile(const QStringList& alarms, double from) {
+    FixtureFile f;
+    for (int i = 0; i < alarms.size(); ++i) f.records.push_back(FixtureAlarm(from + i, alarms[i]));
+    f.records.push_back(FixtureDefaultAlarm());
+    f.groups = {QStringLiteral("よそ")};
+    return f;
+}
+
+// A clock as after start-up: its settings file on disk and read, the shared file read.
+struct AboutEnv : SettingsEnv {
+    FakeFilePicker picker;
+
+    explicit AboutEnv(int16_t options = static_cast<int16_t>(0x8000), int32_t beepOnce = 0) {
+        k.picker = &picker;
+        k.HelpFile = path(QStringLiteral("zanbel.hlp"));
+        host.now = MakeDate(2031, 3, 4) + MakeTime(10, 0, 0);
+        FixtureFile own;
+        own.options = options;
+        own.beepOnce = beepOnce;
+        own.sharedFile = path(kSharedName);
+        own.records = {FixtureAlarm(host.now + 1, QStringLiteral("起動時の")),
+                       FixtureDefaultAlarm()};
+        own.groups = {kGeneral};
+        put(QStringLiteral("zanbel.ini"), own.bytes());
+        writeShared({QStringLiteral("朝礼"), QStringLiteral("昼休み")});
+        loadSettings();
+        CheckSharedAlarms(k);
+    }
+    // The shared file with these alarms, modified a minute before the clock's now.
+    void writeShared(const QStringList& alarms) {
+        put(kSharedName, sharedFile(alarms, host.now + 2).bytes());
+        QFile f(path(kSharedName));
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTimeFromDate(host.now - 60.0 / 86400),
+                      QFileDevice::FileModificationTime);
+    }
+    QStringList shared() const { return AlarmMessagesInGroup(k, k.SharedGroupIndex); }
+};
+
+// The dialog shown as the clock window shows it, its controls found by name.
+struct Dialog {
+    frmAbout form;
+    explicit Dialog(Kuroba& k) : form(k) { form.show(); }
+    template <typename W>
+    W* get(const char* name) {
+        W* w = form.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    // Check boxes and option buttons take clicks on their square and text only.
+    template <typename W>
+    void tick(const char* name) {
+        W* w = get<W>(name);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    }
+};
+
+TEST(SettingsDialog, ShowsTheCurrentState) {
+    AboutEnv env(static_cast<int16_t>(0x8003), 1);
+    env.host.fore = VbRgb(1, 2, 3);
+    env.host.back = VbRgb(4, 5, 6);
+    env.host.windowBack = VbRgb(7, 8, 9);
+    Dialog d(env.k);
+    EXPECT_EQ(d.form.windowTitle(), QStringLiteral("設定"));
+    EXPECT_TRUE(d.get<QRadioButton>("opt24")->isChecked());
+    EXPECT_FALSE(d.get<QRadioButton>("opt12")->isChecked());
+    EXPECT_FALSE(d.get<QCheckBox>("chkTopMost")->isChecked());
+    EXPECT_FALSE(d.get<QCheckBox>("chkMBeep")->isChecked());
+    EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(kSharedName));
+    EXPECT_EQ(d.get<QLabel>("lblDefAlarm")->text(), QStringLiteral("/opt/pellory/default.wav"));
+    EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor0")), VbRgb(1, 2, 3));
+    EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor1")), VbRgb(4, 5, 6));
+    EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor2")), VbRgb(7, 8, 9));
+}
+
+// The default alarm's path is shown as it is written, also where it looks like markup.
+TEST(SettingsDialog, TheDefaultSoundPathIsShownLiterally) {
+    AboutEnv env(0, 1);
+    const QString path = QStringLiteral("/snd/<b>bell</b>.wav");
+    env.k.Alarms[env.k.AlarmCount - 1].SoundFile = path;
+    Dialog d(env.k);
+    auto* label = d.get<QLabel>("lblDefAlarm");
+    EXPECT_EQ(label->text(), path);
+    EXPECT_GE(InkColumns(Rendered(label)), label->fontMetrics().horizontalAdvance(path) * 8 / 10);
+    // The tip is markup, so the path goes in escaped and reads back as written.
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    EXPECT_EQ(tip.toPlainText(), path);
+}
+
+TEST(SettingsDialog, OpeningAndClosingWithoutChangesKeepsEverythingAndReadsNothing) {
+    const struct {
+        int16_t options;
+        int32_t beepOnce;
+    } states[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}};
+    const struct {
+        const char* name;
+        void (*close)(Dialog&);
+    } ways[] = {
+        {"閉じる", [](Dialog& d) { d.click("cmdClose"); }},
+        {"the frame", [](Dialog& d) { d.form.close(); }},
+        {"Escape", [](Dialog& d) { QTest::keyClick(&d.form, Qt::Key_Escape); }},
+    };
+    for (const auto& state : states) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(testing::Message() << state.options << " " << way.name);
+            AboutEnv env(static_cast<int16_t>(0x8000 | state.options), state.beepOnce);
+            // Changed on disk under the same time: a re-read would show it.
+            env.writeShared({QStringLiteral("読み直し")});
+            env.host.next.clear();
+            {
+                Dialog d(env.k);
+                way.close(d);
+                EXPECT_FALSE(d.form.isVisible());
+            }
+            EXPECT_EQ(env.k.OptionFlags, state.options);
+            EXPECT_EQ(env.k.BeepOnce, state.beepOnce);
+            EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+            EXPECT_EQ(env.shared(),
+                      (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
+            EXPECT_FALSE(env.host.next.isEmpty());  // the next alarm is shown again
+        }
+    }
+}
+
+TEST(SettingsDialog, TwentyFourHoursWithoutTopMostGivesOptionFlagsThree) {
+    AboutEnv env(static_cast<int16_t>(0x8010));
+    {
+        Dialog d(env.k);
+        d.tick<QRadioButton>("opt24");
+        d.tick<QCheckBox>("chkTopMost");
+        d.tick<QCheckBox>("chkMBeep");
+        d.click("cmdClose");
+    }
+    EXPECT_EQ(env.k.OptionFlags, 3);
+    EXPECT_EQ(env.k.BeepOnce, 1);
+}
+
+TEST(SettingsDialog, EmptyingTheSharedPathRemovesTheSharedGroupAtOnce) {
+    AboutEnv env;
+    ASSERT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
+    {
+        Dialog d(env.k);
+        d.get<QLineEdit>("txtRefIni")->clear();
+        d.click("cmdClose");
+    }
+    EXPECT_EQ(env.k.SharedAlarmFile, QString());
+    EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
+    EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(AlarmMessages(env.k),
+              (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
+}
+
+TEST(SettingsDialog, ABrowsedSharedFileIsReadWhenTheDialogCloses) {
+    AboutEnv env;
+    env.put(QStringLiteral("other.ini"),
+            sharedFile({QStringLiteral("別の共有")}, env.host.now + 3).bytes());
+    env.picker.openAnswers = {{FilePicker::Outcome::Chosen, env.path(QStringLiteral("other.ini"))}};
+    {
+        Dialog d(env.k);
+        d.click("cmdRefIni");
+        ASSERT_EQ(env.picker.openCalls.size(), 1u);
+        EXPECT_EQ(env.picker.openCalls[0].title, QStringLiteral("アラーム用のファイル"));
+        EXPECT_EQ(env.picker.openCalls[0].nameFilters,
+                  QStringList{QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ (zanbel.ini)")});
+        EXPECT_EQ(env.picker.openCalls[0].initialName, QString());
+        EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(QStringLiteral("other.ini")));
+        EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));  // not before closing
+
+        d.click("cmdRefIni");  // cancelled: the box keeps its text
+        EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(QStringLiteral("other.ini")));
+        d.click("cmdClose");
+    }
+    EXPECT_EQ(env.k.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
+    EXPECT_EQ(env.shared(), QStringList{QStringLiteral("別の共有")});
+    EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
+}
+
+TEST(SettingsDialog, TheOwnSettingsFileIsRefusedAsSharedFile) {
+    AboutEnv env;
+    {
+        Dialog d(env.k);
+        d.get<QLineEdit>("txtRefIni")->setText(env.k.SettingsPath);
+        d.click("cmdClose");
+    }
+    EXPECT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    EXPECT_EQ(env.shared(), (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
+}
+
+TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) {
+    AboutEnv env;
+    // Changes since start-up.
+    env.k.WorkAlarm = AlarmRecord{};
+    env.k.WorkAlarm.RingTime = env.host.now + 0.5;
+    env.k.WorkAlarm.Message = QStringLiteral("後から");
+    ASSERT_TRUE(AddAlarm(env.k));
+    SortAlarms(env.k);
+    env.k.HistoryLines = {QStringLiteral("鳴った")};
+    env.host.fore = VbRgb(9, 9, 9);
+
+    env.prompter.okAnswers = {false, true};
+    Dialog d(env.k);
+    d.tick<QRadioButton>("opt24");
+    d.tick<QCheckBox>("chkMBeep");
+    d.get<QLineEdit>("txtRefIni")->clear();
+    ASSERT_TRUE(d.get<QRadioButton>("opt24")->isChecked());
+    ASSERT_FALSE(d.get<QCheckBox>("chkMBeep")->isChecked());
+
+    d.click("cmdNoSaveENd");  // Cancel
+    EXPECT_TRUE(d.form.isVisible());
+    EXPECT_TRUE(AlarmMessages(env.k).contains(QStringLiteral("後から")));
+
+    d.click("cmdNoSaveENd");  // OK
+    EXPECT_EQ(env.prompter.shown, (QStringList{QStringLiteral("本当に元に戻していいですか？"),
+                                               QStringLiteral("本当に元に戻していいですか？")}));
+    EXPECT_FALSE(d.form.isVisible());
+    EXPECT_EQ(AlarmMessages(env.k),
+              (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
+    EXPECT_TRUE(env.k.HistoryLines.isEmpty());
+    EXPECT_EQ(env.host.fore, 65280);
+    // The dialog's own choices were not taken over, now or when it goes.
+    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    d.form.close();
+    EXPECT_EQ(env.k.OptionFlags, static_cast<int16_t>(0x8000));
+    EXPECT_EQ(env.k.BeepOnce, 0);
+    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+}
+
+// Without a settings file that could be read, the restore finds no default alarm in the file:
+// the table must end with one all the same, or the last real alarm would take its place.
+TEST(SettingsDialog, RestoreWithoutAReadableSettingsFileKeepsTheDefaultAlarmLast) {
+    const struct {
+        const char* name;
+        QByteArray settings;  // empty: no settings file at all
+    } cases[] = {
+        {"first start", {}},
+        {"file of another format", QByteArray("\x01\x00\x05\x00Other", 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsEnv env;
+        if (!c.settings.isEmpty()) env.put(QStringLiteral("zanbel.ini"), c.settings);
+        StartUp(env.k, env.dir.path(), {1350, 2235, 60, 195},
+                [](Kuroba& k) { k.StartupCatchUp = false; });
+        ASSERT_EQ(AlarmMessages(env.k), QStringList{QStringLiteral("#defaultbeep")});
+        const AlarmRecord defaultAlarm = env.k.Alarms[0];
+        for (const char* message : {"後から1", "後から2"}) {
+            env.k.WorkAlarm = AlarmRecord{};
+            env.k.WorkAlarm.RingTime = env.k.WorkAlarm.EndTime = env.host.now + 1;
+            env.k.WorkAlarm.Message = QString::fromUtf8(message);
+            ASSERT_TRUE(AddAlarm(env.k));
+        }
+        SortAlarms(env.k);
+
+        env.prompter.okAnswers = {true};
+        {
+            Dialog d(env.k);
+            d.click("cmdNoSaveENd");
+        }
+        ASSERT_EQ(env.k.AlarmCount, 1);
+        EXPECT_EQ(env.k.Alarms[0], defaultAlarm);
+        // The default alarm setting shows the default sound again, not one of the alarms.
+        Dialog again(env.k);
+        EXPECT_EQ(again.get<QLabel>("lblDefAlarm")->text(), defaultAlarm.SoundFile);
+        again.form.close();
+    }
+}
+
+TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
+    const struct {
+        int index;
+        int32_t FakeHost::*field;
+        int32_t Kuroba::*saved;
+    } cases[] = {
+        {0, &FakeHost::fore, &Kuroba::TextColor},
+        {1, &FakeHost::back, &Kuroba::LabelBackColor},
+        {2, &FakeHost::windowBack, &Kuroba::WindowBackColor},
+    };
+    const int32_t chosen = VbRgb(0x12, 0x34, 0x56);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        AboutEnv env;
+        const FakeHost before = env.host;
+        env.picker.colourAnswers = {std::nullopt, chosen};
+        {
+            Dialog d(env.k);
+            QLabel* swatch = d.get<QLabel>(("lblColor" + std::to_string(c.index)).c_str());
+            const int32_t start = WidgetBackColour(swatch);
+            QTest::mouseClick(swatch, Qt::LeftButton);  // cancelled
+            EXPECT_EQ(env.host.fore, before.fore);
+            EXPECT_EQ(env.host.back, before.back);
+            EXPECT_EQ(env.host.windowBack, before.windowBack);
+            EXPECT_EQ(WidgetBackColour(swatch), start);
+
+            QTest::mouseClick(swatch, Qt::LeftButton);
+            EXPECT_EQ(env.picker.colourCalls, (std::vector<int32_t>{start, start}));
+            EXPECT_EQ(env.host.*c.field, chosen);  // before the dialog closes
+            EXPECT_EQ(WidgetBackColour(swatch), chosen);
+            d.click("cmdClose");
+        }
+        ASSERT_TRUE(SaveSettingsFile(env.k));
+        SettingsEnv next;
+        next.put(QStringLiteral("zanbel.ini"), env.get(QStringLiteral("zanbel.ini")));
+        next.loadSettings();
+        EXPECT_EQ(next.k.*c.saved, chosen);
+    }
+}
+
+TEST(SettingsDialog, AnAdditionFileIsReadWithTheSharedGroupKeptLast) {
+    AboutEnv env;
+    FixtureFile add;
+    add.records = {FixtureAlarm(env.host.now + 4, QStringLiteral("追加")), FixtureDefaultAlarm()};
+    add.groups = {QStringLiteral("追加の組")};
+    env.put(QStringLiteral("add.kra"), add.bytes());
+    env.picker.openAnswers = {{FilePicker::Outcome::Cancelled, {}},
+                              {FilePicker::Outcome::Chosen, env.path(QStringLiteral("add.kra"))}};
+    Dialog d(env.k);
+    d.click("Command1");  // cancelled
+    EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
+    d.click("Command1");
+    ASSERT_EQ(env.picker.openCalls.size(), 2u);
+    EXPECT_EQ(env.picker.openCalls[1].title, QStringLiteral("ペロリーアラーム追加"));
+    EXPECT_EQ(env.picker.openCalls[1].nameFilters,
+              QStringList{QStringLiteral("アラームデータ (*.kra)")});
+    EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("追加の組"), kShared}));
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, 1), QStringList{QStringLiteral("追加")});
+    EXPECT_EQ(env.shared(), (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
+}
+
+TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
+    const struct {
+        const char* name;
+        bool registered;
+        QString sound;
+    } cases[] = {
+        {"registered", true, QStringLiteral("/sounds/chime.wav")},
+        {"cancelled", false, QStringLiteral("/opt/pellory/default.wav")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AboutEnv env;
+        ScriptedMci mci;
+        env.k.mci = &mci.control;
+        const int32_t last = env.k.AlarmCount - 1;
+        env.k.Alarms[last].GroupIndex = 1;  // the shared group: the default alarm goes to 0
+        Dialog d(env.k);
+        bool driven = false;
+        WhenModalShown(
+            [&](QWidget* w) {
+                auto* form = qobject_cast<frmMount*>(w);
+                if (!form) {
+                    ADD_FAILURE() << "expected the registration window";
+                    w->hide();
+                    return;
+                }
+                driven = true;
+                EXPECT_TRUE(form->chkTimeSignal->isHidden());
+                form->txtAlarmFile->setText(QStringLiteral("/sounds/chime.wav"));
+                if (c.registered) {
+                    form->cmdMount->click();
+                } else {
+                    form->cmdCancel->click();
+                }
+            },
+            &d.form);
+        d.click("cmdDefAlarm");
+        EXPECT_TRUE(driven);
+        const AlarmRecord& def = env.k.Alarms[env.k.AlarmCount - 1];
+        EXPECT_EQ(def.Message, QStringLiteral("#defaultbeep"));
+        EXPECT_EQ(def.SoundFile, c.sound);
+        EXPECT_EQ(def.GroupIndex, 0);
+        EXPECT_EQ(d.get<QLabel>("lblDefAlarm")->text(), c.sound);
+    }
+}
+
+TEST(SettingsDialog, ShownModallyItEndsByClosingOrByRestoring) {
+    const struct {
+        const char* name;
+        const char* button;
+        int16_t options;
+    } cases[] = {
+        {"閉じる", "cmdClose", 1},
+        {"restore", "cmdNoSaveENd", static_cast<int16_t>(0x8000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AboutEnv env;
+        frmAbout form(env.k);
+        bool driven = false;
+        WhenModalShown([&](QWidget* w) {
+            driven = w == &form;
+            auto* opt24 = w->findChild<QRadioButton*>(QStringLiteral("opt24"));
+            auto* button = w->findChild<QPushButton*>(QString::fromLatin1(c.button));
+            if (!opt24 || !button) {
+                ADD_FAILURE() << "controls missing";
+                w->hide();
+                return;
+            }
+            opt24->click();
+            button->click();
+        });
+        form.exec();
+        EXPECT_TRUE(driven);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(env.k.OptionFlags, c.options);
+    }
+}
+
+TEST(SettingsDialog, HelpOpensTheHelpFile) {
+    AboutEnv env;
+    env.put(QStringLiteral("zanbel.hlp"), "help");
+    Dialog d(env.k);
+    d.click("cmdHelp");
+    EXPECT_EQ(env.picker.helpOpened, QStringList{env.k.HelpFile});
+}
+
+}  // namespace
