@@ -32,6 +32,14 @@ CheckedSaveFile::~CheckedSaveFile() {
     cancel();
 }
 
+QString FailedSaveText(const FileWriteFailure& failure) {
+    return QStringLiteral(
+               "設定ファイルを保存できませんでした。\n理由：%1\nファイル：%2\n"
+               "アラームと設定はまだメモリ上にありますが、ファイルには保存されていません。"
+               "元の設定ファイルは書き換えていません。")
+        .arg(failure.reasonText(), failure.path);
+}
+
 bool CheckedSaveFile::fail(int errorNumber) {
     if (!m_failed) {
         m_failed = true;

@@ -12,6 +12,10 @@ struct FileWriteFailure {
     QString reasonText() const;
 };
 
+// The message of a failed save of the settings file: the failure once, its reason in Japanese,
+// the file, and that the alarms are still only in memory.
+QString FailedSaveText(const FileWriteFailure& failure);
+
 // A file that replaces `path` only once it is whole on disk. A bare QSaveFile does not notice
 // when the flush of its write buffer fails at commit and then puts the short file in place of
 // the good one; here every write goes straight to the temporary file and is checked, and the

@@ -11,7 +11,6 @@
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/store/settings_file.h"
-#include "core/store/startup.h"
 
 namespace {
 

@@ -30,14 +30,6 @@ double firstRingTime(const Kuroba& k) {
 
 }  // namespace
 
-QString FailedSaveText(const FileWriteFailure& failure) {
-    return QStringLiteral(
-               "設定ファイルを保存できませんでした。\n理由：%1\nファイル：%2\n"
-               "アラームと設定はまだメモリ上にありますが、ファイルには保存されていません。"
-               "元の設定ファイルは書き換えていません。")
-        .arg(failure.reasonText(), failure.path);
-}
-
 QString DirectoryPrefix(const QString& programDir) {
     return endsWithSeparator(programDir) ? programDir : programDir + QDir::separator();
 }

@@ -48,9 +48,6 @@ void ReadStartupSettings(Kuroba& k, const ProgramPaths& paths, const ClockMetric
 // window settings. The caller refreshes the next-alarm line.
 void RestoreStartupState(Kuroba& k);
 
-// The message of a failed save: the failure once, its reason in Japanese, the file, and that the
-// alarms are still only in memory.
-QString FailedSaveText(const FileWriteFailure& failure);
 // Writes the settings file. A failure is told to the user and reported as false. A settings file
 // that could not be read at start-up is not replaced: the state goes to a file beside it.
 bool SaveAtShutDown(Kuroba& k);
