@@ -233,7 +233,7 @@ TEST_F(RealMedia, RecordingHoldsTheToneSpokenIntoTheInput) {
     if (!microphone.skipReason().isEmpty()) GTEST_SKIP() << microphone.skipReason().toStdString();
     const QString file = dir.filePath(QStringLiteral("msgv00.wav"));
     auto voice = PlayInto(microphone.speakerSink(), SinePcm16(660, 6000, kRate, 0.25), kRate);
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitUntilSounding(microphone.speakerSink(), 20000)) << "the tone never sounded";
 
     mci.Command(QStringLiteral("Close"));
     mci.FileName = file;

@@ -1,5 +1,6 @@
 #include "support/sound_server.h"
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -76,6 +77,36 @@ std::unique_ptr<QProcess> PlayInto(const QString& sink, const QByteArray& pcm16,
     p->write(pcm16);
     p->closeWriteChannel();
     return p;
+}
+
+bool WaitUntilSounding(const QString& sink, int timeoutMs) {
+    constexpr int kRate = 22050;
+    // A twentieth of a second at this level is far above the silence of a null sink.
+    constexpr double kLevel = 100;
+    QProcess parec;
+    parec.start(QStringLiteral("parec"),
+                {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
+                 QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                 QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(kRate),
+                 QStringLiteral("--latency-msec=20")});
+    QElapsedTimer waited;
+    waited.start();
+    bool heard = false;
+    QByteArray pending;
+    if (parec.waitForStarted(timeoutMs)) {
+        const qsizetype chunk = qsizetype{kRate} * 2 / 20;
+        while (!heard && waited.elapsed() < timeoutMs && parec.state() == QProcess::Running) {
+            parec.waitForReadyRead(100);
+            pending += parec.readAllStandardOutput();
+            while (!heard && pending.size() >= chunk) {
+                heard = Rms(SamplesOf(pending.left(chunk))) > kLevel;
+                pending.remove(0, chunk);
+            }
+        }
+    }
+    parec.kill();
+    parec.waitForFinished(5000);
+    return heard;
 }
 
 SinkMonitor::SinkMonitor() {
