@@ -84,7 +84,8 @@ TEST(CommandLine, EveryTimeFormGivesTheRingTimeOfARecordAsTheFormWouldStoreIt) {
         QString error;
         const std::optional<AlarmRecord> a = built(t.k, c.words, c.now, &error);
         ASSERT_TRUE(a) << c.words.join(QLatin1Char(' ')).toStdString() << error.toStdString();
-        EXPECT_EQ(*a, formRecord(t.k, c.now, {.ringTime = c.ring, .message = QStringLiteral("点検")}))
+        EXPECT_EQ(*a,
+                  formRecord(t.k, c.now, {.ringTime = c.ring, .message = QStringLiteral("点検")}))
             << c.words.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(a->SoundFile, QStringLiteral("/prog/default.wav"));  // the default sound
     }
@@ -143,7 +144,12 @@ TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
         const std::optional<AlarmRecord> a = built(
             t.k, words({"--add", "2030-01-17 10:00", "点検", "--repeat", c.rule}), now, &error);
         ASSERT_TRUE(a) << error.toStdString();
-        EXPECT_EQ(*a, formRecord(t.k, now, {.ringTime = base, .message = QStringLiteral("点検"), .repeatStep = step, .weekdayMask = mask, .endTime = MakeDate(9999, 0, 0)}))
+        EXPECT_EQ(*a, formRecord(t.k, now,
+                                 {.ringTime = base,
+                                  .message = QStringLiteral("点検"),
+                                  .repeatStep = step,
+                                  .weekdayMask = mask,
+                                  .endTime = MakeDate(9999, 0, 0)}))
             << c.rule;
     }
     EXPECT_EQ(ParseRepeatRule(QStringLiteral("weekdays"), nullptr)->mask, 62 + 3968);
@@ -166,7 +172,13 @@ TEST(CommandLine, EndSoundAndGroupGoIntoTheRecord) {
     QString error;
     const std::optional<AlarmRecord> a = BuildAddedAlarm(t.k, c.add, now, &error);
     ASSERT_TRUE(a) << error.toStdString();
-    AlarmRecord expected = formRecord(t.k, now, {.ringTime = at(2030, 1, 1, 9, 0), .message = QStringLiteral("朝会"), .repeatStep = 430, .weekdayMask = 4030, .endTime = at(2030, 6, 30, 9, 0), .group = 1});
+    AlarmRecord expected = formRecord(t.k, now,
+                                      {.ringTime = at(2030, 1, 1, 9, 0),
+                                       .message = QStringLiteral("朝会"),
+                                       .repeatStep = 430,
+                                       .weekdayMask = 4030,
+                                       .endTime = at(2030, 6, 30, 9, 0),
+                                       .group = 1});
     expected.SoundFile = sound.fileName();
     EXPECT_EQ(*a, expected);
 

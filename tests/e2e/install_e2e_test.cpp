@@ -185,9 +185,9 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
     ASSERT_TRUE(end) << "no message while recording";
     // The user speaks until the recording holds a second of sound, then presses OK.
     const QString voice = dataDir("first") + QStringLiteral("/msgv00.wav");
-    EXPECT_TRUE(WaitFor(
-        [&] { return QFileInfo(voice + QStringLiteral(".recording")).size() > 44 + 44100; },
-        kEventTimeoutMs))
+    EXPECT_TRUE(
+        WaitFor([&] { return QFileInfo(voice + QStringLiteral(".recording")).size() > 44 + 44100; },
+                kEventTimeoutMs))
         << "the recording does not grow";
     first.key(*end, "Return");
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(voice).size() > 44; }, kEventTimeoutMs))

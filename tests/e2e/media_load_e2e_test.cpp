@@ -48,8 +48,7 @@ TEST_F(ClockE2E, MediaFrameworkIsReadyBeforeANearAlarmRings) {
     static_assert(kMediaWarmUpLeadSeconds > kLeadSeconds);
     ClockProcess clock(dir.path());
     const auto due = startBeforeRing(
-        clock,
-        [](double ring) { return std::vector<AlarmRecord>{once(ring, "まもなく会議です")}; },
+        clock, [](double ring) { return std::vector<AlarmRecord>{once(ring, "まもなく会議です")}; },
         kLeadSeconds);
     ASSERT_TRUE(due) << "no clock window before the ring";
     const double ring = *due;

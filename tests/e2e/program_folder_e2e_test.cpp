@@ -69,8 +69,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     ClockProcess second(programDir);
     ASSERT_TRUE(second.start());
     for (int ringNumber = 0; ringNumber < 2; ++ringNumber) {
-        const auto message =
-            second.waitForWindow(IsMessageWindow, msUntil(ring) + kStartTimeoutMs);
+        const auto message = second.waitForWindow(IsMessageWindow, msUntil(ring) + kStartTimeoutMs);
         ASSERT_TRUE(message) << "ring " << ringNumber << " did not come";
         // The player starts asynchronously: the sound may follow the window by a moment.
         WaitFor(

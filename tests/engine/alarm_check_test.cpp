@@ -65,7 +65,10 @@ TEST(AlarmCheck, AnEmptySoundPlaysTheDefaultAndTheHistoryKeepsItEmpty) {
 
 TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
     TickingClock c;
-    c.add({.ringTime = c.at(9, 0), .message = "#timesignal正午", .bulletinPeriod = 2 * kOneHour, .sound = "/snd/chime.wav"});
+    c.add({.ringTime = c.at(9, 0),
+           .message = "#timesignal正午",
+           .bulletinPeriod = 2 * kOneHour,
+           .sound = "/snd/chime.wav"});
     c.tick();
     EXPECT_EQ(c.played(), QStringList{"/snd/chime.wav"});
     EXPECT_TRUE(c.host.messages.empty());
@@ -265,7 +268,10 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
         c.k.SharedGroupIndex = 5;
         c.k.SharedDoneTime = c.at(10, 0);
         fillBoard(c, 15);
-        c.add({.ringTime = c.at(9, 0), .message = cs.message, .bulletinPeriod = kOneHour, .group = cs.group});
+        c.add({.ringTime = c.at(9, 0),
+               .message = cs.message,
+               .bulletinPeriod = kOneHour,
+               .group = cs.group});
         c.k.StartupCatchUp = cs.catchUp;
         c.tick();
         EXPECT_EQ(c.k.AlarmHeldBack, cs.heldBack) << cs.name;

@@ -13,7 +13,11 @@ TEST(CatchUp, AnHourlyAlarmOffForTwoAndAHalfHoursReportsThreeRings) {
     TickingClock c;
     c.host.now = c.at(11, 30);
     c.host.minimized = true;
-    c.add({.ringTime = c.at(9, 0), .message = "定時", .repeatStep = kOneHour, .endTime = kForEver, .sound = "/snd/bell.wav"});
+    c.add({.ringTime = c.at(9, 0),
+           .message = "定時",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .sound = "/snd/bell.wav"});
     c.catchUp();
     EXPECT_EQ(c.messages(), QStringList{"定時"});
     EXPECT_EQ(c.played(), QStringList{"/snd/bell.wav"});
@@ -30,7 +34,10 @@ TEST(CatchUp, AnHourlyAlarmOffForTwoAndAHalfHoursReportsThreeRings) {
 TEST(CatchUp, AMonthlyAlarmThreeMonthsBackRingsOnceAndListsEachMissedDate) {
     TickingClock c;
     c.host.now = MakeDate(1997, 10, 23) + MakeTime(10, 0, 0);
-    c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0), .message = "月例会", .repeatStep = 512, .endTime = kForEver});
+    c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0),
+           .message = "月例会",
+           .repeatStep = 512,
+           .endTime = kForEver});
     c.catchUp();
     EXPECT_EQ(c.messages(), QStringList{"月例会"});
     EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年7月23日 水曜日 9時00分  月例会  ",
@@ -45,7 +52,10 @@ TEST(CatchUp, AwayLinesAreNotBoundByTheRingLineLimit) {
     TickingClock c;
     for (int i = 0; i < 99; ++i) c.k.HistoryLines << QStringLiteral("old %1").arg(i);
     c.host.now = MakeDate(1997, 10, 23) + MakeTime(10, 0, 0);
-    c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0), .message = "月例会", .repeatStep = 512, .endTime = kForEver});
+    c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0),
+           .message = "月例会",
+           .repeatStep = 512,
+           .endTime = kForEver});
     c.catchUp();
     EXPECT_EQ(c.k.HistoryLines.size(), 103);
     EXPECT_EQ(c.k.HistoryLines.first(), "old 0");
@@ -54,7 +64,11 @@ TEST(CatchUp, AwayLinesAreNotBoundByTheRingLineLimit) {
 TEST(CatchUp, AMissedTimeSignalIsRescheduledSilently) {
     TickingClock c;
     c.host.now = c.at(11, 30);
-    c.add({.ringTime = c.at(9, 0), .message = "#timesignal時報", .repeatStep = kOneHour, .endTime = kForEver, .bulletinPeriod = kOneHour});
+    c.add({.ringTime = c.at(9, 0),
+           .message = "#timesignal時報",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .bulletinPeriod = kOneHour});
     c.catchUp();
     EXPECT_TRUE(c.played().isEmpty());
     EXPECT_TRUE(c.host.messages.empty());
@@ -67,7 +81,10 @@ TEST(CatchUp, AMissedTimeSignalIsRescheduledSilently) {
 TEST(CatchUp, ATimeSignalLateOutsideCatchUpSoundsButReportsNothing) {
     TickingClock c;
     c.host.now = c.at(11, 30);
-    c.add({.ringTime = c.at(9, 0), .message = "#timesignal時報", .repeatStep = kOneHour, .endTime = kForEver});
+    c.add({.ringTime = c.at(9, 0),
+           .message = "#timesignal時報",
+           .repeatStep = kOneHour,
+           .endTime = kForEver});
     c.tick();
     EXPECT_EQ(c.played().size(), 1);
     EXPECT_TRUE(c.k.HistoryLines.isEmpty());
@@ -79,8 +96,15 @@ TEST(CatchUp, HandledSharedAlarmsAreSilentAndLaterOnesRing) {
     c.k.SharedGroupIndex = kSharedGroup;
     c.k.SharedDoneTime = c.at(10, 0);
     c.host.now = c.at(11, 0);
-    c.add({.ringTime = c.at(9, 0), .message = "済んだ共有", .bulletinPeriod = kOneHour, .group = kSharedGroup, .sound = "/snd/a.wav"});
-    c.add({.ringTime = c.at(10, 30), .message = "新しい共有", .group = kSharedGroup, .sound = "/snd/b.wav"});
+    c.add({.ringTime = c.at(9, 0),
+           .message = "済んだ共有",
+           .bulletinPeriod = kOneHour,
+           .group = kSharedGroup,
+           .sound = "/snd/a.wav"});
+    c.add({.ringTime = c.at(10, 30),
+           .message = "新しい共有",
+           .group = kSharedGroup,
+           .sound = "/snd/b.wav"});
     c.catchUp();
     EXPECT_EQ(c.played(), QStringList{"/snd/b.wav"});
     EXPECT_EQ(c.messages(), QStringList{"新しい共有"});
@@ -95,7 +119,11 @@ TEST(CatchUp, AHandledSharedIntervalAlarmReportsOnlyRingsAfterTheDoneTime) {
     c.k.SharedGroupIndex = kSharedGroup;
     c.k.SharedDoneTime = c.at(9, 0);
     c.host.now = c.at(11, 30);
-    c.add({.ringTime = c.at(6, 0), .message = "共有定時", .repeatStep = kOneHour, .endTime = kForEver, .group = kSharedGroup});
+    c.add({.ringTime = c.at(6, 0),
+           .message = "共有定時",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .group = kSharedGroup});
     c.catchUp();
     EXPECT_TRUE(c.host.messages.empty());
     EXPECT_EQ(c.k.HistoryLines, QStringList{"上記のアラームは留守中に2回鳴っています。"});
@@ -133,7 +161,11 @@ TEST(CatchUp, ARepeatingSharedAlarmSetsTheDoneTimeToNow) {
     c.k.SharedGroupIndex = kSharedGroup;
     c.k.SharedDoneTime = c.at(8, 0);
     c.host.now = c.at(11, 0) + MakeTime(0, 0, 4);
-    c.add({.ringTime = c.at(11, 0), .message = "共有定時", .repeatStep = kOneHour, .endTime = kForEver, .group = kSharedGroup});
+    c.add({.ringTime = c.at(11, 0),
+           .message = "共有定時",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .group = kSharedGroup});
     c.tick();
     EXPECT_DOUBLE_EQ(c.k.SharedDoneTime, c.host.now);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));

@@ -90,9 +90,21 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
         prepare(writer);
         writer.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
         writer.GroupCount = 2;
-        add(writer, {.ringTime = today + MakeTime(9, 0, 0), .message = QStringLiteral("毎時の確認"), .repeatStep = hourly, .endTime = kForeverDate + 1, .group = 1});
-        add(writer, {.ringTime = c.absoluteRing ? c.ring : today + c.ring, .message = QStringLiteral("壊れた予定"), .repeatStep = c.step, .weekdayMask = c.mask, .endTime = c.end == 0 ? kForeverDate + 1 : c.end, .bulletinPeriod = c.period, .group = c.group});
-        add(writer, {.ringTime = kLastDate, .message = QStringLiteral("#defaultbeep"), .endTime = kLastDate});
+        add(writer, {.ringTime = today + MakeTime(9, 0, 0),
+                     .message = QStringLiteral("毎時の確認"),
+                     .repeatStep = hourly,
+                     .endTime = kForeverDate + 1,
+                     .group = 1});
+        add(writer, {.ringTime = c.absoluteRing ? c.ring : today + c.ring,
+                     .message = QStringLiteral("壊れた予定"),
+                     .repeatStep = c.step,
+                     .weekdayMask = c.mask,
+                     .endTime = c.end == 0 ? kForeverDate + 1 : c.end,
+                     .bulletinPeriod = c.period,
+                     .group = c.group});
+        add(writer, {.ringTime = kLastDate,
+                     .message = QStringLiteral("#defaultbeep"),
+                     .endTime = kLastDate});
         ASSERT_TRUE(SaveSettingsFile(writer));
     }
     QString path = k.SettingsPath;

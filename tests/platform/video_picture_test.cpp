@@ -114,7 +114,8 @@ TEST_F(VideoPicture, CloseAndTheNextSoundTakeThePictureAway) {
     ASSERT_TRUE(
         WriteWaveFile(bell, PcmFormat{kRate, 1, 16, false}, SinePcm16(440, 1500, kRate, 0.25)));
     PlayAlarmSound(k, bell);
-    // The bell has no picture: its window never shows.
+    // The bell has no picture: its window never shows. That can only be watched for a while,
+    // after the video's window showed that pictures do come up.
     EXPECT_FALSE(QTest::qWaitFor([&] { return window() && window()->isVisible(); }, 1500));
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 8000));
 }

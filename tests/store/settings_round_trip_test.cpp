@@ -8,7 +8,6 @@
 
 namespace {
 
-
 void add(Kuroba& k, const AlarmRecord& r) {
     k.WorkAlarm = r;
     ASSERT_TRUE(AddAlarm(k));
@@ -16,14 +15,29 @@ void add(Kuroba& k, const AlarmRecord& r) {
 
 TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
     const double t = MakeDate(2031, 4, 5) + MakeTime(9, 30, 0);
-    const AlarmRecord daily =
-        MakeAlarm({.ringTime = t, .message = QStringLiteral("会議の時間です"), .repeatStep = 1 + MakeTime(12, 0, 0), .endTime = kForeverDate + 10, .bulletinPeriod = 2, .sound = QStringLiteral("/home/u/音/bell.wav")});
-    const AlarmRecord weekday = MakeAlarm({.ringTime = t + 1, .message = QStringLiteral("第一月曜日"), .repeatStep = 3 * 512 + 430 + MakeTime(1, 15, 0), .weekdayMask = 0x1F82, .endTime = t + 400, .bulletinPeriod = 512 + 3, .group = 2});
+    const AlarmRecord daily = MakeAlarm({.ringTime = t,
+                                         .message = QStringLiteral("会議の時間です"),
+                                         .repeatStep = 1 + MakeTime(12, 0, 0),
+                                         .endTime = kForeverDate + 10,
+                                         .bulletinPeriod = 2,
+                                         .sound = QStringLiteral("/home/u/音/bell.wav")});
+    const AlarmRecord weekday = MakeAlarm({.ringTime = t + 1,
+                                           .message = QStringLiteral("第一月曜日"),
+                                           .repeatStep = 3 * 512 + 430 + MakeTime(1, 15, 0),
+                                           .weekdayMask = 0x1F82,
+                                           .endTime = t + 400,
+                                           .bulletinPeriod = 512 + 3,
+                                           .group = 2});
     const AlarmRecord shared =
         MakeAlarm({.ringTime = t + 2, .message = QStringLiteral("共有の予定"), .group = 1});
-    const AlarmRecord signal = MakeAlarm({.ringTime = t + 3, .message = QStringLiteral("#timesignal時報"), .repeatStep = MakeTime(1, 0, 0), .endTime = t + 30, .group = 3});
-    const AlarmRecord fallback =
-        MakeAlarm({.ringTime = kLastDate, .message = QStringLiteral("#defaultbeep"), .sound = QStringLiteral("/opt/pellory/default.wav")});
+    const AlarmRecord signal = MakeAlarm({.ringTime = t + 3,
+                                          .message = QStringLiteral("#timesignal時報"),
+                                          .repeatStep = MakeTime(1, 0, 0),
+                                          .endTime = t + 30,
+                                          .group = 3});
+    const AlarmRecord fallback = MakeAlarm({.ringTime = kLastDate,
+                                            .message = QStringLiteral("#defaultbeep"),
+                                            .sound = QStringLiteral("/opt/pellory/default.wav")});
 
     QByteArray saved;
     {
@@ -111,8 +125,11 @@ TEST(SettingsRoundTrip, AMessageOver1023BytesIsLostAloneAndTheRestStaysReadable)
         SettingsEnv env;
         env.k.GroupCount = 1;
         env.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
-        add(env.k, MakeAlarm({.ringTime = 10, .message = longMessage, .sound = QStringLiteral("a.wav")}));
-        add(env.k, MakeAlarm({.ringTime = 20, .message = QStringLiteral("後"), .sound = QStringLiteral("b.wav")}));
+        add(env.k,
+            MakeAlarm({.ringTime = 10, .message = longMessage, .sound = QStringLiteral("a.wav")}));
+        add(env.k, MakeAlarm({.ringTime = 20,
+                              .message = QStringLiteral("後"),
+                              .sound = QStringLiteral("b.wav")}));
         env.k.HistoryLines = {QStringLiteral("履歴")};
         ASSERT_TRUE(SaveSettingsFile(env.k));
         saved = env.get(QStringLiteral("zanbel.ini"));

@@ -63,10 +63,17 @@ void fillLocalTable(Kuroba& k) {
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
     k.GroupCount = 2;
     const double day = MakeDate(2029, 12, 31);
-    k.WorkAlarm =
-        MakeAlarm({.ringTime = day + MakeTime(9, 0, 0), .message = QStringLiteral("朝会"), .repeatStep = 7, .endTime = kForeverDate + 1, .group = 1});
+    k.WorkAlarm = MakeAlarm({.ringTime = day + MakeTime(9, 0, 0),
+                             .message = QStringLiteral("朝会"),
+                             .repeatStep = 7,
+                             .endTime = kForeverDate + 1,
+                             .group = 1});
     AddAlarm(k);
-    k.WorkAlarm = MakeAlarm({.ringTime = day + MakeTime(8, 0, 0), .message = QStringLiteral("#timesignal平日"), .repeatStep = 430, .weekdayMask = 4030, .endTime = kForeverDate + 1});
+    k.WorkAlarm = MakeAlarm({.ringTime = day + MakeTime(8, 0, 0),
+                             .message = QStringLiteral("#timesignal平日"),
+                             .repeatStep = 430,
+                             .weekdayMask = 4030,
+                             .endTime = kForeverDate + 1});
     AddAlarm(k);
     k.WorkAlarm = defaultAlarm(k.ProgramDir);
     AddAlarm(k);
@@ -215,7 +222,10 @@ QString writeSharedFile(const QString& dir) {
     s.SettingsPath = path;
     s.Groups = {QStringLiteral("朝")};
     s.GroupCount = 1;
-    s.WorkAlarm = MakeAlarm({.ringTime = MakeDate(2029, 12, 30) + MakeTime(7, 0, 0), .message = kSharedMessage, .repeatStep = 1, .endTime = kForeverDate + 1});
+    s.WorkAlarm = MakeAlarm({.ringTime = MakeDate(2029, 12, 30) + MakeTime(7, 0, 0),
+                             .message = kSharedMessage,
+                             .repeatStep = 1,
+                             .endTime = kForeverDate + 1});
     AddAlarm(s);
     s.WorkAlarm = defaultAlarm(dir);
     AddAlarm(s);

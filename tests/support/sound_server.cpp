@@ -1,6 +1,5 @@
 #include "support/sound_server.h"
 
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -83,27 +82,24 @@ bool WaitUntilSounding(const QString& sink, int timeoutMs) {
     constexpr int kRate = 22050;
     // A twentieth of a second at this level is far above the silence of a null sink.
     constexpr double kLevel = 100;
+    constexpr qsizetype kChunk = qsizetype{kRate} * 2 / 20;
     QProcess parec;
-    parec.start(QStringLiteral("parec"),
-                {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"),
-                 QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                 QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(kRate),
-                 QStringLiteral("--latency-msec=20")});
-    QElapsedTimer waited;
-    waited.start();
-    bool heard = false;
     QByteArray pending;
-    if (parec.waitForStarted(timeoutMs)) {
-        const qsizetype chunk = qsizetype{kRate} * 2 / 20;
-        while (!heard && waited.elapsed() < timeoutMs && parec.state() == QProcess::Running) {
-            parec.waitForReadyRead(100);
-            pending += parec.readAllStandardOutput();
-            while (!heard && pending.size() >= chunk) {
-                heard = Rms(SamplesOf(pending.left(chunk))) > kLevel;
-                pending.remove(0, chunk);
-            }
+    bool heard = false;
+    QObject::connect(&parec, &QProcess::readyReadStandardOutput, &parec, [&] {
+        pending += parec.readAllStandardOutput();
+        while (!heard && pending.size() >= kChunk) {
+            heard = Rms(SamplesOf(pending.left(kChunk))) > kLevel;
+            pending.remove(0, kChunk);
         }
-    }
+    });
+    parec.start(
+        QStringLiteral("parec"),
+        {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
+         QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+         QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--latency-msec=20")});
+    // The event loop runs meanwhile: it also feeds the players PlayInto started.
+    if (parec.waitForStarted(timeoutMs)) (void)QTest::qWaitFor([&] { return heard; }, timeoutMs);
     parec.kill();
     parec.waitForFinished(5000);
     return heard;
