@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+#include "support/wait_limits.h"
+
 // Running the real program under an X display (Xvfb in the test services) and looking at its
 // windows with xdotool, xprop and ImageMagick's import.
 
@@ -55,13 +57,6 @@ struct XWindow {
     QString name;
     QRect geometry;
 };
-
-// Time limits for waiting on what the program does. The tests wait on the event itself, so the
-// limits only decide how long a failing test takes: they are generous enough for a sanitizer
-// build on a loaded machine.
-inline constexpr int kStartTimeoutMs = 60000;  // from the start to the first window
-inline constexpr int kEventTimeoutMs = 30000;  // a window, a file or a sound after its cause
-inline constexpr int kExitTimeoutMs = 30000;   // from the termination signal to the exit
 
 // Polls `probe` until it holds or `timeoutMs` has passed: the one wait of the end-to-end tests.
 inline bool WaitFor(const std::function<bool()>& probe, int timeoutMs) {

@@ -12,6 +12,7 @@
 #include "support/audio_probe.h"
 #include "support/hooked_prompter.h"
 #include "support/sound_server.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ protected:
         // The user speaks until at least `m_speakMs` of the recording are there, then presses OK.
         prompter.whileShown = [this](const QString& text) {
             if (text != kEnd) return;
-            recordedWhileAsked =
-                QTest::qWaitFor([this] { return mci.Length() >= m_speakMs; }, m_speakMs + 8000);
+            recordedWhileAsked = QTest::qWaitFor([this] { return mci.Length() >= m_speakMs; },
+                                                 m_speakMs + kEventTimeoutMs);
         };
     }
     void TearDown() override {
@@ -53,7 +54,7 @@ protected:
     void speak(double frequency) {
         m_voice =
             PlayInto(m_microphone->speakerSink(), SinePcm16(frequency, 8000, kRate, 0.25), kRate);
-        ASSERT_TRUE(WaitUntilSounding(m_microphone->speakerSink(), 20000))
+        ASSERT_TRUE(WaitUntilSounding(m_microphone->speakerSink(), kEventTimeoutMs))
             << "the tone never sounded";
     }
     void addAlarm(const QString& sound, const QString& message = QStringLiteral("声")) {
