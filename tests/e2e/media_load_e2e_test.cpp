@@ -54,8 +54,12 @@ TEST_F(ClockE2E, MediaFrameworkIsReadyBeforeANearAlarmRings) {
     const double ring = *due;
     ASSERT_TRUE(WaitFor([&] { return MediaLoaded(MappedFiles(clock.pid())); }, msUntil(ring)))
         << "nothing was loaded for the alarm due in " << kLeadSeconds << " seconds";
-    const QString maps = MappedFiles(clock.pid());
-    EXPECT_TRUE(maps.contains(QLatin1String("libgstreamer-1.0"))) << "the framework itself";
+    // The module comes first and the framework follows it a moment later: wait for the
+    // framework itself.
+    EXPECT_TRUE(WaitFor(
+        [&] { return MappedFiles(clock.pid()).contains(QLatin1String("libgstreamer-1.0")); },
+        msUntil(ring)))
+        << "the framework itself";
     EXPECT_LT(CurrentDate(), ring) << "the warm-up came only with the ring";
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsMessageWindow(w));
     // And the alarm still rings.
