@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -76,8 +77,14 @@ protected:
             }
             if (IsClockWindow(*first) && CurrentDate() < ring - MakeTime(0, 0, kMarginSeconds))
                 return ring;
-            clock.kill();
-            lead += 2 * static_cast<int>(took.elapsed() / 1000) + kMarginSeconds;
+            // Ended as at log-out: a program killed while its media framework starts can leave
+            // the framework's caches half written for the next start.
+            if (!clock.terminate()) clock.kill();
+            const int tookSeconds = static_cast<int>(took.elapsed() / 1000);
+            lead += 2 * tookSeconds + kMarginSeconds;
+            std::fprintf(stderr,
+                         "the start took %d s, more than the lead allowed: again with %d s\n",
+                         tookSeconds, lead);
         }
         ADD_FAILURE() << "the clock window never came up before the ring";
         return std::nullopt;
