@@ -77,8 +77,7 @@ protected:
             }
             if (IsClockWindow(*first) && CurrentDate() < ring - MakeTime(0, 0, kMarginSeconds))
                 return ring;
-            // Ended as at log-out: a program killed while its media framework starts can leave
-            // the framework's caches half written for the next start.
+            // Ended as at log-out, so that the next start finds what a clean exit leaves.
             if (!clock.terminate()) clock.kill();
             const int tookSeconds = static_cast<int>(took.elapsed() / 1000);
             lead += 2 * tookSeconds + kMarginSeconds;
