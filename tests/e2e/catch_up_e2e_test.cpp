@@ -10,21 +10,17 @@ TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
 
     ClockProcess clock(dir.path());
     ASSERT_TRUE(clock.start());
-    const auto message = clock.waitForWindow(
-        [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); }, kStartTimeoutMs);
+    const auto message = clock.waitForWindow(IsMessageWindow, kStartTimeoutMs);
     ASSERT_TRUE(message) << "no message window";
     // The ring comes before the clock is shown.
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsClockWindow(w)) << w.id.toStdString();
 
-    clock.key(*message, "Escape");
-    // On a loaded machine the key can reach the window before it takes the focus; the message
-    // window then closes by itself after 30 s, which still ends start-up.
-    const auto window = clock.waitForWindow(IsClockWindow, 40000);
+    EXPECT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
+    const auto window = clock.waitForWindow(IsClockWindow, kStartTimeoutMs);
     ASSERT_TRUE(window) << "no clock window after the message";
-    for (const XWindow& w : clock.windows()) EXPECT_NE(w.name, QStringLiteral("アラーム"));
+    for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsMessageWindow(w));
 
-    ASSERT_TRUE(clock.signal(SIGTERM));
-    ASSERT_TRUE(clock.waitForExit(10000));
+    ASSERT_TRUE(clock.terminate());
 
     Kuroba after;
     FakeHost host;

@@ -1,6 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "clock_process.h"
@@ -10,8 +16,6 @@
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"
-
-inline constexpr int kStartTimeoutMs = 15000;
 
 class ClockE2E : public ::testing::Test {
 protected:
@@ -39,6 +43,55 @@ protected:
         EnsureDefaultAlarm(k, dir.path());
         QString error;
         ASSERT_TRUE(SaveSettingsFile(k, &error)) << error.toStdString();
+    }
+
+    // The alarms a test needs for a ring at `ring`.
+    using AlarmsRingingAt = std::function<std::vector<AlarmRecord>(double ring)>;
+
+    // Writes `alarms` for a ring `leadSeconds` from now, starts `clock` and gives the ring time
+    // once the clock window is up before the ring. A start slower than the lead would ring them
+    // during start-up instead, before the clock shows: the program is then stopped and started
+    // again with a lead beyond the time its start took.
+    std::optional<double> startBeforeRing(ClockProcess& clock, const AlarmsRingingAt& alarms,
+                                          int leadSeconds) {
+        // Time enough after the clock window for a test to look at the windows before the ring.
+        constexpr int kMarginSeconds = 3;
+        int lead = leadSeconds;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QFile::remove(file("zanbel.ini"));
+            const double ring = CurrentDate() + MakeTime(0, 0, lead);
+            writeSettings(alarms(ring));
+            if (::testing::Test::HasFatalFailure()) return std::nullopt;
+            QElapsedTimer took;
+            took.start();
+            if (!clock.start()) {
+                ADD_FAILURE() << "the program did not start";
+                return std::nullopt;
+            }
+            const auto first = clock.waitForWindow(
+                [](const XWindow& w) { return IsClockWindow(w) || IsMessageWindow(w); },
+                kStartTimeoutMs + lead * 1000);
+            if (!first) {
+                ADD_FAILURE() << "neither the clock nor a message window appeared";
+                return std::nullopt;
+            }
+            if (IsClockWindow(*first) && CurrentDate() < ring - MakeTime(0, 0, kMarginSeconds))
+                return ring;
+            // Ended as at log-out, so that the next start finds what a clean exit leaves.
+            if (!clock.terminate()) clock.kill();
+            const int tookSeconds = static_cast<int>(took.elapsed() / 1000);
+            lead += 2 * tookSeconds + kMarginSeconds;
+            std::fprintf(stderr,
+                         "the start took %d s, more than the lead allowed: again with %d s\n",
+                         tookSeconds, lead);
+        }
+        ADD_FAILURE() << "the clock window never came up before the ring";
+        return std::nullopt;
+    }
+
+    // Milliseconds from now until `date`, none once it has passed.
+    static int msUntil(double date) {
+        return static_cast<int>(std::max(0.0, std::ceil((date - CurrentDate()) * 86400000.0)));
     }
 
     static AlarmRecord once(double ringTime, const char* message) {

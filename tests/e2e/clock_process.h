@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+#include "support/wait_limits.h"
+
 // Running the real program under an X display (Xvfb in the test services) and looking at its
 // windows with xdotool, xprop and ImageMagick's import.
 
@@ -56,7 +58,7 @@ struct XWindow {
     QRect geometry;
 };
 
-// Polls `probe` until it holds or `timeoutMs` has passed.
+// Polls `probe` until it holds or `timeoutMs` has passed: the one wait of the end-to-end tests.
 inline bool WaitFor(const std::function<bool()>& probe, int timeoutMs) {
     QElapsedTimer t;
     t.start();
@@ -72,12 +74,7 @@ inline bool WaitFor(const std::function<bool()>& probe, int timeoutMs) {
 class ClockProcess {
 public:
     explicit ClockProcess(const QString& programDir) : m_dir(programDir) {}
-    ~ClockProcess() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    ~ClockProcess() { kill(); }
 
     static bool InstallProgram(const QString& dir) {
         const QString binary = QStringLiteral(PELLORY_BINARY_PATH);
@@ -157,6 +154,42 @@ public:
         return found;
     }
 
+    // True once no mapped window of this process matches (or the process has ended).
+    bool waitUntilGone(const std::function<bool(const XWindow&)>& matches, int timeoutMs) const {
+        return WaitFor(
+            [&] {
+                if (!running()) return true;
+                for (const XWindow& w : windows())
+                    if (matches(w)) return false;
+                return true;
+            },
+            timeoutMs);
+    }
+
+    // Presses `keyName` in `w` until the window has gone. A key that comes before the window has
+    // the focus is lost on a loaded machine, so it is pressed again while the window stays.
+    bool closeWithKey(const XWindow& w, const char* keyName, int timeoutMs) const {
+        const auto isIt = [&](const XWindow& other) { return other.id == w.id; };
+        return WaitFor(
+            [&] {
+                if (waitUntilGone(isIt, 0)) return true;
+                key(w, keyName);
+                // Time for the key to take effect before the next press.
+                return waitUntilGone(isIt, 3000);
+            },
+            timeoutMs);
+    }
+
+    // Ends the program as the desktop does at log-out; false when it is still running after
+    // the time limit.
+    bool terminate() { return signal(SIGTERM) && waitForExit(kExitTimeoutMs); }
+    // Ends the program at once, wherever it is.
+    void kill() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.kill();
+        m_process.waitForFinished(kExitTimeoutMs);
+    }
+
     // Types a key into one of this process's windows.
     void key(const XWindow& w, const char* keyName) const {
         const QString display = TestDisplay();
@@ -179,6 +212,10 @@ private:
 
 inline bool IsClockWindow(const XWindow& w) {
     return w.geometry.size() == QSize(149, 90);
+}
+
+inline bool IsMessageWindow(const XWindow& w) {
+    return w.name == QStringLiteral("アラーム");
 }
 
 inline QImage ScreenShot() {

@@ -73,8 +73,7 @@ protected:
     }
 
     void stopClock(ClockProcess& clock) {
-        ASSERT_TRUE(clock.signal(SIGTERM));
-        ASSERT_TRUE(clock.waitForExit(10000));
+        ASSERT_TRUE(clock.terminate());
         EXPECT_EQ(clock.exitCode(), 0);
     }
 };
@@ -112,7 +111,7 @@ TEST_F(CommandLineE2E, AddToARunningCopyShowsAtOnceAndIsSavedAtItsShutDown) {
             line = nextAlarmLine(*window);
             return hasGreen(line) && line == previous;
         },
-        10000));
+        kEventTimeoutMs));
 
     const CommandRun r =
         command({QStringLiteral("--add"), QStringLiteral("+30"), QStringLiteral("電話をかける")});
@@ -120,7 +119,7 @@ TEST_F(CommandLineE2E, AddToARunningCopyShowsAtOnceAndIsSavedAtItsShutDown) {
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("1\t"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("電話をかける")));
     // The line shows the new alarm without waiting for anything else to happen.
-    EXPECT_TRUE(WaitFor([&] { return nextAlarmLine(*window) != line; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return nextAlarmLine(*window) != line; }, kEventTimeoutMs));
     EXPECT_TRUE(clock.running());
     // Like every change, it reaches the file when the clock shuts down.
     EXPECT_EQ(contents(file("zanbel.ini")), before);
@@ -143,8 +142,7 @@ TEST_F(CommandLineE2E, ACommandWaitsWhileTheMessageWindowIsOpen) {
     ClockProcess clock(dir.path());
     ASSERT_TRUE(clock.start());
     // The overdue alarm rings during start-up and its window holds the table.
-    const auto message = clock.waitForWindow(
-        [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); }, kStartTimeoutMs);
+    const auto message = clock.waitForWindow(IsMessageWindow, kStartTimeoutMs);
     ASSERT_TRUE(message) << "no message window";
 
     QProcess add;
@@ -154,17 +152,17 @@ TEST_F(CommandLineE2E, ACommandWaitsWhileTheMessageWindowIsOpen) {
     add.start(dir.filePath(QStringLiteral("pellory")),
               {QStringLiteral("--add"), QStringLiteral("+30"), QStringLiteral("後で")});
     ASSERT_TRUE(add.waitForStarted(10000));
+    // An answer that must not come can only be waited for a while: three seconds with the
+    // message window up, which shows the clock is running and holding its table.
     EXPECT_FALSE(add.waitForFinished(3000)) << "answered while the message window was open";
 
-    clock.key(*message, "Escape");
-    // On a loaded machine the key may come too early; the window then closes by itself.
-    ASSERT_TRUE(add.waitForFinished(60000));
+    EXPECT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
+    ASSERT_TRUE(add.waitForFinished(kEventTimeoutMs));
     EXPECT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
-    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, 40000));
+    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs));
     // Not its exit status: a copy that played a sound ends with the sanitizer's verdict on the
     // sound libraries in the sanitizer build.
-    ASSERT_TRUE(clock.signal(SIGTERM));
-    ASSERT_TRUE(clock.waitForExit(10000));
+    ASSERT_TRUE(clock.terminate());
 
     const Kuroba k = saved();
     QStringList messages;
@@ -177,30 +175,15 @@ TEST_F(CommandLineE2E, SnoozeFromTheKeyboardRegistersTheCopy) {
     writeSettings({once(CurrentDate() - 1.0 / 1440, "今鳴る")});
     ClockProcess clock(dir.path());
     ASSERT_TRUE(clock.start());
-    const auto isMessage = [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); };
-    const auto message = clock.waitForWindow(isMessage, kStartTimeoutMs);
+    const auto message = clock.waitForWindow(IsMessageWindow, kStartTimeoutMs);
     ASSERT_TRUE(message) << "no message window";
-    // A key that comes before the window has the focus is lost: press again until it closes.
     const double pressedFrom = CurrentDate();
-    const bool closed = WaitFor(
-        [&] {
-            clock.key(*message, "alt+s");
-            return WaitFor(
-                [&] {
-                    for (const XWindow& w : clock.windows())
-                        if (isMessage(w)) return false;
-                    return true;
-                },
-                2000);
-        },
-        20000);
-    ASSERT_TRUE(closed);
-    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, 10000));
+    ASSERT_TRUE(clock.closeWithKey(*message, "alt+s", kEventTimeoutMs));
+    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs));
     const CommandRun listed = command({QStringLiteral("--list")});
     EXPECT_EQ(listed.out.count(QLatin1Char('\n')), 1) << listed.out.toStdString();
     EXPECT_TRUE(listed.out.contains(QStringLiteral("今鳴る")));
-    ASSERT_TRUE(clock.signal(SIGTERM));  // its exit status: see above
-    ASSERT_TRUE(clock.waitForExit(10000));
+    ASSERT_TRUE(clock.terminate());  // its exit status: see above
 
     const Kuroba k = saved();
     ASSERT_EQ(k.AlarmCount, 2);

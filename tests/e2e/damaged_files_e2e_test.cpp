@@ -29,8 +29,7 @@ TEST_F(ClockE2E, BrokenLockFilesDoNotPreventAStart) {
             [](const XWindow& w) { return IsClockWindow(w) || IsMessageBox(w); }, kStartTimeoutMs);
         ASSERT_TRUE(window) << "the program showed nothing";
         EXPECT_TRUE(IsClockWindow(*window)) << "a message instead of the clock";
-        ASSERT_TRUE(clock.signal(SIGTERM));
-        ASSERT_TRUE(clock.waitForExit(10000));
+        ASSERT_TRUE(clock.terminate());
         EXPECT_EQ(clock.exitCode(), 0);
         EXPECT_TRUE(QFileInfo::exists(file("zanbel.ini")));
     }
@@ -56,15 +55,7 @@ TEST_F(ClockE2E, ADamagedSettingsFileIsKeptBesideTheNewOneAndToldOnce) {
                 kStartTimeoutMs)) &&
            IsMessageBox(*shown) && boxes < 5) {
         ++boxes;
-        const QString id = shown->id;
-        clock.key(*shown, "Return");
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                for (const XWindow& w : clock.windows())
-                    if (w.id == id) return false;
-                return true;
-            },
-            10000));
+        ASSERT_TRUE(clock.closeWithKey(*shown, "Return", kEventTimeoutMs));
     }
     ASSERT_TRUE(shown && IsClockWindow(*shown)) << "no clock window after " << boxes << " boxes";
     EXPECT_EQ(boxes, 2);
@@ -73,8 +64,7 @@ TEST_F(ClockE2E, ADamagedSettingsFileIsKeptBesideTheNewOneAndToldOnce) {
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(contents(dir.filePath(copies[0])), damaged);
 
-    ASSERT_TRUE(clock.signal(SIGTERM));
-    ASSERT_TRUE(clock.waitForExit(10000));
+    ASSERT_TRUE(clock.terminate());
     EXPECT_EQ(contents(dir.filePath(copies[0])), damaged);
     EXPECT_TRUE(contents(file("zanbel.ini")).startsWith("\x01\x00\x1b\x00Kuroba-Clock 973a"));
 
@@ -85,8 +75,7 @@ TEST_F(ClockE2E, ADamagedSettingsFileIsKeptBesideTheNewOneAndToldOnce) {
         [](const XWindow& w) { return IsClockWindow(w) || IsMessageBox(w); }, kStartTimeoutMs);
     ASSERT_TRUE(first);
     EXPECT_TRUE(IsClockWindow(*first));
-    ASSERT_TRUE(next.signal(SIGTERM));
-    ASSERT_TRUE(next.waitForExit(10000));
+    ASSERT_TRUE(next.terminate());
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("zanbel.ini.damaged-*")}, QDir::Files),
               copies);
 }

@@ -173,24 +173,24 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
          QStringLiteral("58"), QStringLiteral("click"), QStringLiteral("1")});
     const auto form = first.waitForWindow(
         [](const XWindow& w) { return w.name == QStringLiteral("アラームの登録"); },
-        kStartTimeoutMs);
+        kEventTimeoutMs);
     ASSERT_TRUE(form) << "no registration window";
     first.key(*form, "alt+v");
     const auto isBox = [](const XWindow& w) { return w.name == QStringLiteral("ペロリー"); };
-    const auto start = first.waitForWindow(isBox, kStartTimeoutMs);
+    const auto start = first.waitForWindow(isBox, kEventTimeoutMs);
     ASSERT_TRUE(start) << "no question before recording";
     first.key(*start, "Return");
     const auto end = first.waitForWindow(
-        [&](const XWindow& w) { return isBox(w) && w.id != start->id; }, kStartTimeoutMs);
+        [&](const XWindow& w) { return isBox(w) && w.id != start->id; }, kEventTimeoutMs);
     ASSERT_TRUE(end) << "no message while recording";
     // The user speaks until the recording holds a second of sound, then presses OK.
     const QString voice = dataDir("first") + QStringLiteral("/msgv00.wav");
-    EXPECT_TRUE(WaitFor(
-        [&] { return QFileInfo(voice + QStringLiteral(".recording")).size() > 44 + 44100; },
-        kStartTimeoutMs))
+    EXPECT_TRUE(
+        WaitFor([&] { return QFileInfo(voice + QStringLiteral(".recording")).size() > 44 + 44100; },
+                kEventTimeoutMs))
         << "the recording does not grow";
     first.key(*end, "Return");
-    EXPECT_TRUE(WaitFor([&] { return QFileInfo(voice).size() > 44; }, kStartTimeoutMs))
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(voice).size() > 44; }, kEventTimeoutMs))
         << "no voice message in the data folder: "
         << QDir(dataDir("first")).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
         << " | " << [&] {
@@ -209,8 +209,7 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
     EXPECT_TRUE(second.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "second user refused";
 
     for (ClockProcess* p : {&first, &second}) {
-        ASSERT_TRUE(p->signal(SIGTERM));
-        ASSERT_TRUE(p->waitForExit(10000));
+        ASSERT_TRUE(p->terminate());
         EXPECT_EQ(p->exitCode(), 0);
     }
     for (const char* user : {"first", "second"}) {

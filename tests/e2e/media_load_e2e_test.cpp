@@ -21,45 +21,50 @@ bool MediaLoaded(const QString& maps) {
            maps.contains(QLatin1String("libgstreamer-1.0"));
 }
 
-bool IsMessageWindow(const XWindow& w) {
-    return w.name == QStringLiteral("アラーム");
-}
-
 TEST_F(ClockE2E, ClockWhoseNextAlarmIsFarAwayLoadsNoMediaFramework) {
     writeSettings({once(CurrentDate() + 1, "明日の会議")});
     ClockProcess clock(dir.path());
     ASSERT_TRUE(clock.start());
     ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
-    // Over its first ticks the clock shows the time and loads nothing for sound.
-    QElapsedTimer watched;
-    watched.start();
-    bool loaded = false;
-    while (!loaded && watched.elapsed() < 5000 && clock.running()) {
-        const QString maps = MappedFiles(clock.pid());
-        ASSERT_FALSE(maps.isEmpty());
-        loaded = MediaLoaded(maps);
-        QThread::msleep(200);
-    }
+    // Over its first ticks the clock shows the time and loads nothing for sound. Something that
+    // must not happen can only be watched for a while: five seconds from the clock window on,
+    // which shows the program is up, are a few ticks even of a slow build.
+    bool readable = true;
+    const bool loaded = WaitFor(
+        [&] {
+            const QString maps = MappedFiles(clock.pid());
+            readable = readable && !maps.isEmpty();
+            return MediaLoaded(maps) || !clock.running();
+        },
+        5000);
+    EXPECT_TRUE(readable) << "the process's maps could not be read";
     EXPECT_FALSE(loaded) << "the media framework was loaded with no alarm near";
     EXPECT_TRUE(clock.running());
 }
 
 TEST_F(ClockE2E, MediaFrameworkIsReadyBeforeANearAlarmRings) {
     // Near enough to warm up on the first ticks, far enough that the ring follows later.
-    const double ring = CurrentDate() + MakeTime(0, 0, 40);
-    static_assert(kMediaWarmUpLeadSeconds > 40);
-    writeSettings({once(ring, "まもなく会議です")});
+    constexpr int kLeadSeconds = 40;
+    static_assert(kMediaWarmUpLeadSeconds > kLeadSeconds);
     ClockProcess clock(dir.path());
-    ASSERT_TRUE(clock.start());
-    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
-    ASSERT_TRUE(WaitFor([&] { return MediaLoaded(MappedFiles(clock.pid())); }, 30000))
-        << "nothing was loaded for the alarm due in 40 seconds";
-    const QString maps = MappedFiles(clock.pid());
-    EXPECT_TRUE(maps.contains(QLatin1String("libgstreamer-1.0"))) << "the framework itself";
+    const auto due = startBeforeRing(
+        clock, [](double ring) { return std::vector<AlarmRecord>{once(ring, "まもなく会議です")}; },
+        kLeadSeconds);
+    ASSERT_TRUE(due) << "no clock window before the ring";
+    const double ring = *due;
+    ASSERT_TRUE(WaitFor([&] { return MediaLoaded(MappedFiles(clock.pid())); }, msUntil(ring)))
+        << "nothing was loaded for the alarm due in " << kLeadSeconds << " seconds";
+    // The module comes first and the framework follows it a moment later: wait for the
+    // framework itself.
+    EXPECT_TRUE(WaitFor(
+        [&] { return MappedFiles(clock.pid()).contains(QLatin1String("libgstreamer-1.0")); },
+        msUntil(ring)))
+        << "the framework itself";
     EXPECT_LT(CurrentDate(), ring) << "the warm-up came only with the ring";
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsMessageWindow(w));
     // And the alarm still rings.
-    EXPECT_TRUE(clock.waitForWindow(IsMessageWindow, 60000)) << "the alarm did not ring";
+    EXPECT_TRUE(clock.waitForWindow(IsMessageWindow, msUntil(ring) + kEventTimeoutMs))
+        << "the alarm did not ring";
 }
 
 }  // namespace

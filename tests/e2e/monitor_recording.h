@@ -1,11 +1,13 @@
 #pragma once
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "clock_process.h"
 #include "support/audio_probe.h"
 
 inline constexpr int kMonitorRate = 22050;
@@ -19,7 +21,9 @@ public:
                       {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
                        QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                        QStringLiteral("--rate=%1").arg(kMonitorRate)});
-        m_started = m_parec.waitForStarted(5000);
+        // Started once the recording grows: the sink's monitor delivers even its silence.
+        m_started = m_parec.waitForStarted(kEventTimeoutMs) &&
+                    WaitFor([this] { return QFileInfo(m_path).size() > 0; }, kEventTimeoutMs);
     }
     ~MonitorRecording() {
         m_parec.terminate();

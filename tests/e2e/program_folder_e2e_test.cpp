@@ -14,10 +14,6 @@ constexpr double kVoiceTone = 784;
 // A tone at a quarter of full scale measures about 8000 over a window it fills.
 constexpr double kHeard = 1500;
 
-bool IsMessageWindow(const XWindow& w) {
-    return w.name == QStringLiteral("アラーム");
-}
-
 void writeTone(const QString& path, double frequency) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -43,8 +39,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
         ClockProcess first(programDir);
         ASSERT_TRUE(first.start());
         ASSERT_TRUE(first.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
-        ASSERT_TRUE(first.signal(SIGTERM));
-        ASSERT_TRUE(first.waitForExit(10000));
+        ASSERT_TRUE(first.terminate());
     }
     Kuroba saved;
     FakeHost host;
@@ -74,7 +69,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     ClockProcess second(programDir);
     ASSERT_TRUE(second.start());
     for (int ringNumber = 0; ringNumber < 2; ++ringNumber) {
-        const auto message = second.waitForWindow(IsMessageWindow, 40000);
+        const auto message = second.waitForWindow(IsMessageWindow, msUntil(ring) + kStartTimeoutMs);
         ASSERT_TRUE(message) << "ring " << ringNumber << " did not come";
         // The player starts asynchronously: the sound may follow the window by a moment.
         WaitFor(
@@ -82,22 +77,15 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
                 return monitor.loudestTone(ringNumber == 0 ? kVoiceTone : kDefaultTone) > kHeard ||
                        monitor.loudestTone(ringNumber == 0 ? kDefaultTone : kVoiceTone) > kHeard;
             },
-            8000);
-        second.key(*message, "Escape");
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                for (const XWindow& w : second.windows())
-                    if (IsMessageWindow(w)) return false;
-                return true;
-            },
-            35000));
+            kEventTimeoutMs);
+        EXPECT_TRUE(second.closeWithKey(*message, "Escape", kEventTimeoutMs));
     }
-    EXPECT_TRUE(WaitFor([&] { return monitor.loudestTone(kVoiceTone) > kHeard; }, 8000))
+    EXPECT_TRUE(WaitFor([&] { return monitor.loudestTone(kVoiceTone) > kHeard; }, kEventTimeoutMs))
         << "the voice message was not heard";
-    EXPECT_TRUE(WaitFor([&] { return monitor.loudestTone(kDefaultTone) > kHeard; }, 8000))
+    EXPECT_TRUE(
+        WaitFor([&] { return monitor.loudestTone(kDefaultTone) > kHeard; }, kEventTimeoutMs))
         << "the default sound was not heard";
-    ASSERT_TRUE(second.signal(SIGTERM));
-    EXPECT_TRUE(second.waitForExit(10000));
+    EXPECT_TRUE(second.terminate());
 }
 
 }  // namespace

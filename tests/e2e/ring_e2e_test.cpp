@@ -9,48 +9,39 @@
 
 namespace {
 
-bool IsMessageWindow(const XWindow& w) {
-    return w.name == QStringLiteral("アラーム");
-}
-
 TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) {
     const bool withSound = !qEnvironmentVariableIsEmpty("PULSE_SERVER") &&
                            !QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty();
-    const double ring = CurrentDate() + MakeTime(0, 0, 6);
-    AlarmRecord daily = once(ring, "朝の会議です");
-    daily.RepeatStep = 1;  // every day
-    daily.EndTime = kForeverDate;
-    writeSettings({daily});
-
     std::optional<MonitorRecording> monitor;
     if (withSound) monitor.emplace(file("monitor.raw"));
 
     ClockProcess clock(dir.path());
-    ASSERT_TRUE(clock.start());
-    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
+    const auto due = startBeforeRing(
+        clock,
+        [](double ring) {
+            AlarmRecord daily = once(ring, "朝の会議です");
+            daily.RepeatStep = 1;  // every day
+            daily.EndTime = kForeverDate;
+            return std::vector<AlarmRecord>{daily};
+        },
+        6);
+    ASSERT_TRUE(due) << "no clock window before the ring";
+    const double ring = *due;
     // The alarm was not due at start-up: the clock comes up alone and the ring follows.
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsMessageWindow(w));
 
-    const auto message = clock.waitForWindow(IsMessageWindow, 20000);
+    const auto message = clock.waitForWindow(IsMessageWindow, msUntil(ring) + kEventTimeoutMs);
     ASSERT_TRUE(message) << "the alarm did not ring";
     EXPECT_GE(CurrentDate(), ring);
     if (monitor) {
         ASSERT_TRUE(monitor->started());
         // The player starts asynchronously: the sound may follow the window by a moment.
-        EXPECT_TRUE(WaitFor([&] { return Rms(monitor->samples()) > 30.0; }, 8000))
+        EXPECT_TRUE(WaitFor([&] { return Rms(monitor->samples()) > 30.0; }, kEventTimeoutMs))
             << "the ring was not heard";
     }
-    clock.key(*message, "Escape");
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            for (const XWindow& w : clock.windows())
-                if (IsMessageWindow(w)) return false;
-            return true;
-        },
-        5000));
+    EXPECT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
 
-    ASSERT_TRUE(clock.signal(SIGTERM));
-    ASSERT_TRUE(clock.waitForExit(10000));
+    ASSERT_TRUE(clock.terminate());
     Kuroba after;
     FakeHost host;
     after.host = &host;

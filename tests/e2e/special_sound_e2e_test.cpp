@@ -17,14 +17,12 @@ TEST_F(ClockE2E, AFifoAsAlarmSoundNeitherBlocksStartUpNorTheRing) {
 
     ClockProcess clock(dir.path());
     ASSERT_TRUE(clock.start());
-    const auto message = clock.waitForWindow(
-        [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); }, kStartTimeoutMs);
+    const auto message = clock.waitForWindow(IsMessageWindow, kStartTimeoutMs);
     EXPECT_TRUE(message) << "no message window: start-up blocked on the FIFO";
     EXPECT_FALSE(fifo.hadToRelease());
-    if (message) clock.key(*message, "Escape");
-    EXPECT_TRUE(clock.waitForWindow(IsClockWindow, 40000)) << "no clock window";
-    ASSERT_TRUE(clock.signal(SIGTERM));
-    EXPECT_TRUE(clock.waitForExit(10000));
+    if (message) EXPECT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
+    EXPECT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
+    EXPECT_TRUE(clock.terminate());
 }
 
 }  // namespace

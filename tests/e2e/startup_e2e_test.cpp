@@ -28,7 +28,7 @@ TEST_F(ClockE2E, FirstStartShowsTheClockAndTerminationSavesTheSettings) {
 
     // The labels are painted green on black: wait until the time line shows.
     const QRect ampm(window->geometry.topLeft() + QPoint(4, 17), QSize(141, 21));
-    ASSERT_TRUE(WaitFor([&] { return greenPixels(ScreenShot(), ampm) > 30; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return greenPixels(ScreenShot(), ampm) > 30; }, kEventTimeoutMs));
     const QImage shot = ScreenShot();
     const QPoint origin = window->geometry.topLeft();
     const QRgb background = shot.pixel(origin + QPoint(85, 55));  // between the buttons
@@ -43,8 +43,7 @@ TEST_F(ClockE2E, FirstStartShowsTheClockAndTerminationSavesTheSettings) {
     }
 
     EXPECT_FALSE(QFileInfo::exists(file("zanbel.ini")));
-    ASSERT_TRUE(clock.signal(SIGTERM));
-    ASSERT_TRUE(clock.waitForExit(10000));
+    ASSERT_TRUE(clock.terminate());
     EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(clock.exitCode(), 0);
     const QByteArray saved = contents(file("zanbel.ini"));
@@ -67,16 +66,15 @@ TEST_F(ClockE2E, SecondCopyShowsTheMessageAndLeavesTheFileAlone) {
         [](const XWindow& w) { return w.name == QStringLiteral("ペロリー"); }, kStartTimeoutMs);
     ASSERT_TRUE(box) << "the second copy showed no message";
     for (const XWindow& w : second.windows()) EXPECT_FALSE(IsClockWindow(w));
-    second.key(*box, "Return");
-    ASSERT_TRUE(second.waitForExit(10000));
+    ASSERT_TRUE(second.closeWithKey(*box, "Return", kEventTimeoutMs));
+    ASSERT_TRUE(second.waitForExit(kExitTimeoutMs));
     EXPECT_EQ(second.exitCode(), 0);
 
     EXPECT_TRUE(first.running());
     EXPECT_EQ(contents(file("zanbel.ini")), before);
     EXPECT_EQ(QFileInfo(file("zanbel.ini")).lastModified(), modified);
-    EXPECT_TRUE(first.waitForWindow(IsClockWindow, 2000));
-    ASSERT_TRUE(first.signal(SIGTERM));
-    EXPECT_TRUE(first.waitForExit(10000));
+    EXPECT_TRUE(first.waitForWindow(IsClockWindow, kEventTimeoutMs));
+    EXPECT_TRUE(first.terminate());
 }
 
 }  // namespace

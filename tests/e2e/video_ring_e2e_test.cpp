@@ -34,26 +34,28 @@ TEST_F(ClockE2E, AlarmWithAVideoShowsItsPictureWhileItsSoundIsHeard) {
             .split(QLatin1Char(' '));
     ASSERT_EQ(QProcess::execute(gst, pipeline), 0);
 
-    AlarmRecord alarm = once(CurrentDate() + MakeTime(0, 0, 5), "体操の時間です");
-    alarm.SoundFile = video;
-    writeSettings({alarm});
     std::optional<MonitorRecording> monitor;
     if (withSound) monitor.emplace(file("monitor.raw"));
 
     ClockProcess clock(dir.path());
-    ASSERT_TRUE(clock.start());
-    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
+    const auto due = startBeforeRing(
+        clock,
+        [&](double ring) {
+            AlarmRecord alarm = once(ring, "体操の時間です");
+            alarm.SoundFile = video;
+            return std::vector<AlarmRecord>{alarm};
+        },
+        5);
+    ASSERT_TRUE(due) << "no clock window before the ring";
     const auto isPicture = [](const XWindow& w) { return w.name == QStringLiteral("体操.avi"); };
-    const auto picture = clock.waitForWindow(isPicture, 20000);
+    const auto picture = clock.waitForWindow(isPicture, msUntil(*due) + kEventTimeoutMs);
     if (!picture)
         for (const XWindow& w : clock.windows())
             ADD_FAILURE() << w.name.toStdString() << " " << w.geometry.width() << "x"
                           << w.geometry.height();
     ASSERT_TRUE(picture) << "no window with the video's picture";
     EXPECT_EQ(picture->geometry.size(), QSize(200, 150));
-    EXPECT_TRUE(clock.waitForWindow(
-        [](const XWindow& w) { return w.name == QStringLiteral("アラーム"); }, 5000))
-        << "no message window";
+    EXPECT_TRUE(clock.waitForWindow(IsMessageWindow, kEventTimeoutMs)) << "no message window";
     // On top, and never given the keyboard focus.
     EXPECT_TRUE(WindowProperty(*picture, "_NET_WM_STATE").contains(QLatin1String("ABOVE")));
     EXPECT_TRUE(WindowProperty(*picture, "WM_HINTS").contains(QLatin1String("input focus: False")));
@@ -66,21 +68,15 @@ TEST_F(ClockE2E, AlarmWithAVideoShowsItsPictureWhileItsSoundIsHeard) {
         ASSERT_TRUE(monitor->started());
         // Any half second with the tone: over the whole recording the start-up's silence
         // would drown it on a slow machine.
-        EXPECT_TRUE(WaitFor([&] { return monitor->loudestTone(660) > 250.0; }, 20000))
+        EXPECT_TRUE(WaitFor([&] { return monitor->loudestTone(660) > 250.0; }, kEventTimeoutMs))
             << "the video's sound was not heard (loudest " << monitor->loudestTone(660) << ")";
     }
 
     // The message window stays; the picture goes with the end of the medium.
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            for (const XWindow& w : clock.windows())
-                if (isPicture(w)) return false;
-            return true;
-        },
-        15000))
+    EXPECT_TRUE(clock.waitUntilGone(isPicture, kEventTimeoutMs))
         << "the picture window outlived its medium";
-    ASSERT_TRUE(clock.signal(SIGTERM));
-    ASSERT_TRUE(clock.waitForExit(10000));
+    EXPECT_TRUE(clock.running()) << "the program ended instead";
+    ASSERT_TRUE(clock.terminate());
 }
 
 }  // namespace

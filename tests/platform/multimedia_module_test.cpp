@@ -12,6 +12,7 @@
 #include "core/media/wave_file.h"
 #include "support/audio_probe.h"
 #include "support/sound_server.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ TEST(MultimediaModule, BuiltModulePlaysAWaveFileThatIsHeard) {
     ASSERT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();
     mci.Command(QStringLiteral("Play"));
     ASSERT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mci.Mode() == MediaControl::kModeNotOpen; }, 8000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return mci.Mode() == MediaControl::kModeNotOpen; }, kEventTimeoutMs));
     monitor.listen(200);
     EXPECT_GT(ToneLevel(monitor.take(), kRate, 660), 250);
 }

@@ -15,6 +15,7 @@
 #include "support/audio_probe.h"
 #include "support/platform_fakes.h"
 #include "support/sound_server.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(RealMedia, WaveFileIsHeardOnceAndClosedAtItsEnd) {
     PlayAlarmSound(k, file);
     EXPECT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();
     EXPECT_EQ(mci.Mode(), MediaControl::kModePlaying);  // Play has returned at once
-    EXPECT_TRUE(waitUntilClosed(8000));
+    EXPECT_TRUE(waitUntilClosed(kEventTimeoutMs));
     monitor->listen(200);
     const std::vector<int16_t> heard = monitor->take();
     EXPECT_GT(ToneLevel(heard, kRate, 440), kHeard / 4);
@@ -97,7 +98,7 @@ TEST_F(RealMedia, WavesOfOtherLayoutsAreHeardAtTheirPitch) {
         auto monitor = listenToTheSpeakers();
         PlayAlarmSound(k, file);
         EXPECT_EQ(mci.Error(), 0) << l.name << " " << mci.ErrorMessage().toStdString();
-        EXPECT_TRUE(waitUntilClosed(8000)) << l.name;
+        EXPECT_TRUE(waitUntilClosed(kEventTimeoutMs)) << l.name;
         monitor->listen(200);
         EXPECT_GT(ToneLevel(monitor->take(), kRate, 523), kHeard / 4) << l.name;
     }
@@ -109,7 +110,7 @@ TEST_F(RealMedia, MidiFileIsHeard) {
     auto monitor = listenToTheSpeakers();
     PlayAlarmSound(k, file);
     EXPECT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();
-    EXPECT_TRUE(waitUntilClosed(8000));
+    EXPECT_TRUE(waitUntilClosed(kEventTimeoutMs));
     monitor->listen(200);
     const std::vector<int16_t> heard = monitor->take();
     // The synthesizer plays softly; silence is exactly zero on the null sink.
@@ -133,7 +134,7 @@ TEST_F(RealMedia, SoundOfAVideoFileIsHeard) {
     auto monitor = listenToTheSpeakers();
     PlayAlarmSound(k, file);
     EXPECT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();
-    EXPECT_TRUE(waitUntilClosed(8000));
+    EXPECT_TRUE(waitUntilClosed(kEventTimeoutMs));
     monitor->listen(200);
     const std::vector<int16_t> heard = monitor->take();
     EXPECT_GT(ToneLevel(heard, kRate, 660), kHeard / 4);
@@ -205,7 +206,7 @@ TEST_F(RealMedia, UndecodableContentIsClosedWithTheBeepsOfAFailedPlay) {
         QString file = write("broken.mp3", noise);
         PlayAlarmSound(k, file);
         EXPECT_EQ(mci.Error(), 0);
-        EXPECT_TRUE(waitUntilClosed(8000));
+        EXPECT_TRUE(waitUntilClosed(kEventTimeoutMs));
         EXPECT_EQ(beeper.beeps, beeps) << "BeepOnce " << beepOnce;
         EXPECT_TRUE(shell.opened.isEmpty());
     }
@@ -233,7 +234,8 @@ TEST_F(RealMedia, RecordingHoldsTheToneSpokenIntoTheInput) {
     if (!microphone.skipReason().isEmpty()) GTEST_SKIP() << microphone.skipReason().toStdString();
     const QString file = dir.filePath(QStringLiteral("msgv00.wav"));
     auto voice = PlayInto(microphone.speakerSink(), SinePcm16(660, 6000, kRate, 0.25), kRate);
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitUntilSounding(microphone.speakerSink(), kEventTimeoutMs))
+        << "the tone never sounded";
 
     mci.Command(QStringLiteral("Close"));
     mci.FileName = file;
@@ -244,7 +246,7 @@ TEST_F(RealMedia, RecordingHoldsTheToneSpokenIntoTheInput) {
     EXPECT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();
     EXPECT_EQ(mci.Mode(), MediaControl::kModeRecording);
     // Two seconds of sound; the sound server may take a moment before the first arrives.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return mci.Length() >= 2000; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return mci.Length() >= 2000; }, kEventTimeoutMs));
     mci.Command(QStringLiteral("Stop"));
     mci.Command(QStringLiteral("Save"));
     EXPECT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();

@@ -17,6 +17,7 @@
 #include "support/audio_probe.h"
 #include "support/platform_fakes.h"
 #include "support/sound_server.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(VideoPicture, ShownTitledWithTheFileWhileHeardAndGoneAtTheEnd) {
     ASSERT_TRUE(monitor.live());
     PlayAlarmSound(k, file);
     ASSERT_EQ(mci.Error(), 0) << mci.ErrorMessage().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window() && window()->isVisible(); }, 8000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window() && window()->isVisible(); }, kEventTimeoutMs))
         << "no picture window";
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("朝の体操.avi"));
     EXPECT_TRUE(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -96,7 +97,7 @@ TEST_F(VideoPicture, ShownTitledWithTheFileWhileHeardAndGoneAtTheEnd) {
         4000))
         << "the video's sound was not heard";
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, kEventTimeoutMs));
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(beeper.beeps, 0);
 }
@@ -104,19 +105,22 @@ TEST_F(VideoPicture, ShownTitledWithTheFileWhileHeardAndGoneAtTheEnd) {
 TEST_F(VideoPicture, CloseAndTheNextSoundTakeThePictureAway) {
     QString file = makeVideo("clip.avi", 5);
     PlayAlarmSound(k, file);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window() && window()->isVisible(); }, 8000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window() && window()->isVisible(); }, kEventTimeoutMs));
     mci.Command(QStringLiteral("CLOSE"));
     EXPECT_EQ(window(), nullptr);
 
     PlayAlarmSound(k, file);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window() && window()->isVisible(); }, 8000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window() && window()->isVisible(); }, kEventTimeoutMs));
     QString bell = dir.filePath(QStringLiteral("bell.wav"));
     ASSERT_TRUE(
         WriteWaveFile(bell, PcmFormat{kRate, 1, 16, false}, SinePcm16(440, 1500, kRate, 0.25)));
     PlayAlarmSound(k, bell);
-    // The bell has no picture: its window never shows.
+    // The bell has no picture: its window never shows. That can only be watched for a while,
+    // after the video's window showed that pictures do come up.
     EXPECT_FALSE(QTest::qWaitFor([&] { return window() && window()->isVisible(); }, 1500));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, kEventTimeoutMs));
 }
 
 }  // namespace

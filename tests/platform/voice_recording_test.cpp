@@ -12,6 +12,7 @@
 #include "support/audio_probe.h"
 #include "support/hooked_prompter.h"
 #include "support/sound_server.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ protected:
         // The user speaks until at least `m_speakMs` of the recording are there, then presses OK.
         prompter.whileShown = [this](const QString& text) {
             if (text != kEnd) return;
-            recordedWhileAsked =
-                QTest::qWaitFor([this] { return mci.Length() >= m_speakMs; }, m_speakMs + 8000);
+            recordedWhileAsked = QTest::qWaitFor([this] { return mci.Length() >= m_speakMs; },
+                                                 m_speakMs + kEventTimeoutMs);
         };
     }
     void TearDown() override {
@@ -53,7 +54,8 @@ protected:
     void speak(double frequency) {
         m_voice =
             PlayInto(m_microphone->speakerSink(), SinePcm16(frequency, 8000, kRate, 0.25), kRate);
-        QTest::qWait(300);
+        ASSERT_TRUE(WaitUntilSounding(m_microphone->speakerSink(), kEventTimeoutMs))
+            << "the tone never sounded";
     }
     void addAlarm(const QString& sound, const QString& message = QStringLiteral("声")) {
         k.WorkAlarm = AlarmRecord{};
@@ -91,7 +93,7 @@ private:
 };
 
 TEST_F(VoiceRecording, TheFirstRecordingIsMsgv00HoldingWhatWasSpoken) {
-    speak(660);
+    ASSERT_NO_FATAL_FAILURE(speak(660));
     DeleteOrphanVoiceFiles(k);
     const QString path = RecordVoiceMessage(k);
     EXPECT_EQ(path, k.ProgramDir + QStringLiteral("msgv00.wav"));
@@ -102,7 +104,7 @@ TEST_F(VoiceRecording, TheFirstRecordingIsMsgv00HoldingWhatWasSpoken) {
 
 TEST_F(VoiceRecording, OrphansGoAndTheirNameIsRecordedAgain) {
     m_speakMs = 400;
-    speak(440);
+    ASSERT_NO_FATAL_FAILURE(speak(440));
     const QString first = RecordVoiceMessage(k);
     const QString second = RecordVoiceMessage(k);
     ASSERT_EQ(first, k.ProgramDir + QStringLiteral("msgv00.wav"));
@@ -124,7 +126,7 @@ TEST_F(VoiceRecording, AfterAHundredUsedFilesTheRecordingIsMsgv100) {
         makeFile(used, "in use");
         addAlarm(used);
     }
-    speak(660);
+    ASSERT_NO_FATAL_FAILURE(speak(660));
     DeleteOrphanVoiceFiles(k);
     const QString path = RecordVoiceMessage(k);
     EXPECT_EQ(path, k.ProgramDir + QStringLiteral("msgv100.wav"));
@@ -137,7 +139,7 @@ TEST_F(VoiceRecording, WithAllNamesUsedNothingIsRecorded) {
         makeFile(used, "in use " + QByteArray::number(n));
         addAlarm(used);
     }
-    speak(660);
+    ASSERT_NO_FATAL_FAILURE(speak(660));
     DeleteOrphanVoiceFiles(k);
     EXPECT_EQ(RecordVoiceMessage(k), QString());
     ASSERT_EQ(prompter.shown.size(), 1);

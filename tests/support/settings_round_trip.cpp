@@ -10,17 +10,18 @@
 
 #include "core/admin/alarm_list.h"
 #include "core/base/calendar.h"
+#include "core/base/cp932.h"
+#include "core/base/kuroba.h"
 #include "core/engine/clock_tick.h"
 #include "core/engine/recurrence.h"
 #include "core/notices/bulletin_board.h"
 #include "core/notices/history.h"
 #include "core/schedule/schedule_description.h"
-#include "core/base/cp932.h"
-#include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
+#include "support/alarm_fields.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
 
@@ -52,20 +53,8 @@ double nowFor(int index) {
     }
 }
 
-AlarmRecord record(double ring, double step, double mask, double end, const QString& message,
-                   int32_t group) {
-    AlarmRecord r;
-    r.RingTime = ring;
-    r.RepeatStep = step;
-    r.WeekdayMask = mask;
-    r.EndTime = end;
-    r.Message = message;
-    r.GroupIndex = group;
-    return r;
-}
-
 AlarmRecord defaultAlarm(const QString& programDir) {
-    AlarmRecord r = record(kLastDate, 0, 0, kLastDate, QStringLiteral("#defaultbeep"), 0);
+    AlarmRecord r = MakeAlarm({.ringTime = kLastDate, .message = QStringLiteral("#defaultbeep")});
     r.SoundFile = programDir + QStringLiteral("default.wav");
     return r;
 }
@@ -75,11 +64,17 @@ void fillLocalTable(Kuroba& k) {
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
     k.GroupCount = 2;
     const double day = MakeDate(2029, 12, 31);
-    k.WorkAlarm =
-        record(day + MakeTime(9, 0, 0), 7, 0, kForeverDate + 1, QStringLiteral("朝会"), 1);
+    k.WorkAlarm = MakeAlarm({.ringTime = day + MakeTime(9, 0, 0),
+                             .message = QStringLiteral("朝会"),
+                             .repeatStep = 7,
+                             .endTime = kForeverDate + 1,
+                             .group = 1});
     AddAlarm(k);
-    k.WorkAlarm = record(day + MakeTime(8, 0, 0), 430, 4030, kForeverDate + 1,
-                         QStringLiteral("#timesignal平日"), 0);
+    k.WorkAlarm = MakeAlarm({.ringTime = day + MakeTime(8, 0, 0),
+                             .message = QStringLiteral("#timesignal平日"),
+                             .repeatStep = 430,
+                             .weekdayMask = 4030,
+                             .endTime = kForeverDate + 1});
     AddAlarm(k);
     k.WorkAlarm = defaultAlarm(k.ProgramDir);
     AddAlarm(k);
@@ -228,8 +223,10 @@ QString writeSharedFile(const QString& dir) {
     s.SettingsPath = path;
     s.Groups = {QStringLiteral("朝")};
     s.GroupCount = 1;
-    s.WorkAlarm = record(MakeDate(2029, 12, 30) + MakeTime(7, 0, 0), 1, 0, kForeverDate + 1,
-                         kSharedMessage, 0);
+    s.WorkAlarm = MakeAlarm({.ringTime = MakeDate(2029, 12, 30) + MakeTime(7, 0, 0),
+                             .message = kSharedMessage,
+                             .repeatStep = 1,
+                             .endTime = kForeverDate + 1});
     AddAlarm(s);
     s.WorkAlarm = defaultAlarm(dir);
     AddAlarm(s);

@@ -78,6 +78,33 @@ std::unique_ptr<QProcess> PlayInto(const QString& sink, const QByteArray& pcm16,
     return p;
 }
 
+bool WaitUntilSounding(const QString& sink, int timeoutMs) {
+    constexpr int kRate = 22050;
+    // A twentieth of a second at this level is far above the silence of a null sink.
+    constexpr double kLevel = 100;
+    constexpr qsizetype kChunk = qsizetype{kRate} * 2 / 20;
+    QProcess parec;
+    QByteArray pending;
+    bool heard = false;
+    QObject::connect(&parec, &QProcess::readyReadStandardOutput, &parec, [&] {
+        pending += parec.readAllStandardOutput();
+        while (!heard && pending.size() >= kChunk) {
+            heard = Rms(SamplesOf(pending.left(kChunk))) > kLevel;
+            pending.remove(0, kChunk);
+        }
+    });
+    parec.start(
+        QStringLiteral("parec"),
+        {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
+         QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+         QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--latency-msec=20")});
+    // The event loop runs meanwhile: it also feeds the players PlayInto started.
+    if (parec.waitForStarted(timeoutMs)) (void)QTest::qWaitFor([&] { return heard; }, timeoutMs);
+    parec.kill();
+    parec.waitForFinished(5000);
+    return heard;
+}
+
 SinkMonitor::SinkMonitor() {
     QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, &m_parec, [this] {
         const QByteArray bytes = m_parec.readAllStandardOutput();

@@ -28,6 +28,9 @@ private:
 // Plays raw 16-bit mono PCM into `sink` in the background until the returned process is killed
 // or the sound ends.
 std::unique_ptr<QProcess> PlayInto(const QString& sink, const QByteArray& pcm16, int sampleRate);
+// Listens to the monitor of `sink` until something sounds on it, for at most `timeoutMs`; false
+// when nothing did. What PlayInto starts takes a moment to reach the sink.
+bool WaitUntilSounding(const QString& sink, int timeoutMs);
 
 // Records the default sink's monitor: what the program puts on the speakers.
 class SinkMonitor {

@@ -5,6 +5,7 @@
 
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "support/alarm_fields.h"
 #include "support/qstring_printer.h"
 #include "support/table_messages.h"
 
@@ -19,19 +20,16 @@ inline double DayAt(int day, int hour = 9, int minute = 0) {
     return MakeDate(2030, 1, day) + MakeTime(hour, minute, 0);
 }
 
-inline AlarmRecord MakeRecord(double ring, const QString& message, int group) {
-    AlarmRecord a;
-    a.RingTime = ring;
-    a.EndTime = ring;
-    a.Message = message;
-    a.GroupIndex = group;
-    a.SoundFile = QStringLiteral("/sounds/") + message + QStringLiteral(".wav");
-    return a;
+// A one-time record of these tables: its sound is named after its message unless it names one.
+inline AlarmRecord MakeRecord(AlarmFields fields) {
+    if (fields.sound.isEmpty())
+        fields.sound = QStringLiteral("/sounds/") + fields.message + QStringLiteral(".wav");
+    return MakeAlarm(fields);
 }
 
 inline AlarmRecord DefaultAlarm() {
-    AlarmRecord d = MakeRecord(MakeDate(9999, 12, 31) + MakeTime(23, 59, 59),
-                               QStringLiteral("#defaultbeep"), 0);
+    AlarmRecord d = MakeRecord({.ringTime = MakeDate(9999, 12, 31) + MakeTime(23, 59, 59),
+                                .message = QStringLiteral("#defaultbeep")});
     d.SoundFile = QStringLiteral("/prog/default.wav");
     return d;
 }
@@ -45,7 +43,8 @@ inline void FillTable(Kuroba& k, const QStringList& groups, std::initializer_lis
     k.AlarmCount = 0;
     int day = 1;
     for (const AlarmSpec& s : alarms) {
-        k.WorkAlarm = MakeRecord(DayAt(day++), QString::fromUtf8(s.message), s.group);
+        k.WorkAlarm = MakeRecord(
+            {.ringTime = DayAt(day++), .message = QString::fromUtf8(s.message), .group = s.group});
         AddAlarm(k);
     }
     k.WorkAlarm = DefaultAlarm();

@@ -1,11 +1,14 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
-#include "core/base/calendar.h"
-#include "core/engine/clock_tick.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/engine/clock_tick.h"
+#include "core/store/startup.h"
+#include "support/alarm_fields.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
@@ -45,25 +48,24 @@ struct TickingClock {
         return MakeDate(1997, 10, 23 + days) + MakeTime(hour, minute, 0);
     }
 
-    // Adds an alarm and sorts the table. A one-time alarm unless a step and an end are given.
-    AlarmRecord& add(double ring, const QString& message, double step = 0, double end = -1,
-                     double bulletin = 0, int32_t group = 0, const QString& sound = {}) {
-        k.WorkAlarm = AlarmRecord{};
-        k.WorkAlarm.RingTime = ring;
-        k.WorkAlarm.RepeatStep = step;
-        k.WorkAlarm.EndTime = end < 0 ? ring : end;
-        k.WorkAlarm.BulletinPeriod = bulletin;
-        k.WorkAlarm.Message = message;
-        k.WorkAlarm.GroupIndex = group;
-        k.WorkAlarm.SoundFile = sound;
+    // Adds an alarm and sorts the table; returns the added record in its place.
+    AlarmRecord& add(const AlarmFields& fields) {
+        k.WorkAlarm = MakeAlarm(fields);
         AddAlarm(k);
         SortAlarms(k);
         for (int32_t i = 0; i < k.AlarmCount; ++i)
-            if (k.Alarms[i].Message == message && k.Alarms[i].RingTime == ring) return k.Alarms[i];
+            if (k.Alarms[i].Message == fields.message && k.Alarms[i].RingTime == fields.ringTime)
+                return k.Alarms[i];
         return k.Alarms[0];
     }
 
     void tick() { Timer_Timer(k); }
+
+    // Start-up's catch-up: the program's own loop over the clock tick. Returns the ticks run.
+    int64_t catchUp() {
+        k.StartupCatchUp = true;
+        return RunStartupCatchUp(k, Timer_Timer);
+    }
 
     // The files the media control opened, in order: one per sound played.
     QStringList played() const {

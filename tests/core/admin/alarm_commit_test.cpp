@@ -87,7 +87,7 @@ TEST(AlarmCommitTest, EditedRecordGoesWhereTheOpenedOneIsNow) {
     edited.RingTime = DayAt(20);
 
     // Meanwhile an earlier alarm arrives and the table is sorted again.
-    k.WorkAlarm = MakeRecord(DayAt(1, 5), QStringLiteral("early"), 0);
+    k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 5), .message = QStringLiteral("early")});
     AddAlarm(k);
     SortAlarms(k);
     ASSERT_TRUE(StoreEditedAlarm(k, 1, opened, edited));
@@ -109,7 +109,8 @@ TEST(AlarmCommitTest, EditedRecordGoesWhereTheOpenedOneIsNow) {
 TEST(AlarmCommitTest, NewRecordIsSortedIn) {
     Kuroba k;
     FillTable(k, {QStringLiteral("G")}, {{"a", 0}, {"c", 0}});
-    ASSERT_TRUE(StoreNewAlarm(k, MakeRecord(DayAt(1, 12), QStringLiteral("b"), 0)));
+    ASSERT_TRUE(
+        StoreNewAlarm(k, MakeRecord({.ringTime = DayAt(1, 12), .message = QStringLiteral("b")})));
     EXPECT_EQ(Messages(k), QStringList({"a", "b", "c", "#defaultbeep"}));
 }
 

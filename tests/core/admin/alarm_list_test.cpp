@@ -61,7 +61,9 @@ TEST(AlarmListTest, LongListsAreShownWhole) {
     k.AlarmCount = 0;
     k.Alarms.clear();
     for (int i = 0; i < 200; ++i) {
-        k.WorkAlarm = MakeRecord(DayAt(1, 0, 0) + i, QStringLiteral("m%1").arg(i), i % 16);
+        k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 0, 0) + i,
+                                  .message = QStringLiteral("m%1").arg(i),
+                                  .group = i % 16});
         AddAlarm(k);
     }
     k.WorkAlarm = DefaultAlarm();
@@ -84,7 +86,7 @@ TEST(AlarmListTest, LinesFindTheirRecordsAgainAfterTheTableChanged) {
     ASSERT_EQ(list.LineMap, (std::vector<int32_t>{-1, 0, -2, 1, 2}));
 
     // An earlier record arrives (as when the shared file is read again) and "a" is gone.
-    k.WorkAlarm = MakeRecord(DayAt(1, 8), QStringLiteral("early"), 0);
+    k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 8), .message = QStringLiteral("early")});
     AddAlarm(k);
     SortAlarms(k);  // early a b c default
     k.Alarms.erase(k.Alarms.begin() + 1);

@@ -11,9 +11,10 @@
 
 #include "core/admin/alarm_commands.h"
 #include "core/admin/alarm_commit.h"
+#include "core/schedule/rule_encoding.h"
+#include "support/alarm_fields.h"
 #include "ui/schedule_editor/frm_edit_rule.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
-#include "core/schedule/rule_encoding.h"
 #include "support/fake_host.h"
 #include "support/time_dialog_driver.h"
 #include "support/table_builder.h"
@@ -39,16 +40,17 @@ struct Table {
     }
 };
 
-// What the registration form stores for a new alarm at `now` with these values.
-AlarmRecord formRecord(const Kuroba& k, double now, double ring, double step, double mask,
-                       double end, const QString& message, int32_t group) {
+// What the registration form stores for a new alarm at `now` with the rule, message and group
+// of `fields` (the sound and the notice stay the form's own).
+AlarmRecord formRecord(const Kuroba& k, double now, const AlarmFields& fields) {
+    const AlarmRecord given = MakeAlarm(fields);
     AlarmRecord a = NewAlarmRecord(k, now);
-    a.RingTime = ring;
-    a.RepeatStep = step;
-    a.WeekdayMask = mask;
-    a.EndTime = end;
-    a.Message = message;
-    a.GroupIndex = group;
+    a.RingTime = given.RingTime;
+    a.RepeatStep = given.RepeatStep;
+    a.WeekdayMask = given.WeekdayMask;
+    a.EndTime = given.EndTime;
+    a.Message = given.Message;
+    a.GroupIndex = given.GroupIndex;
     return a;
 }
 
@@ -82,7 +84,8 @@ TEST(CommandLine, EveryTimeFormGivesTheRingTimeOfARecordAsTheFormWouldStoreIt) {
         QString error;
         const std::optional<AlarmRecord> a = built(t.k, c.words, c.now, &error);
         ASSERT_TRUE(a) << c.words.join(QLatin1Char(' ')).toStdString() << error.toStdString();
-        EXPECT_EQ(*a, formRecord(t.k, c.now, c.ring, 0, 0, c.ring, QStringLiteral("点検"), 0))
+        EXPECT_EQ(*a,
+                  formRecord(t.k, c.now, {.ringTime = c.ring, .message = QStringLiteral("点検")}))
             << c.words.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(a->SoundFile, QStringLiteral("/prog/default.wav"));  // the default sound
     }
@@ -141,8 +144,12 @@ TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
         const std::optional<AlarmRecord> a = built(
             t.k, words({"--add", "2030-01-17 10:00", "点検", "--repeat", c.rule}), now, &error);
         ASSERT_TRUE(a) << error.toStdString();
-        EXPECT_EQ(*a, formRecord(t.k, now, base, step, mask, MakeDate(9999, 0, 0),
-                                 QStringLiteral("点検"), 0))
+        EXPECT_EQ(*a, formRecord(t.k, now,
+                                 {.ringTime = base,
+                                  .message = QStringLiteral("点検"),
+                                  .repeatStep = step,
+                                  .weekdayMask = mask,
+                                  .endTime = MakeDate(9999, 0, 0)}))
             << c.rule;
     }
     EXPECT_EQ(ParseRepeatRule(QStringLiteral("weekdays"), nullptr)->mask, 62 + 3968);
@@ -165,8 +172,13 @@ TEST(CommandLine, EndSoundAndGroupGoIntoTheRecord) {
     QString error;
     const std::optional<AlarmRecord> a = BuildAddedAlarm(t.k, c.add, now, &error);
     ASSERT_TRUE(a) << error.toStdString();
-    AlarmRecord expected = formRecord(t.k, now, at(2030, 1, 1, 9, 0), 430, 4030,
-                                      at(2030, 6, 30, 9, 0), QStringLiteral("朝会"), 1);
+    AlarmRecord expected = formRecord(t.k, now,
+                                      {.ringTime = at(2030, 1, 1, 9, 0),
+                                       .message = QStringLiteral("朝会"),
+                                       .repeatStep = 430,
+                                       .weekdayMask = 4030,
+                                       .endTime = at(2030, 6, 30, 9, 0),
+                                       .group = 1});
     expected.SoundFile = sound.fileName();
     EXPECT_EQ(*a, expected);
 

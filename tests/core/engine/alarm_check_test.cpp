@@ -21,8 +21,8 @@ void fillBoard(TickingClock& c, int notices) {
 
 TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     TickingClock c;
-    c.add(c.at(9, 0), "一", 0, -1, 0, 0, "/snd/one.wav");
-    c.add(c.at(9, 0), "二", 0, -1, 0, 0, "/snd/two.wav");
+    c.add({.ringTime = c.at(9, 0), .message = "一", .sound = "/snd/one.wav"});
+    c.add({.ringTime = c.at(9, 0), .message = "二", .sound = "/snd/two.wav"});
     c.tick();
     EXPECT_EQ(c.messages(), QStringList{"一"});
     EXPECT_EQ(c.played(), QStringList{"/snd/one.wav"});
@@ -46,7 +46,7 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
 TEST(AlarmCheck, TheMessageWindowShowsTheRingTimeAndTheMessageWithoutMarker) {
     TickingClock c;
     c.k.OptionFlags = 0;
-    c.add(c.at(13, 5), "会議の時間です");
+    c.add({.ringTime = c.at(13, 5), .message = "会議の時間です"});
     c.host.now = c.at(13, 5);
     c.tick();
     ASSERT_EQ(c.host.messages.size(), 1u);
@@ -57,7 +57,7 @@ TEST(AlarmCheck, TheMessageWindowShowsTheRingTimeAndTheMessageWithoutMarker) {
 
 TEST(AlarmCheck, AnEmptySoundPlaysTheDefaultAndTheHistoryKeepsItEmpty) {
     TickingClock c;
-    c.add(c.at(9, 0), "朝");
+    c.add({.ringTime = c.at(9, 0), .message = "朝"});
     c.tick();
     EXPECT_EQ(c.played(), QStringList{TickingClock::kDefaultSound});
     EXPECT_EQ(c.k.HistoryLines, QStringList{"1997年10月23日 木曜日 9時00分  朝  "});
@@ -65,7 +65,10 @@ TEST(AlarmCheck, AnEmptySoundPlaysTheDefaultAndTheHistoryKeepsItEmpty) {
 
 TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
     TickingClock c;
-    c.add(c.at(9, 0), "#timesignal正午", 0, -1, 2 * kOneHour, 0, "/snd/chime.wav");
+    c.add({.ringTime = c.at(9, 0),
+           .message = "#timesignal正午",
+           .bulletinPeriod = 2 * kOneHour,
+           .sound = "/snd/chime.wav"});
     c.tick();
     EXPECT_EQ(c.played(), QStringList{"/snd/chime.wav"});
     EXPECT_TRUE(c.host.messages.empty());
@@ -90,7 +93,7 @@ TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
     for (const Case& cs : cases) {
         TickingClock c;
         c.host.now = c.at(9, 30);
-        c.add(c.at(9, 30), "掲示", 0, -1, cs.period);
+        c.add({.ringTime = c.at(9, 30), .message = "掲示", .bulletinPeriod = cs.period});
         c.tick();
         ASSERT_EQ(c.k.BulletinCount, 1) << cs.period;
         EXPECT_DOUBLE_EQ(c.k.BulletinExpiry[0], cs.expiry) << cs.period;
@@ -100,7 +103,7 @@ TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
 TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
     TickingClock c;
     fillBoard(c, 15);
-    c.add(c.at(9, 0), "会議", 0, -1, kOneHour);
+    c.add({.ringTime = c.at(9, 0), .message = "会議", .bulletinPeriod = kOneHour});
     for (int ring = 1; ring <= 3; ++ring) {
         c.tick();
         ASSERT_EQ(c.host.messages.size(), static_cast<size_t>(ring));
@@ -129,7 +132,7 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
 TEST(AlarmCheck, AFullBoardLetsAlarmsWithoutANoticeRing) {
     TickingClock c;
     fillBoard(c, 15);
-    c.add(c.at(9, 0), "会議");
+    c.add({.ringTime = c.at(9, 0), .message = "会議"});
     c.tick();
     ASSERT_EQ(c.host.messages.size(), 1u);
     EXPECT_EQ(c.host.messages[0].note, "");
@@ -149,7 +152,7 @@ TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
     };
     for (const Case& cs : cases) {
         TickingClock c;
-        c.add(c.at(9, 0), cs.message);
+        c.add({.ringTime = c.at(9, 0), .message = cs.message});
         c.host.alarmListVisible = true;
         c.tick();
         c.tick();
@@ -178,8 +181,8 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
     for (Change change : {Change::Deleted, Change::MovedToTomorrow, Change::AnotherStillDue}) {
         SCOPED_TRACE(static_cast<int>(change));
         TickingClock c;
-        c.add(c.at(9, 0), "会議");
-        c.add(c.at(12, 0), "昼");
+        c.add({.ringTime = c.at(9, 0), .message = "会議"});
+        c.add({.ringTime = c.at(12, 0), .message = "昼"});
         c.host.alarmListVisible = true;
         c.tick();
         ASSERT_EQ(c.host.interval, 20000);
@@ -214,7 +217,7 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
 TEST(AlarmCheck, TheHundredAndFirstRingLinePushesOutTheOldest) {
     TickingClock c;
     for (int i = 0; i < 100; ++i) c.k.HistoryLines << QStringLiteral("old %1").arg(i);
-    c.add(c.at(9, 0), "会議", 0, -1, 0, 0, "/snd/bell.wav");
+    c.add({.ringTime = c.at(9, 0), .message = "会議", .sound = "/snd/bell.wav"});
     c.tick();
     ASSERT_EQ(c.k.HistoryLines.size(), 100);
     EXPECT_EQ(c.k.HistoryLines.first(), "old 1");
@@ -224,7 +227,7 @@ TEST(AlarmCheck, TheHundredAndFirstRingLinePushesOutTheOldest) {
 TEST(AlarmCheck, PostingWhileTheDisplayIsStoppedShowsTheNewNotice) {
     TickingClock c;
     c.k.DispStop = true;
-    c.add(c.at(9, 0), "会議", 0, -1, kOneHour);
+    c.add({.ringTime = c.at(9, 0), .message = "会議", .bulletinPeriod = kOneHour});
     c.tick();
     EXPECT_FALSE(c.k.DispStop);
     EXPECT_EQ(c.host.disp, "- 新しい掲示が出ました -");
@@ -235,14 +238,9 @@ TEST(AlarmCheck, PostingWhileTheDisplayIsStoppedShowsTheNewNotice) {
 TEST(AlarmCheck, TheStartUpLoopEndsWhenTheFullBoardHoldsAnAlarmBack) {
     TickingClock c;
     fillBoard(c, 15);
-    c.add(c.at(8, 0), "会議", 0, -1, kOneHour);
-    c.add(c.at(8, 30), "昼食");
-    c.k.StartupCatchUp = true;
-    int ticks = 0;
-    while (c.k.StartupCatchUp && !c.k.AlarmHeldBack && ticks < 100) {
-        c.tick();
-        ++ticks;
-    }
+    c.add({.ringTime = c.at(8, 0), .message = "会議", .bulletinPeriod = kOneHour});
+    c.add({.ringTime = c.at(8, 30), .message = "昼食"});
+    const int64_t ticks = c.catchUp();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(c.host.messages.size(), 1u);
     EXPECT_EQ(c.host.messages[0].note, kBoardFullNote);
@@ -270,7 +268,10 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
         c.k.SharedGroupIndex = 5;
         c.k.SharedDoneTime = c.at(10, 0);
         fillBoard(c, 15);
-        c.add(c.at(9, 0), cs.message, 0, -1, kOneHour, cs.group);
+        c.add({.ringTime = c.at(9, 0),
+               .message = cs.message,
+               .bulletinPeriod = kOneHour,
+               .group = cs.group});
         c.k.StartupCatchUp = cs.catchUp;
         c.tick();
         EXPECT_EQ(c.k.AlarmHeldBack, cs.heldBack) << cs.name;
@@ -284,14 +285,9 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
 
 TEST(AlarmCheck, TheStartUpLoopRingsEveryOverdueAlarmThenEnds) {
     TickingClock c;
-    c.add(c.at(8, 0), "八時");
-    c.add(c.at(8, 30), "八時半");
-    c.k.StartupCatchUp = true;
-    int ticks = 0;
-    while (c.k.StartupCatchUp && !c.k.AlarmHeldBack && ticks < 100) {
-        c.tick();
-        ++ticks;
-    }
+    c.add({.ringTime = c.at(8, 0), .message = "八時"});
+    c.add({.ringTime = c.at(8, 30), .message = "八時半"});
+    const int64_t ticks = c.catchUp();
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(c.messages(), (QStringList{"八時", "八時半"}));
     EXPECT_EQ(c.k.HistoryLines.size(), 2);
@@ -312,7 +308,7 @@ TEST(AlarmCheck, HistoryEntryTextNamesTheMarkerKind) {
     };
     for (const Case& cs : cases) {
         TickingClock c;
-        c.add(c.at(9, 0), cs.message, 0, -1, 0, 0, cs.sound);
+        c.add({.ringTime = c.at(9, 0), .message = cs.message, .sound = cs.sound});
         EXPECT_EQ(HistoryEntryText(c.k, 0), cs.line);
     }
 }

@@ -15,7 +15,7 @@ TEST(AwayReporter, OrdinaryAlarmsLeaveTheAwayMarkAndAHistoryLine) {
         TickingClock c;
         c.k.HistoryLines << "earlier";
         c.host.minimized = true;
-        c.add(c.at(9, 0), cs.message, 0, -1, 0, 0, "/snd/x.wav");
+        c.add({.ringTime = c.at(9, 0), .message = cs.message, .sound = "/snd/x.wav"});
         AwayReporter away;
         away.IntervalRingsMissed(c.k, 17);
         c.k.Alarms[0].RingTime = c.at(10, 0);
@@ -33,7 +33,7 @@ TEST(AwayReporter, OrdinaryAlarmsLeaveTheAwayMarkAndAHistoryLine) {
 TEST(AwayReporter, ReportsGoPastTheRingLineLimit) {
     TickingClock c;
     for (int i = 0; i < 100; ++i) c.k.HistoryLines << QString::number(i);
-    c.add(c.at(9, 0), "会議");
+    c.add({.ringTime = c.at(9, 0), .message = "会議"});
     AwayReporter away;
     away.IntervalRingsMissed(c.k, 3);
     EXPECT_EQ(c.k.HistoryLines.size(), 101);

@@ -9,23 +9,16 @@ const double kOneHour = 1.0 / 24;
 const double kForEver = MakeDate(9998, 11, 30);
 const int32_t kSharedGroup = 5;
 
-// The start-up loop: tick until a tick finds nothing due or an alarm is held back.
-int startUp(TickingClock& c) {
-    c.k.StartupCatchUp = true;
-    int ticks = 0;
-    while (c.k.StartupCatchUp && !c.k.AlarmHeldBack && ticks < 1000) {
-        c.tick();
-        ++ticks;
-    }
-    return ticks;
-}
-
 TEST(CatchUp, AnHourlyAlarmOffForTwoAndAHalfHoursReportsThreeRings) {
     TickingClock c;
     c.host.now = c.at(11, 30);
     c.host.minimized = true;
-    c.add(c.at(9, 0), "定時", kOneHour, kForEver, 0, 0, "/snd/bell.wav");
-    startUp(c);
+    c.add({.ringTime = c.at(9, 0),
+           .message = "定時",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .sound = "/snd/bell.wav"});
+    c.catchUp();
     EXPECT_EQ(c.messages(), QStringList{"定時"});
     EXPECT_EQ(c.played(), QStringList{"/snd/bell.wav"});
     EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年10月23日 木曜日 9時00分  定時  /snd/bell.wav",
@@ -41,8 +34,11 @@ TEST(CatchUp, AnHourlyAlarmOffForTwoAndAHalfHoursReportsThreeRings) {
 TEST(CatchUp, AMonthlyAlarmThreeMonthsBackRingsOnceAndListsEachMissedDate) {
     TickingClock c;
     c.host.now = MakeDate(1997, 10, 23) + MakeTime(10, 0, 0);
-    c.add(MakeDate(1997, 7, 23) + MakeTime(9, 0, 0), "月例会", 512, kForEver);
-    startUp(c);
+    c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0),
+           .message = "月例会",
+           .repeatStep = 512,
+           .endTime = kForEver});
+    c.catchUp();
     EXPECT_EQ(c.messages(), QStringList{"月例会"});
     EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年7月23日 水曜日 9時00分  月例会  ",
                                              "1997年8月23日 土曜日 9時00分  月例会  ",
@@ -56,8 +52,11 @@ TEST(CatchUp, AwayLinesAreNotBoundByTheRingLineLimit) {
     TickingClock c;
     for (int i = 0; i < 99; ++i) c.k.HistoryLines << QStringLiteral("old %1").arg(i);
     c.host.now = MakeDate(1997, 10, 23) + MakeTime(10, 0, 0);
-    c.add(MakeDate(1997, 7, 23) + MakeTime(9, 0, 0), "月例会", 512, kForEver);
-    startUp(c);
+    c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0),
+           .message = "月例会",
+           .repeatStep = 512,
+           .endTime = kForEver});
+    c.catchUp();
     EXPECT_EQ(c.k.HistoryLines.size(), 103);
     EXPECT_EQ(c.k.HistoryLines.first(), "old 0");
 }
@@ -65,8 +64,12 @@ TEST(CatchUp, AwayLinesAreNotBoundByTheRingLineLimit) {
 TEST(CatchUp, AMissedTimeSignalIsRescheduledSilently) {
     TickingClock c;
     c.host.now = c.at(11, 30);
-    c.add(c.at(9, 0), "#timesignal時報", kOneHour, kForEver, kOneHour);
-    startUp(c);
+    c.add({.ringTime = c.at(9, 0),
+           .message = "#timesignal時報",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .bulletinPeriod = kOneHour});
+    c.catchUp();
     EXPECT_TRUE(c.played().isEmpty());
     EXPECT_TRUE(c.host.messages.empty());
     EXPECT_TRUE(c.k.HistoryLines.isEmpty());
@@ -78,7 +81,10 @@ TEST(CatchUp, AMissedTimeSignalIsRescheduledSilently) {
 TEST(CatchUp, ATimeSignalLateOutsideCatchUpSoundsButReportsNothing) {
     TickingClock c;
     c.host.now = c.at(11, 30);
-    c.add(c.at(9, 0), "#timesignal時報", kOneHour, kForEver);
+    c.add({.ringTime = c.at(9, 0),
+           .message = "#timesignal時報",
+           .repeatStep = kOneHour,
+           .endTime = kForEver});
     c.tick();
     EXPECT_EQ(c.played().size(), 1);
     EXPECT_TRUE(c.k.HistoryLines.isEmpty());
@@ -90,9 +96,16 @@ TEST(CatchUp, HandledSharedAlarmsAreSilentAndLaterOnesRing) {
     c.k.SharedGroupIndex = kSharedGroup;
     c.k.SharedDoneTime = c.at(10, 0);
     c.host.now = c.at(11, 0);
-    c.add(c.at(9, 0), "済んだ共有", 0, -1, kOneHour, kSharedGroup, "/snd/a.wav");
-    c.add(c.at(10, 30), "新しい共有", 0, -1, 0, kSharedGroup, "/snd/b.wav");
-    startUp(c);
+    c.add({.ringTime = c.at(9, 0),
+           .message = "済んだ共有",
+           .bulletinPeriod = kOneHour,
+           .group = kSharedGroup,
+           .sound = "/snd/a.wav"});
+    c.add({.ringTime = c.at(10, 30),
+           .message = "新しい共有",
+           .group = kSharedGroup,
+           .sound = "/snd/b.wav"});
+    c.catchUp();
     EXPECT_EQ(c.played(), QStringList{"/snd/b.wav"});
     EXPECT_EQ(c.messages(), QStringList{"新しい共有"});
     EXPECT_EQ(c.k.HistoryLines.size(), 1);
@@ -106,8 +119,12 @@ TEST(CatchUp, AHandledSharedIntervalAlarmReportsOnlyRingsAfterTheDoneTime) {
     c.k.SharedGroupIndex = kSharedGroup;
     c.k.SharedDoneTime = c.at(9, 0);
     c.host.now = c.at(11, 30);
-    c.add(c.at(6, 0), "共有定時", kOneHour, kForEver, 0, kSharedGroup);
-    startUp(c);
+    c.add({.ringTime = c.at(6, 0),
+           .message = "共有定時",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .group = kSharedGroup});
+    c.catchUp();
     EXPECT_TRUE(c.host.messages.empty());
     EXPECT_EQ(c.k.HistoryLines, QStringList{"上記のアラームは留守中に2回鳴っています。"});
     EXPECT_TRUE(c.host.midoku);
@@ -131,7 +148,7 @@ TEST(CatchUp, ASharedAlarmRungOutsideCatchUpMovesTheDoneTime) {
         c.k.SharedGroupIndex = kSharedGroup;
         c.k.SharedDoneTime = c.at(10, 0);
         c.host.now = c.at(11, 30) + MakeTime(0, 0, 4);
-        c.add(cs.ring, "共有", 0, -1, 0, kSharedGroup);
+        c.add({.ringTime = cs.ring, .message = "共有", .group = kSharedGroup});
         c.tick();
         EXPECT_EQ(c.played().size(), 1);
         EXPECT_EQ(c.host.messages.size(), cs.window ? 1u : 0u);
@@ -144,7 +161,11 @@ TEST(CatchUp, ARepeatingSharedAlarmSetsTheDoneTimeToNow) {
     c.k.SharedGroupIndex = kSharedGroup;
     c.k.SharedDoneTime = c.at(8, 0);
     c.host.now = c.at(11, 0) + MakeTime(0, 0, 4);
-    c.add(c.at(11, 0), "共有定時", kOneHour, kForEver, 0, kSharedGroup);
+    c.add({.ringTime = c.at(11, 0),
+           .message = "共有定時",
+           .repeatStep = kOneHour,
+           .endTime = kForEver,
+           .group = kSharedGroup});
     c.tick();
     EXPECT_DOUBLE_EQ(c.k.SharedDoneTime, c.host.now);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));

@@ -166,7 +166,7 @@ TEST(ClockTickDisplay, TheNextAlarmLineSkipsTimeSignalsAndTheDefaultAlarm) {
         TickingClock c;
         c.k.OptionFlags = cs.options;
         int day = 0;
-        for (const QString& m : cs.messages) c.add(c.at(9, 5, day++), m);
+        for (const QString& m : cs.messages) c.add({.ringTime = c.at(9, 5, day++), .message = m});
         RefreshNextAlarm(c.k);
         EXPECT_EQ(c.host.next, cs.next);
     }
@@ -174,7 +174,7 @@ TEST(ClockTickDisplay, TheNextAlarmLineSkipsTimeSignalsAndTheDefaultAlarm) {
 
 TEST(ClockTickDisplay, ATickWithNothingDueEndsCatchUp) {
     TickingClock c;
-    c.add(c.at(9, 1), "later");
+    c.add({.ringTime = c.at(9, 1), .message = "later"});
     c.k.StartupCatchUp = true;
     c.k.AlarmHeldBack = true;
     c.tick();

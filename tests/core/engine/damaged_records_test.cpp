@@ -8,10 +8,12 @@
 
 #include "core/admin/alarm_list.h"
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
 #include "core/engine/clock_tick.h"
 #include "core/schedule/schedule_description.h"
-#include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
+#include "core/store/startup.h"
+#include "support/alarm_fields.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
@@ -55,17 +57,8 @@ protected:
         c.ProgramDir = dir.path() + QLatin1Char('/');
         c.SettingsPath = c.ProgramDir + QStringLiteral("zanbel.ini");
     }
-    void add(Kuroba& c, double ring, double step, double mask, double end, double period,
-             const QString& message, int32_t group) {
-        AlarmRecord& r = c.WorkAlarm;
-        r = AlarmRecord{};
-        r.RingTime = ring;
-        r.RepeatStep = step;
-        r.WeekdayMask = mask;
-        r.EndTime = end;
-        r.BulletinPeriod = period;
-        r.Message = message;
-        r.GroupIndex = group;
+    void add(Kuroba& c, const AlarmFields& fields) {
+        c.WorkAlarm = MakeAlarm(fields);
         ASSERT_TRUE(AddAlarm(c));
     }
     // The alarm list, its lines and the next-alarm line.
@@ -97,11 +90,21 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
         prepare(writer);
         writer.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
         writer.GroupCount = 2;
-        add(writer, today + MakeTime(9, 0, 0), hourly, 0, kForeverDate + 1, 0,
-            QStringLiteral("毎時の確認"), 1);
-        add(writer, c.absoluteRing ? c.ring : today + c.ring, c.step, c.mask,
-            c.end == 0 ? kForeverDate + 1 : c.end, c.period, QStringLiteral("壊れた予定"), c.group);
-        add(writer, kLastDate, 0, 0, kLastDate, 0, QStringLiteral("#defaultbeep"), 0);
+        add(writer, {.ringTime = today + MakeTime(9, 0, 0),
+                     .message = QStringLiteral("毎時の確認"),
+                     .repeatStep = hourly,
+                     .endTime = kForeverDate + 1,
+                     .group = 1});
+        add(writer, {.ringTime = c.absoluteRing ? c.ring : today + c.ring,
+                     .message = QStringLiteral("壊れた予定"),
+                     .repeatStep = c.step,
+                     .weekdayMask = c.mask,
+                     .endTime = c.end == 0 ? kForeverDate + 1 : c.end,
+                     .bulletinPeriod = c.period,
+                     .group = c.group});
+        add(writer, {.ringTime = kLastDate,
+                     .message = QStringLiteral("#defaultbeep"),
+                     .endTime = kLastDate});
         ASSERT_TRUE(SaveSettingsFile(writer));
     }
     QString path = k.SettingsPath;
@@ -111,13 +114,10 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
 
     showEverything(k);
 
-    // The start-up loop: tick until a tick finds nothing due.
+    // Start-up's own catch-up loop over the clock tick.
     ASSERT_TRUE(k.StartupCatchUp);
-    int ticks = 0;
-    while (k.StartupCatchUp && ticks < kTickLimit) {
-        Timer_Timer(k);
-        ++ticks;
-    }
+    const int64_t ticks = RunStartupCatchUp(k, Timer_Timer);
+    EXPECT_LE(ticks, kTickLimit);
     ASSERT_FALSE(k.StartupCatchUp) << "still catching up after " << ticks << " ticks";
 
     // Nothing is left due, the table still ends with the default alarm, and the healthy alarm

@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "support/alarm_fields.h"
 
 namespace {
 
@@ -30,18 +31,14 @@ const double kHour = 1.0 / 24;
 const double kMinute = 1.0 / 1440;
 const double kDefaultRing = kLastDate;
 
-AlarmRecord alarm(double ring, double step, double end, double mask = 0,
-                  const QString& message = QStringLiteral("起きる")) {
-    AlarmRecord a;
-    a.RingTime = ring;
-    a.RepeatStep = step;
-    a.WeekdayMask = mask;
-    a.EndTime = end;
-    a.BulletinPeriod = 2;
-    a.SoundFile = QStringLiteral("/snd/bell.wav");
-    a.Message = message;
-    a.GroupIndex = 1;
-    return a;
+// Always in the second group with a notice and a sound of its own, which rescheduling must carry
+// over to the next ring; its message is "起きる" unless it names one.
+AlarmRecord alarm(AlarmFields fields) {
+    if (fields.message.isEmpty()) fields.message = QStringLiteral("起きる");
+    fields.bulletinPeriod = 2;
+    fields.group = 1;
+    fields.sound = QStringLiteral("/snd/bell.wav");
+    return MakeAlarm(fields);
 }
 
 // A table holding the alarm that has come due and, behind it, the default alarm.
@@ -49,7 +46,7 @@ Kuroba tableWith(const AlarmRecord& due) {
     Kuroba k;
     k.WorkAlarm = due;
     AddAlarm(k);
-    k.WorkAlarm = alarm(kDefaultRing, 0, kDefaultRing, 0, QStringLiteral("#defaultbeep"));
+    k.WorkAlarm = alarm({.ringTime = kDefaultRing, .message = QStringLiteral("#defaultbeep")});
     AddAlarm(k);
     return k;
 }
@@ -116,7 +113,8 @@ TEST(Recurrence, IntervalJumpsToTheFirstBoundaryAfterNow) {
         {at(2030, 6, 3, 9), kHour, at(2030, 6, 3, 8, 30), {}, at(2030, 6, 3, 9)},
     };
     for (const auto& c : cases) {
-        Kuroba k = tableWith(alarm(c.ring, c.step, kForever));
+        Kuroba k =
+            tableWith(alarm({.ringTime = c.ring, .repeatStep = c.step, .endTime = kForever}));
         const AlarmRecord before = k.Alarms[0];
         RecordingSink sink;
         EXPECT_EQ(CatchUpMissedAlarms(k, c.now, sink), c.now);
@@ -132,7 +130,9 @@ TEST(Recurrence, IntervalJumpsToTheFirstBoundaryAfterNow) {
 }
 
 TEST(Recurrence, FromToWindowEndsWithARingAtTheEnd) {
-    Kuroba k = tableWith(alarm(at(2030, 6, 3, 9), 30 * kMinute, at(2030, 6, 3, 17)));
+    Kuroba k = tableWith(alarm({.ringTime = at(2030, 6, 3, 9),
+                                .repeatStep = 30 * kMinute,
+                                .endTime = at(2030, 6, 3, 17)}));
     Outcome first = fire(k, at(2030, 6, 3, 20));
     EXPECT_EQ(first.returned, at(2030, 6, 3, 17));  // now is lowered to the end
     EXPECT_EQ(first.sink.rings, std::vector<int64_t>{17});
@@ -161,7 +161,7 @@ TEST(Recurrence, NoStepRingsAtTheStartAndOnceMoreAtTheEnd) {
     };
     for (const auto& c : cases) {
         for (double step : {0.0, -1.0}) {
-            Kuroba k = tableWith(alarm(ring, step, c.end));
+            Kuroba k = tableWith(alarm({.ringTime = ring, .repeatStep = step, .endTime = c.end}));
             Outcome o = fire(k, ring + 2 * kHour);
             EXPECT_EQ(o.returned, std::min(ring + 2 * kHour, c.end));
             ASSERT_EQ(o.successor.has_value(), c.successor.has_value()) << c.end;
@@ -190,7 +190,8 @@ TEST(Recurrence, MonthEndsCarryAndTheNextStepStartsFromTheCarriedDate) {
         {at(2030, 3, 1, 6), 2 * 512 + 365, {at(2031, 5, 1, 6), at(2032, 6, 30, 6)}},
     };
     for (const auto& c : cases) {
-        Kuroba k = tableWith(alarm(c.ring, c.step, kForever));
+        Kuroba k =
+            tableWith(alarm({.ringTime = c.ring, .repeatStep = c.step, .endTime = kForever}));
         for (double expected : c.sequence) {
             Outcome o = fire(k, k.Alarms[0].RingTime);
             ASSERT_TRUE(o.successor);
@@ -215,7 +216,10 @@ TEST(Recurrence, FourHundredIsACalendarStepFourHundredAndOneAWeekdayRule) {
         {913, at(2030, 4, 1, 6)},         // the first Monday a month later
     };
     for (const auto& c : cases) {
-        Kuroba k = tableWith(alarm(ring, c.step, kForever, everyMonday));
+        Kuroba k = tableWith(alarm({.ringTime = ring,
+                                    .repeatStep = c.step,
+                                    .weekdayMask = everyMonday,
+                                    .endTime = kForever}));
         Outcome o = fire(k, ring);
         ASSERT_TRUE(o.successor) << c.step;
         EXPECT_TRUE(sameMinute(o.successor->RingTime, c.next)) << c.step;
@@ -251,7 +255,10 @@ TEST(Recurrence, WeekdayRulesFindTheNextSelectedDay) {
          at(2030, 3, 5, 1)},
     };
     for (const auto& c : cases) {
-        Kuroba k = tableWith(alarm(c.ring, c.step, kForever, c.mask));
+        Kuroba k = tableWith(alarm({.ringTime = c.ring,
+                                    .repeatStep = c.step,
+                                    .weekdayMask = c.mask,
+                                    .endTime = kForever}));
         Outcome o = fire(k, c.ring);
         ASSERT_TRUE(o.successor) << c.what;
         EXPECT_TRUE(sameMinute(o.successor->RingTime, c.next)) << c.what;
@@ -261,7 +268,8 @@ TEST(Recurrence, WeekdayRulesFindTheNextSelectedDay) {
 
 TEST(Recurrence, MonthlyAlarmThreeMonthsBackReportsEachOccurrence) {
     const double now = at(2030, 5, 10, 10);
-    Kuroba k = tableWith(alarm(at(2030, 2, 10, 9), 512, kForever));
+    Kuroba k =
+        tableWith(alarm({.ringTime = at(2030, 2, 10, 9), .repeatStep = 512, .endTime = kForever}));
     RecordingSink sink;
     EXPECT_EQ(CatchUpMissedAlarms(k, now, sink), now);
     EXPECT_TRUE(sink.rings.empty());
@@ -306,7 +314,7 @@ TEST(Recurrence, SharedIntervalAlarmSkipsRingsAlreadyHandled) {
         {false, at(2030, 6, 3, 11, 10), at(2030, 6, 3, 12, 30), ring, {4}, at(2030, 6, 3, 13)},
     };
     for (const auto& c : cases) {
-        AlarmRecord a = alarm(ring, kHour, kForever);
+        AlarmRecord a = alarm({.ringTime = ring, .repeatStep = kHour, .endTime = kForever});
         a.GroupIndex = 3;
         Kuroba k = tableWith(a);
         k.SharedGroupIndex = c.shared ? 3 : kNoSharedGroup;
@@ -325,7 +333,10 @@ TEST(Recurrence, MarkedMessagesAreRescheduledWithoutReports) {
     for (const QString& message :
          {QStringLiteral("#timesignal正午"), QStringLiteral("#defaultbeep")}) {
         for (double step : {kHour, 512.0}) {
-            Kuroba k = tableWith(alarm(at(2030, 2, 10, 9), step, kForever, 0, message));
+            Kuroba k = tableWith(alarm({.ringTime = at(2030, 2, 10, 9),
+                                        .message = message,
+                                        .repeatStep = step,
+                                        .endTime = kForever}));
             Outcome o = fire(k, now);
             EXPECT_TRUE(o.sink.rings.empty()) << message.toStdString() << step;
             EXPECT_TRUE(o.sink.occurrences.empty()) << message.toStdString() << step;
@@ -334,7 +345,8 @@ TEST(Recurrence, MarkedMessagesAreRescheduledWithoutReports) {
         }
     }
     // The default alarm itself never has a successor.
-    Kuroba k = tableWith(alarm(kDefaultRing, 0, kDefaultRing, 0, QStringLiteral("#defaultbeep")));
+    Kuroba k =
+        tableWith(alarm({.ringTime = kDefaultRing, .message = QStringLiteral("#defaultbeep")}));
     EXPECT_FALSE(fire(k, kDefaultRing + 1).successor);
 }
 
@@ -377,7 +389,8 @@ TEST(Recurrence, DamagedRecordsNeitherHangNorCrash) {
          std::nullopt},
     };
     for (const auto& c : cases) {
-        Kuroba k = tableWith(alarm(c.ring, c.step, c.end, c.mask));
+        Kuroba k = tableWith(alarm(
+            {.ringTime = c.ring, .repeatStep = c.step, .weekdayMask = c.mask, .endTime = c.end}));
         Outcome o = fire(k, now);
         ASSERT_EQ(o.successor.has_value(), c.successor.has_value()) << c.what;
         if (c.successor) {
@@ -388,7 +401,8 @@ TEST(Recurrence, DamagedRecordsNeitherHangNorCrash) {
 
 TEST(Recurrence, ResultsBeyondThirtyTwoBitMinutesAreExact) {
     // Minute numbers pass 2^31 in January 5983.
-    Kuroba k = tableWith(alarm(at(5983, 1, 20, 9), 1, kForever));
+    Kuroba k =
+        tableWith(alarm({.ringTime = at(5983, 1, 20, 9), .repeatStep = 1, .endTime = kForever}));
     Outcome o = fire(k, at(5983, 2, 1, 10));
     EXPECT_EQ(o.sink.rings, std::vector<int64_t>{13});
     ASSERT_TRUE(o.successor);
@@ -399,7 +413,8 @@ TEST(Recurrence, ResultsBeyondThirtyTwoBitMinutesAreExact) {
 TEST(Recurrence, AClockThatNeverStopsStepsOnlyToTheForeverDate) {
     // A now at infinity cannot keep a calendar rule stepping: the for-ever date ends it.
     for (double end : {kForever, double(INFINITY)}) {
-        Kuroba k = tableWith(alarm(at(8990, 1, 15, 9), 512, end));
+        Kuroba k =
+            tableWith(alarm({.ringTime = at(8990, 1, 15, 9), .repeatStep = 512, .endTime = end}));
         Outcome o = fire(k, INFINITY);
         EXPECT_FALSE(o.successor);
         ASSERT_FALSE(o.sink.occurrences.empty());
@@ -409,8 +424,9 @@ TEST(Recurrence, AClockThatNeverStopsStepsOnlyToTheForeverDate) {
 }
 
 TEST(Recurrence, AFullTableStillTakesTheSuccessor) {
-    Kuroba k = tableWith(alarm(at(2030, 6, 3, 9), kHour, kForever));
-    k.WorkAlarm = alarm(at(2031, 1, 1), 0, at(2031, 1, 1));
+    Kuroba k =
+        tableWith(alarm({.ringTime = at(2030, 6, 3, 9), .repeatStep = kHour, .endTime = kForever}));
+    k.WorkAlarm = alarm({.ringTime = at(2031, 1, 1)});
     while (k.AlarmCount < kMaxAlarms) AddAlarm(k);
     Outcome o = fire(k, at(2030, 6, 3, 9, 30));
     ASSERT_TRUE(o.successor);
@@ -495,7 +511,8 @@ TEST(Recurrence, WeekdayRulesMatchAWalkThroughTheCalendar) {
                                 MakeTime(rule.stepHour, rule.stepMinute, 0);
             const double mask = weekdays | weeks << 7;
 
-            Kuroba k = tableWith(alarm(ring, step, kForever, mask));
+            Kuroba k = tableWith(alarm(
+                {.ringTime = ring, .repeatStep = step, .weekdayMask = mask, .endTime = kForever}));
             Outcome o = fire(k, now);
             ASSERT_TRUE(o.successor);
             std::vector<double> found = o.sink.occurrences;

@@ -94,7 +94,7 @@ protected:
 // share answers again, the shared alarms come in.
 TEST_P(DeadShare, TheClockTicksOnAndRingsALocalAlarmOnTime) {
     const double ring = c.at(9, 0) + 19.0 / 86400;
-    c.add(ring, "会議");
+    c.add({.ringTime = ring, .message = "会議"});
     int rangAtTick = -1;
     for (int tick = 1; tick <= 30; ++tick) {
         tickOn();
@@ -108,7 +108,10 @@ TEST_P(DeadShare, TheClockTicksOnAndRingsALocalAlarmOnTime) {
     EXPECT_TRUE(sharedAlarms().isEmpty());
 
     gate->release();
-    for (int tick = 0; tick < 100 && sharedAlarms().isEmpty(); ++tick) {
+    // The look answers on its own thread: tick on until its alarms are in, within a generous
+    // limit for a slow build.
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (sharedAlarms().isEmpty() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(50ms);
         tickOn();
     }

@@ -3,14 +3,10 @@
 #include "core/base/calendar.h"
 #include "core/base/cp932.h"
 #include "core/store/settings_file.h"
+#include "support/alarm_fields.h"
 #include "support/settings_env.h"
 
 namespace {
-
-AlarmRecord record(double ring, double step, double mask, double end, double period,
-                   const QString& sound, const QString& message, int32_t group) {
-    return AlarmRecord{ring, step, mask, end, period, sound, message, group};
-}
 
 void add(Kuroba& k, const AlarmRecord& r) {
     k.WorkAlarm = r;
@@ -19,18 +15,29 @@ void add(Kuroba& k, const AlarmRecord& r) {
 
 TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
     const double t = MakeDate(2031, 4, 5) + MakeTime(9, 30, 0);
-    const AlarmRecord daily =
-        record(t, 1 + MakeTime(12, 0, 0), 0, kForeverDate + 10, 2,
-               QStringLiteral("/home/u/音/bell.wav"), QStringLiteral("会議の時間です"), 0);
-    const AlarmRecord weekday = record(t + 1, 3 * 512 + 430 + MakeTime(1, 15, 0), 0x1F82, t + 400,
-                                       512 + 3, QString(), QStringLiteral("第一月曜日"), 2);
+    const AlarmRecord daily = MakeAlarm({.ringTime = t,
+                                         .message = QStringLiteral("会議の時間です"),
+                                         .repeatStep = 1 + MakeTime(12, 0, 0),
+                                         .endTime = kForeverDate + 10,
+                                         .bulletinPeriod = 2,
+                                         .sound = QStringLiteral("/home/u/音/bell.wav")});
+    const AlarmRecord weekday = MakeAlarm({.ringTime = t + 1,
+                                           .message = QStringLiteral("第一月曜日"),
+                                           .repeatStep = 3 * 512 + 430 + MakeTime(1, 15, 0),
+                                           .weekdayMask = 0x1F82,
+                                           .endTime = t + 400,
+                                           .bulletinPeriod = 512 + 3,
+                                           .group = 2});
     const AlarmRecord shared =
-        record(t + 2, 0, 0, t + 2, 0, QString(), QStringLiteral("共有の予定"), 1);
-    const AlarmRecord signal = record(t + 3, MakeTime(1, 0, 0), 0, t + 30, 0, QString(),
-                                      QStringLiteral("#timesignal時報"), 3);
-    const AlarmRecord fallback =
-        record(kLastDate, 0, 0, kLastDate, 0, QStringLiteral("/opt/pellory/default.wav"),
-               QStringLiteral("#defaultbeep"), 0);
+        MakeAlarm({.ringTime = t + 2, .message = QStringLiteral("共有の予定"), .group = 1});
+    const AlarmRecord signal = MakeAlarm({.ringTime = t + 3,
+                                          .message = QStringLiteral("#timesignal時報"),
+                                          .repeatStep = MakeTime(1, 0, 0),
+                                          .endTime = t + 30,
+                                          .group = 3});
+    const AlarmRecord fallback = MakeAlarm({.ringTime = kLastDate,
+                                            .message = QStringLiteral("#defaultbeep"),
+                                            .sound = QStringLiteral("/opt/pellory/default.wav")});
 
     QByteArray saved;
     {
@@ -118,8 +125,11 @@ TEST(SettingsRoundTrip, AMessageOver1023BytesIsLostAloneAndTheRestStaysReadable)
         SettingsEnv env;
         env.k.GroupCount = 1;
         env.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
-        add(env.k, record(10, 0, 0, 10, 0, QStringLiteral("a.wav"), longMessage, 0));
-        add(env.k, record(20, 0, 0, 20, 0, QStringLiteral("b.wav"), QStringLiteral("後"), 0));
+        add(env.k,
+            MakeAlarm({.ringTime = 10, .message = longMessage, .sound = QStringLiteral("a.wav")}));
+        add(env.k, MakeAlarm({.ringTime = 20,
+                              .message = QStringLiteral("後"),
+                              .sound = QStringLiteral("b.wav")}));
         env.k.HistoryLines = {QStringLiteral("履歴")};
         ASSERT_TRUE(SaveSettingsFile(env.k));
         saved = env.get(QStringLiteral("zanbel.ini"));

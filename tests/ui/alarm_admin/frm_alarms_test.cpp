@@ -324,7 +324,8 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     // one arrives, and the table is sorted again.
     k.Alarms.erase(k.Alarms.begin() + 2);
     --k.AlarmCount;
-    k.WorkAlarm = MakeRecord(DayAt(1, 6), QStringLiteral("s2"), 2);
+    k.WorkAlarm =
+        MakeRecord({.ringTime = DayAt(1, 6), .message = QStringLiteral("s2"), .group = 2});
     AddAlarm(k);
     SortAlarms(k);
     ASSERT_EQ(Messages(k), QStringList({"s2", "a", "b", "c", "#defaultbeep"}));

@@ -457,7 +457,7 @@ TEST_F(FrmMountTest, TheRecordOpenedIsTheOneWrittenBackAfterAResort) {
     const int bIndex = indexOf(QStringLiteral("b"));
     ASSERT_TRUE(commit(static_cast<int16_t>(bIndex), [&](frmMount& f) {
         // The clock ticks meanwhile: an earlier alarm arrives and the table is sorted again.
-        k.WorkAlarm = MakeRecord(DayAt(1, 7), QStringLiteral("early"), 0);
+        k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 7), .message = QStringLiteral("early")});
         AddAlarm(k);
         SortAlarms(k);
         f.txtMessage->setText(QStringLiteral("b edited"));
