@@ -20,7 +20,9 @@ TEST_F(ClockE2E, AFifoAsAlarmSoundNeitherBlocksStartUpNorTheRing) {
     const auto message = clock.waitForWindow(IsMessageWindow, kStartTimeoutMs);
     EXPECT_TRUE(message) << "no message window: start-up blocked on the FIFO";
     EXPECT_FALSE(fifo.hadToRelease());
-    if (message) EXPECT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
+    if (message) {
+        EXPECT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
+    }
     EXPECT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
     EXPECT_TRUE(clock.terminate());
 }
