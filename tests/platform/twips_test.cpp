@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/colours.h"
+
 namespace {
 
 TEST(Twips, PixelsRoundToTheNearestOnBothSidesOfZero) {

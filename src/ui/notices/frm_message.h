@@ -27,6 +27,14 @@ public:
     // How the last run() ended: by itself, by 再通知 (with the minutes box), or by the user.
     MessageWindowOutcome outcome() const;
 
+    QLabel* const lblNow;
+    QLabel* const lblMessage;
+    QPlainTextEdit* const txtMessage;
+    QLabel* const lblMessage2;
+    QPushButton* const cmdClose;
+    QPushButton* const cmdSnooze;
+    QSpinBox* const txtSnooze;  // minutes until the snoozed copy rings
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,13 +45,6 @@ private:
     void Timer_Timer();
     void cmdSnooze_Click();
 
-    QLabel* lblNow;
-    QLabel* lblMessage;
-    QPlainTextEdit* txtMessage;
-    QLabel* lblMessage2;
-    QPushButton* cmdClose;
-    QPushButton* cmdSnooze;
-    QSpinBox* txtSnooze;  // minutes until the snoozed copy rings
     QTimer Timer;
     bool m_closedByItself = false;
     bool m_snoozed = false;

@@ -13,15 +13,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/alarm_admin/frm_mount.h"
-#include "support/table_builder.h"
+#include "platform/colours.h"
 #include "platform/twips.h"
 #include "support/fake_host.h"
 #include "support/modal_driver.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_prompter.h"
 #include "support/settings_fixture_file.h"
+#include "support/table_builder.h"
 #include "support/widget_pixels.h"
+#include "ui/alarm_admin/frm_mount.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(FrmAlarmsTest, SharedAlarmsAndTheSharedGroupAreRefused) {
     auto w = open(true);
     struct Case {
         const char* line;
-        QPushButton* frmAlarms::*command;
+        QPushButton* const frmAlarms::*command;
         const char* message;
     };
     const Case cases[] = {
