@@ -89,6 +89,16 @@ constexpr BoxRow kDayBoxes[] = {
     {"chkDay(6)", u"土曜日(&S)", {1170, 1620, 1170, 225}},
 };
 
+// The frame of the weekday rule, styled before its boxes are made in it.
+QGroupBox* weekdayFrame(QWidget* parent, const TwipsRect& at) {
+    auto* frame = MakeTwipsControl<QGroupBox>(parent, "frmYobi", at, QStringLiteral("曜日指定"));
+    SetWidgetColours(frame, kVbWhite, kVbDarkGrey);
+    // The caption starts where the frame's own would, under chkYobi, which covers it.
+    frame->setStyleSheet(
+        QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; }"));
+    return frame;
+}
+
 template <size_t N>
 std::array<QCheckBox*, N> makeBoxes(QWidget* frame, const BoxRow (&rows)[N]) {
     std::array<QCheckBox*, N> boxes{};
@@ -118,9 +128,7 @@ frmTimeDialog::frmTimeDialog(Kuroba& k, QWidget* parent)
       cmdPermanent(button(this, "cmdPermanent", u"永遠に(&P)", {2835, 1440, 1095, 375})),
       cmdOK(button(this, "cmdOK", u"OK", {4020, 1440, 1095, 375})),
       cmdUndo(button(this, "cmdUndo", u"ｷｬﾝｾﾙ", {4020, kUndoTop, 1095, kButtonHeight})),
-      frmYobi(MakeTwipsControl<QGroupBox>(this, "frmYobi",
-                                          {kYobiFrameLeft, kYobiFrameTop, 3795, kYobiFrameHeight},
-                                          QStringLiteral("曜日指定"))),
+      frmYobi(weekdayFrame(this, {kYobiFrameLeft, kYobiFrameTop, 3795, kYobiFrameHeight})),
       chkTurn(makeBoxes(frmYobi, kTurnBoxes)),
       chkDay(makeBoxes(frmYobi, kDayBoxes)),
       cmdAllTurn(button(frmYobi, "cmdAllTurn", u"毎週", {2430, 270, 1230, 330})),
@@ -159,10 +167,6 @@ void frmTimeDialog::buildValueRow() {
 }
 
 void frmTimeDialog::buildWeekdayControls() {
-    SetWidgetColours(frmYobi, kVbWhite, kVbDarkGrey);
-    // The caption starts where the frame's own would, under chkYobi, which covers it.
-    frmYobi->setStyleSheet(
-        QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; }"));
     frmYobi->hide();
     chkYobi->raise();
     chkYobi->hide();
