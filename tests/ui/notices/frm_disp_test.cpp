@@ -55,9 +55,9 @@ struct DispWindow {
     void open() {
         window = std::make_unique<frmDisp>(k);
         window->show();
-        lstDisp = window->findChild<QListWidget*>("lstDisp");
-        txtDisp = window->findChild<QPlainTextEdit*>("txtDisp");
-        chkStop = window->findChild<QCheckBox*>("chkStop");
+        lstDisp = window->lstDisp;
+        txtDisp = window->txtDisp;
+        chkStop = window->chkStop;
         ASSERT_NE(lstDisp, nullptr);
         ASSERT_NE(txtDisp, nullptr);
         ASSERT_NE(chkStop, nullptr);
@@ -92,8 +92,8 @@ TEST(frmDisp, ListsEveryNoticeWithItsExpiry) {
     EXPECT_EQ(w.shown(), (QStringList{"■会議 ▼1997年10月23日 木曜日 17時00分まで",
                                       "■昼食 ▼1997年10月24日 金曜日 12時30分まで"}));
     EXPECT_EQ(w.chkStop->text(), "次の掲示があるまで表示中止");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDelete")->text(), "削除(&D)");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdClose")->text(), "閉じる(&C)");
+    EXPECT_EQ(w.window->cmdDelete->text(), "削除(&D)");
+    EXPECT_EQ(w.window->cmdClose->text(), "閉じる(&C)");
     w.select(1);
     EXPECT_EQ(w.txtDisp->toPlainText(), w.shown()[1]);
 }

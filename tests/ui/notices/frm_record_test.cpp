@@ -27,8 +27,8 @@ struct RecordWindow {
         k.HistoryLines = lines;
         window = std::make_unique<frmRecord>(k);
         window->show();
-        lstOld = window->findChild<QListWidget*>("lstOld");
-        txtInfo = window->findChild<QPlainTextEdit*>("txtInfo");
+        lstOld = window->lstOld;
+        txtInfo = window->txtInfo;
     }
     void click(const char* button) {
         auto* b = window->findChild<QPushButton*>(button);
@@ -50,9 +50,9 @@ TEST(frmRecord, ShowsTheHistoryWithItsCaptions) {
     ASSERT_NE(w.txtInfo, nullptr);
     EXPECT_EQ(w.window->windowTitle(), "過去鳴ったアラーム");
     EXPECT_EQ(w.shown(), kFive);
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDelete")->text(), "消去(&C)");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDeleteAll")->text(), "全て消去(&A)");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdClose")->text(), "閉じる(&C)");
+    EXPECT_EQ(w.window->cmdDelete->text(), "消去(&C)");
+    EXPECT_EQ(w.window->cmdDeleteAll->text(), "全て消去(&A)");
+    EXPECT_EQ(w.window->cmdClose->text(), "閉じる(&C)");
 }
 
 TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
