@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "core/engine/sound.h"
 #include "platform/colours.h"
@@ -36,7 +37,8 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
       cmdSnooze(MakeTwipsControl<QPushButton>(this, "cmdSnooze", {3405, 1890, 1050, 375},
                                               QStringLiteral("再通知(&S)"))),
       txtSnooze(MakeTwipsControl<QSpinBox>(this, "txtSnooze",
-                                           {4515, 1905, kWidth - kMargin - 4515, 345})) {
+                                           {4515, 1905, kWidth - kMargin - 4515, 345})),
+      Timer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("アラーム"));
     ResizeTwips(this, kWidth, kHeight);
     setFixedSize(size());
@@ -82,9 +84,10 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
     setTabOrder(cmdClose, cmdSnooze);
     setTabOrder(cmdSnooze, txtSnooze);
 
-    Timer.setSingleShot(true);
-    Timer.setInterval(kCloseAfterMs);
-    connect(&Timer, &QTimer::timeout, this, &frmMessage::Timer_Timer);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setSingleShot(true);
+    Timer->setInterval(kCloseAfterMs);
+    connect(Timer, &QTimer::timeout, this, &frmMessage::Timer_Timer);
 
     ApplyClockColours(clock, this, lblNow, txtMessage);
     ApplyClockColours(clock, this, lblNow, lblMessage);
@@ -96,9 +99,9 @@ bool frmMessage::run() {
     m_closedByItself = false;
     m_snoozed = false;
     CenterForm(this);
-    Timer.start();
+    Timer->start();
     exec();
-    Timer.stop();
+    Timer->stop();
     return m_closedByItself;
 }
 

@@ -23,6 +23,7 @@
 #include "support/table_builder.h"
 #include "support/widget_pixels.h"
 #include "ui/alarm_admin/frm_mount.h"
+#include "ui/notices/frm_record.h"
 
 namespace {
 
@@ -385,8 +386,9 @@ TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
     QColor fore;
     WhenModalShown(
         [&](QWidget* shown) {
-            auto* list = shown->findChild<QListWidget*>();
-            ASSERT_NE(list, nullptr);
+            auto* history = qobject_cast<frmRecord*>(shown);
+            ASSERT_NE(history, nullptr);
+            QListWidget* list = history->lstOld;
             for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
             fore = list->palette().color(QPalette::Text);
             shown->hide();

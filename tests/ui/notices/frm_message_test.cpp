@@ -28,7 +28,7 @@ struct Ring {
     Kuroba k;
     FakeHost host;
     std::function<void(frmMessage&)> inspect = [](frmMessage&) {};
-    std::function<void(frmMessage&)> configure = [](frmMessage& w) { w.setCloseInterval(1); };
+    std::function<void(frmMessage&)> configure = [](frmMessage& w) { w.Timer->setInterval(1); };
 
     Ring() {
         k.host = &host;
@@ -124,7 +124,7 @@ TEST(frmMessage, ClosedByTheUserLeavesNoMark) {
     for (const auto& [name, closeIt] : closers) {
         Ring r;
         r.configure = [&, closeIt = closeIt](frmMessage& w) {
-            EXPECT_EQ(w.closeInterval(), frmMessage::kCloseAfterMs);
+            EXPECT_EQ(w.Timer->interval(), frmMessage::kCloseAfterMs);
             QTimer::singleShot(0, &w, [&w, closeIt] { closeIt(w); });
         };
         r.ring(QStringLiteral("会議"));

@@ -30,11 +30,7 @@ struct RecordWindow {
         lstOld = window->lstOld;
         txtInfo = window->txtInfo;
     }
-    void click(const char* button) {
-        auto* b = window->findChild<QPushButton*>(button);
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     QStringList shown() const {
         QStringList out;
         for (int i = 0; i < lstOld->count(); ++i) out << lstOld->item(i)->text();
@@ -69,7 +65,7 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
     for (const Case& c : cases) {
         RecordWindow w(kFive);
         for (int row : c.selected) w.lstOld->item(row)->setSelected(true);
-        w.click("cmdDelete");
+        w.click(w.window->cmdDelete);
         EXPECT_EQ(w.k.HistoryLines, c.left);
         EXPECT_EQ(w.shown(), c.left);
     }
@@ -77,7 +73,7 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
 
 TEST(frmRecord, EraseAllEmptiesTheHistory) {
     RecordWindow w(kFive);
-    w.click("cmdDeleteAll");
+    w.click(w.window->cmdDeleteAll);
     EXPECT_TRUE(w.k.HistoryLines.isEmpty());
     EXPECT_EQ(w.lstOld->count(), 0);
 }
@@ -93,7 +89,7 @@ TEST(frmRecord, ClickingALineShowsItWhole) {
 
 TEST(frmRecord, CloseHidesAndTheNextShowingReadsTheHistoryAgain) {
     RecordWindow w(kFive);
-    w.click("cmdClose");
+    w.click(w.window->cmdClose);
     EXPECT_FALSE(w.window->isVisible());
     w.k.HistoryLines << "L5";
     w.window->show();

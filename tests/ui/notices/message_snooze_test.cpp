@@ -230,7 +230,7 @@ TEST(Snooze, AWindowThatClosesByItselfRegistersNothingAndLeavesTheAwayMark) {
     c.host.messageWindow = [&c](const MessageWindowContent& content) {
         frmMessage w(content, c.host);
         w.txtSnooze->setValue(20);
-        w.setCloseInterval(1);
+        w.Timer->setInterval(1);
         w.run();
         return w.outcome();
     };
