@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/admin/voice_message.h"
+#include "core/base/kuroba.h"
 #include "core/media/media_control.h"
 #include "platform/qt_media_backend.h"
-#include "core/base/kuroba.h"
 #include "support/audio_probe.h"
-#include "support/hooked_prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/sound_server.h"
 
 namespace {
@@ -80,7 +80,7 @@ protected:
 
     QTemporaryDir dir;
     MediaControl mci{std::make_unique<QtMediaBackend>()};
-    HookedPrompter prompter;
+    ScriptedPrompter prompter;
     Kuroba k;
     bool recordedWhileAsked = false;
     int m_speakMs = 1500;

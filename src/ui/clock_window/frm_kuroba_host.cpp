@@ -131,7 +131,7 @@ int32_t frmKuroba::labelBackColour() const {
     return WidgetBackColour(lblAMPM);
 }
 int32_t frmKuroba::windowBackColour() const {
-    return VbFromColor(palette().color(QPalette::Window));
+    return WidgetBackColour(this);
 }
 
 void frmKuroba::setLabelForeColour(int32_t colour) {

@@ -44,11 +44,11 @@ constexpr int colourLeft(int i) {
 }
 
 std::array<QLabel*, 3> colourHeadings(QWidget* parent) {
-    return {label(parent, "lblColorHeading0", QStringLiteral("時計の文字色"),
+    return {label(parent, "lblColorHeading(0)", QStringLiteral("時計の文字色"),
                   {colourLeft(0), 1680, 1560, 255}),
-            label(parent, "lblColorHeading1", QStringLiteral("文字の背景色"),
+            label(parent, "lblColorHeading(1)", QStringLiteral("文字の背景色"),
                   {colourLeft(1), 1680, 1560, 255}),
-            label(parent, "lblColorHeading2", QStringLiteral("枠の色"),
+            label(parent, "lblColorHeading(2)", QStringLiteral("枠の色"),
                   {colourLeft(2), 1680, 1560, 255})};
 }
 
@@ -70,8 +70,8 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent)
       opt24(choice<QRadioButton>(this, "opt24", QStringLiteral("24時間表示"),
                                  {2880, 1140, 2160, 300})),
       lblColorHeading(colourHeadings(this)),
-      lblColor{swatch(this, "lblColor0", 0), swatch(this, "lblColor1", 1),
-               swatch(this, "lblColor2", 2)},
+      lblColor{swatch(this, "lblColor(0)", 0), swatch(this, "lblColor(1)", 1),
+               swatch(this, "lblColor(2)", 2)},
       lblSharedHeading(
           label(this, "lblSharedHeading", QStringLiteral("共有ｱﾗｰﾑﾌｧｲﾙ"), {240, 2640, 3000, 255})),
       txtRefIni(MakeTwipsControl<QLineEdit>(this, "txtRefIni", {240, 2940, 4080, 345})),
