@@ -8,19 +8,19 @@
 #include <QPushButton>
 
 #include "core/admin/alarm_groups.h"
-#include "core/admin/storable_text.h"
-#include "core/base/beeper.h"
-#include "core/base/kuroba.h"
-#include "core/base/prompter.h"
-#include "core/engine/sound.h"
 #include "core/store/file_box.h"
-#include "platform/colours.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "core/admin/storable_text.h"
+#include "core/engine/sound.h"
+#include "ui/notices/frm_record.h"
+#include "core/base/beeper.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
-#include "platform/twips_control.h"
 #include "platform/window_helpers.h"
-#include "ui/alarm_admin/frm_mount.h"
-#include "ui/notices/frm_record.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "platform/colours.h"
+#include "platform/twips_control.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The controls of the settings dialog, placed in twips.
+// The settings dialog and its controls, built from their twip table.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>

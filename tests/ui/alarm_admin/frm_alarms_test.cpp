@@ -14,15 +14,15 @@
 #include <QTest>
 
 #include "platform/colours.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "support/table_builder.h"
 #include "platform/twips.h"
 #include "support/fake_host.h"
 #include "support/modal_driver.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_prompter.h"
 #include "support/settings_fixture_file.h"
-#include "support/table_builder.h"
 #include "support/widget_pixels.h"
-#include "ui/alarm_admin/frm_mount.h"
 #include "ui/notices/frm_record.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <QFile>
 
+#include "support/clock_fixture.h"
+#include "ui/clock_window/mouse_label.h"
 #include "core/base/calendar.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
-#include "support/clock_fixture.h"
 #include "support/settings_fixture_file.h"
-#include "ui/clock_window/mouse_label.h"
 
 namespace {
 

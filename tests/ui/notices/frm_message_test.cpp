@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/base/kuroba.h"
 #include "core/engine/sound.h"
-#include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "core/base/kuroba.h"
+#include "platform/colours.h"
 #include "support/fake_host.h"
 #include "support/widget_pixels.h"
 

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/base/kuroba.h"
-#include "platform/colours.h"
 #include "platform/twips.h"
 #include "platform/window_helpers.h"
+#include "core/base/kuroba.h"
+#include "platform/colours.h"
 #include "support/fake_host.h"
 
 namespace {
