@@ -12,6 +12,7 @@
 
 #include "ui/clock_window/frm_kuroba.h"
 #include "core/base/kuroba.h"
+#include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "support/modal_driver.h"
 #include "support/scripted_prompter.h"
@@ -49,7 +50,7 @@ protected:
             }
         });
         beforeLoad();
-        ASSERT_TRUE(clock->Form_Load(dir.path()));
+        ASSERT_TRUE(clock->Form_Load(ProgramPaths::Beside(dir.path())));
     }
 
     // Runs before the start-up, for tests that put files into the program directory.

@@ -26,7 +26,6 @@ public:
 
     // Start-up once no other copy runs; false when the program was ended meanwhile.
     bool Form_Load(const ProgramPaths& paths);
-    bool Form_Load(const QString& programDir);  // a copy that keeps everything in programDir
     // Shut-down: writes the settings file once, then ends the program (programEnded).
     void Form_Unload();
     bool isUnloaded() const { return m_unloaded; }

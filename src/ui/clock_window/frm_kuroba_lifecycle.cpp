@@ -10,10 +10,6 @@
 #include "core/store/program_paths.h"
 #include "core/engine/program_start.h"
 
-bool frmKuroba::Form_Load(const QString& programDir) {
-    return Form_Load(ProgramPaths::Beside(programDir));
-}
-
 bool frmKuroba::Form_Load(const ProgramPaths& paths) {
     const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),
                                      PixelsToTwips(lblDate->height())};

@@ -7,6 +7,7 @@
 #include "core/base/calendar.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
+#include "core/store/program_paths.h"
 #include "support/settings_fixture_file.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ClockWindowTest, LayoutSurvivesARestart) {
         ASSERT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u'\n').toStdString();
         clock = std::make_unique<frmKuroba>(k = Kuroba{});
         k.prompter = &prompter;
-        ASSERT_TRUE(clock->Form_Load(dir.path()));
+        ASSERT_TRUE(clock->Form_Load(ProgramPaths::Beside(dir.path())));
         EXPECT_EQ(clock->isClockVisible(), !compact);
         EXPECT_EQ(clock->height(), TwipsToPixels(compact ? k.CompactHeight : k.FullHeight));
     }
