@@ -54,8 +54,11 @@ TEST_F(ClockE2E, MediaFrameworkIsReadyBeforeANearAlarmRings) {
     ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
     ASSERT_TRUE(WaitFor([&] { return MediaLoaded(MappedFiles(clock.pid())); }, 30000))
         << "nothing was loaded for the alarm due in 40 seconds";
-    const QString maps = MappedFiles(clock.pid());
-    EXPECT_TRUE(maps.contains(QLatin1String("libgstreamer-1.0"))) << "the framework itself";
+    // The module is mapped first and the framework a moment later, within the same warm-up.
+    EXPECT_TRUE(WaitFor(
+        [&] { return MappedFiles(clock.pid()).contains(QLatin1String("libgstreamer-1.0")); },
+        30000))
+        << "the framework itself";
     EXPECT_LT(CurrentDate(), ring) << "the warm-up came only with the ring";
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsMessageWindow(w));
     // And the alarm still rings.
