@@ -156,6 +156,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/settings/frm_about.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/settings/frm_about.h
     ${CMAKE_SOURCE_DIR}/src/ui/settings/frm_about_layout.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/colours.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/colours.h
     ${CMAKE_SOURCE_DIR}/src/platform/command_client.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/command_client.h
     ${CMAKE_SOURCE_DIR}/src/platform/command_server.cpp

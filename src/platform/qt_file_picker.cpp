@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/colours.h"
 #include "platform/file_dialog_fit.h"
 #include "platform/qt_prompter.h"
-#include "platform/twips.h"
 
 FilePicker::OpenResult QtFilePicker::showOpen(const QString& title, const QStringList& nameFilters,
                                               const QString& initialName) {

@@ -1,15 +1,16 @@
 #pragma once
 #include <QString>
 #include <QWidget>
+#include <utility>
 
 #include "platform/twips.h"
 
-// Creates a control of type W on `parent`, names it after the window description and places it
-// at left, top, width, height in twips.
-template <typename W>
-W* MakeTwipsControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
+// The one way a window builds a control from its twip table: a W made from `args` (its caption,
+// say) and the parent, named after the window description and placed at `at`.
+template <typename W, typename... Args>
+W* MakeTwipsControl(QWidget* parent, const char* name, const TwipsRect& at, Args&&... args) {
+    auto* w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(w, left, top, width, height);
+    PlaceTwips(w, at);
     return w;
 }

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "core/base/alarm_host.h"
-#include "platform/twips.h"
+#include "platform/colours.h"
 
 void CenterForm(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

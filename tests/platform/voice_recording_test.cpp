@@ -10,7 +10,7 @@
 #include "platform/qt_media_backend.h"
 #include "core/base/kuroba.h"
 #include "support/audio_probe.h"
-#include "support/hooked_prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/sound_server.h"
 #include "support/wait_limits.h"
 
@@ -82,7 +82,7 @@ protected:
 
     QTemporaryDir dir;
     MediaControl mci{std::make_unique<QtMediaBackend>()};
-    HookedPrompter prompter;
+    ScriptedPrompter prompter;
     Kuroba k;
     bool recordedWhileAsked = false;
     int m_speakMs = 1500;

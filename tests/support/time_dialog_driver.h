@@ -1,16 +1,21 @@
 #pragma once
 // Drives the time dialog as a user would: arrow clicks on its scroll bars, typed keys.
+#include <gtest/gtest.h>
+
 #include <QAbstractSlider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <functional>
 #include <ostream>
 
 #include "core/base/calendar.h"
 #include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
 #include "core/base/kuroba.h"
+#include "support/modal_driver.h"
+#include "ui/schedule_editor/frm_edit_rule.h"
 
 enum class Arrow { Up, Down };
 
@@ -21,7 +26,7 @@ inline void Press(VbScrollBar* bar, Arrow arrow, int times = 1) {
                                               : QAbstractSlider::SliderSingleStepAdd);
 }
 
-using BarOf = VbScrollBar* (frmTimeDialog::*)() const;
+using BarOf = VbScrollBar* const frmTimeDialog::*;
 
 // What the dialog shows in its value row.
 struct ShownFields {
@@ -30,8 +35,8 @@ struct ShownFields {
 };
 
 inline ShownFields Shown(const frmTimeDialog& d) {
-    return {d.lblYear()->text(), d.txtMonth()->text(),  d.txtDay()->text(),
-            d.txtHour()->text(), d.txtMinute()->text(), d.lblHour()->text()};
+    return {d.lblYear->text(), d.txtMonth->text(),  d.txtDay->text(),
+            d.txtHour->text(), d.txtMinute->text(), d.lblHour->text()};
 }
 
 inline std::ostream& operator<<(std::ostream& os, const ShownFields& f) {
@@ -42,8 +47,8 @@ inline std::ostream& operator<<(std::ostream& os, const ShownFields& f) {
 
 // The date-time the scroll bars hold (date mode), read the way the opener reads it.
 inline double HeldDate(const frmTimeDialog& d) {
-    return MakeDate(d.scrYear()->number(), d.scrMonth()->number(), d.scrDay()->number()) +
-           MakeTime(d.scrHour()->number(), d.scrMinute()->number(), 0);
+    return MakeDate(d.scrYear->number(), d.scrMonth->number(), d.scrDay->number()) +
+           MakeTime(d.scrHour->number(), d.scrMinute->number(), 0);
 }
 
 inline void LoadDateMode(Kuroba& k, double when) {
@@ -63,4 +68,31 @@ inline bool ShowActive(frmTimeDialog& d) {
     d.show();
     d.activateWindow();
     return QTest::qWaitForWindowActive(&d);
+}
+
+// Runs `drive` on the next time dialog once it is on screen and its modal loop runs; the drive
+// must end the dialog by one of its buttons or its frame.
+inline void DriveNextTimeDialog(std::function<void(frmTimeDialog&)> drive) {
+    WhenModalShown([drive = std::move(drive)](QWidget* w) {
+        auto* d = qobject_cast<frmTimeDialog*>(w);
+        if (!d) {
+            ADD_FAILURE() << "expected the time dialog";
+            w->hide();
+            return;
+        }
+        drive(*d);
+    });
+}
+
+// EditDateTime and EditInterval with `drive` acting on their dialog.
+inline double EditDateTimeDriven(Kuroba& k, const QString& caption, double value,
+                                 int16_t allowForever, std::function<void(frmTimeDialog&)> drive) {
+    DriveNextTimeDialog(std::move(drive));
+    return EditDateTime(k, caption, value, allowForever);
+}
+
+inline int16_t EditIntervalDriven(Kuroba& k, const QString& caption, double& step, double& mask,
+                                  double base, std::function<void(frmTimeDialog&)> drive) {
+    DriveNextTimeDialog(std::move(drive));
+    return EditInterval(k, caption, step, mask, base);
 }

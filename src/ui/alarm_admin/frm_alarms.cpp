@@ -19,18 +19,39 @@
 #include "platform/window_helpers.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "platform/colours.h"
+#include "platform/twips_control.h"
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* caption, int l, int t, int w, int h) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    PlaceTwips(b, l, t, w, h);
-    return b;
+QPushButton* button(QWidget* parent, const char* name, const TwipsRect& at, const char* caption) {
+    return MakeTwipsControl<QPushButton>(parent, name, at, QString::fromUtf8(caption));
 }
 
 }  // namespace
 
-frmAlarms::frmAlarms(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
+frmAlarms::frmAlarms(Kuroba& k, QWidget* parent)
+    : QDialog(parent),
+      txtInfo(MakeTwipsControl<QLineEdit>(this, "txtInfo", {120, 120, 7275, 375})),
+      lstAlarm(MakeTwipsControl<QListWidget>(this, "lstAlarm", {135, 585, 7275, 4170})),
+      chkGroup(MakeTwipsControl<QCheckBox>(this, "chkGroup", {180, 4905, 1500, 240},
+                                           QStringLiteral("ｸﾞﾙｰﾌﾟ表示(&G)"))),
+      cmdGMake(button(this, "cmdGMake", {1755, 4860, 840, 330}, "作成(&A)")),
+      cmdGRename(button(this, "cmdGRename", {2700, 4860, 1185, 330}, "名前変更(&N)")),
+      cmdGDel(button(this, "cmdGDel", {3960, 4860, 825, 330}, "削除(&E)")),
+      cmdGMove(button(this, "cmdGMove", {4860, 4860, 825, 330}, "移動(&O)")),
+      lblGMoving(
+          MakeTwipsControl<QLabel>(this, "lblGMoving", {5760, 4860, 1680, 375},
+                                   QStringLiteral("移動先のグループをクリックしてください"))),
+      Line1(MakeTwipsControl<QWidget>(this, "Line1", {180, 5265, 5670 - 180, kTwipsPerPixel})),
+      cmdMount(button(this, "cmdMount", {150, 5385, 1035, 315}, "登録(&M)")),
+      cmdChange(button(this, "cmdChange", {1260, 5385, 960, 315}, "変更(&R)")),
+      cmdDelete(button(this, "cmdDelete", {2295, 5385, 1005, 315}, "削除(&D)")),
+      cmdOpenRecord(button(this, "cmdOpenRecord", {3375, 5385, 960, 315}, "過去(&A)")),
+      cmdPlay(button(this, "cmdPlay", {4410, 5385, 945, 315}, "♪(&P)")),
+      cmdHelp(button(this, "cmdHelp", {5445, 5385, 375, 375}, "?")),
+      cmdClose(button(this, "cmdClose", {5940, 5325, 1515, 495}, "閉じる(&C)")),
+      m_k(k) {
     buildControls();
     // Form_Load
     CenterForm(this);
@@ -43,41 +64,19 @@ void frmAlarms::buildControls() {
     setFont(JapaneseFont(kMsPGothic, 9));
     ResizeTwips(this, 7560, 5925);
     setFixedSize(size());
-    SetWindowBackColour(this, VbRgb(64, 64, 64));
+    SetWindowBackColour(this, kVbDarkGrey);
 
-    txtInfo = new QLineEdit(this);
-    PlaceTwips(txtInfo, 120, 120, 7275, 375);
-    lstAlarm = new QListWidget(this);
-    PlaceTwips(lstAlarm, 135, 585, 7275, 4170);
     lstAlarm->setFont(JapaneseFont(kMsMincho, 9));
     lstAlarm->setSelectionMode(QAbstractItemView::SingleSelection);
     for (QWidget* w : {static_cast<QWidget*>(txtInfo), static_cast<QWidget*>(lstAlarm)})
-        SetWidgetColours(w, VbRgb(0, 0, 0), VbRgb(255, 255, 255));
+        SetWidgetColours(w, kVbBlack, kVbWhite);
 
-    chkGroup = new QCheckBox(QStringLiteral("ｸﾞﾙｰﾌﾟ表示(&G)"), this);
-    PlaceTwips(chkGroup, 180, 4905, 1500, 240);
-    SetCheckBoxColours(chkGroup, VbRgb(255, 255, 255), VbRgb(64, 64, 64));
-    cmdGMake = button(this, "作成(&A)", 1755, 4860, 840, 330);
-    cmdGRename = button(this, "名前変更(&N)", 2700, 4860, 1185, 330);
-    cmdGDel = button(this, "削除(&E)", 3960, 4860, 825, 330);
-    cmdGMove = button(this, "移動(&O)", 4860, 4860, 825, 330);
-    lblGMoving = new QLabel(QStringLiteral("移動先のグループをクリックしてください"), this);
-    PlaceTwips(lblGMoving, 5760, 4860, 1680, 375);
+    SetCheckBoxColours(chkGroup, kVbWhite, kVbDarkGrey);
     lblGMoving->setWordWrap(true);
-    SetWidgetColours(lblGMoving, VbRgb(0, 0, 0), VbRgb(0, 255, 0));
+    SetWidgetColours(lblGMoving, kVbBlack, kVbGreen);
     lblGMoving->hide();
 
-    auto* line1 = new QWidget(this);
-    PlaceTwips(line1, 180, 5265, 5670 - 180, kTwipsPerPixel);
-    SetWidgetColours(line1, VbRgb(128, 128, 128), VbRgb(128, 128, 128));
-
-    cmdMount = button(this, "登録(&M)", 150, 5385, 1035, 315);
-    cmdChange = button(this, "変更(&R)", 1260, 5385, 960, 315);
-    cmdDelete = button(this, "削除(&D)", 2295, 5385, 1005, 315);
-    cmdOpenRecord = button(this, "過去(&A)", 3375, 5385, 960, 315);
-    cmdPlay = button(this, "♪(&P)", 4410, 5385, 945, 315);
-    cmdHelp = button(this, "?", 5445, 5385, 375, 375);
-    cmdClose = button(this, "閉じる(&C)", 5940, 5325, 1515, 495);
+    SetWidgetColours(Line1, kVbGrey, kVbGrey);
 
     QWidget* order[] = {cmdMount, cmdChange, cmdDelete,  cmdOpenRecord, cmdPlay,
                         cmdHelp,  cmdClose,  txtInfo,    lstAlarm,      cmdGMake,

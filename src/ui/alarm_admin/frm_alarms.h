@@ -39,21 +39,22 @@ public:
     const AlarmListContent& content() const { return m_list; }
     bool isMovePending() const;
 
-    QLineEdit* txtInfo;
-    QListWidget* lstAlarm;
-    QCheckBox* chkGroup;
-    QPushButton* cmdGMake;
-    QPushButton* cmdGRename;
-    QPushButton* cmdGDel;
-    QPushButton* cmdGMove;
-    QLabel* lblGMoving;
-    QPushButton* cmdMount;
-    QPushButton* cmdChange;
-    QPushButton* cmdDelete;
-    QPushButton* cmdOpenRecord;
-    QPushButton* cmdPlay;
-    QPushButton* cmdHelp;
-    QPushButton* cmdClose;
+    QLineEdit* const txtInfo;
+    QListWidget* const lstAlarm;
+    QCheckBox* const chkGroup;
+    QPushButton* const cmdGMake;
+    QPushButton* const cmdGRename;
+    QPushButton* const cmdGDel;
+    QPushButton* const cmdGMove;
+    QLabel* const lblGMoving;
+    QWidget* const Line1;
+    QPushButton* const cmdMount;
+    QPushButton* const cmdChange;
+    QPushButton* const cmdDelete;
+    QPushButton* const cmdOpenRecord;
+    QPushButton* const cmdPlay;
+    QPushButton* const cmdHelp;
+    QPushButton* const cmdClose;
 
     void reject() override;  // Esc and the close box hide the window like cmdClose
 

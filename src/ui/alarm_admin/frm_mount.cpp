@@ -77,31 +77,6 @@ bool CommitAlarm(Kuroba& k, int16_t index) {
     return stored;
 }
 
-frmMount::frmMount(Kuroba& k, QWidget* parent)
-    : QDialog(parent),
-      mnuWindow(new QMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), this)),
-      mnuSetting(mnuWindow->addAction(QStringLiteral("設定(&S)"))),
-      mnuMount(mnuWindow->addAction(QStringLiteral("登録(&M)"))),
-      mnuAlarmList(mnuWindow->addAction(QStringLiteral("一覧(&L)"))),
-      mnuDisp(mnuWindow->addAction(QStringLiteral("掲示(&D)"))),
-      mnuStop(mnuWindow->addAction(QStringLiteral("再生中止(&T)"))),
-      mnuWindowMax(mnuWindow->addAction(QStringLiteral("最大化(&X)"))),
-      mnuWindowMin(mnuWindow->addAction(QStringLiteral("最小化(&N)"))),
-      mnuWindowQuit(mnuWindow->addAction(QStringLiteral("終了(C)"))),
-      m_k(k) {
-    setWindowTitle(QStringLiteral("アラームの登録"));
-    connect(mnuSetting, &QAction::triggered, this, &frmMount::mnuSetting_Click);
-    connect(mnuMount, &QAction::triggered, this, &frmMount::mnuMount_Click);
-    connect(mnuAlarmList, &QAction::triggered, this, &frmMount::mnuAlarmList_Click);
-    connect(mnuDisp, &QAction::triggered, this, &frmMount::mnuDisp_Click);
-    connect(mnuStop, &QAction::triggered, this, &frmMount::mnuStop_Click);
-    connect(mnuWindowMax, &QAction::triggered, this, &frmMount::mnuWindowMax_Click);
-    connect(mnuWindowMin, &QAction::triggered, this, &frmMount::mnuWindowMin_Click);
-    connect(mnuWindowQuit, &QAction::triggered, this, &frmMount::mnuWindowQuit_Click);
-    buildControls();
-    connectHandlers();
-}
-
 void frmMount::Form_Load() {
     int16_t kind = 0;
     const QString text = StripSoundMarker(m_k.WorkAlarm.Message, kind);

@@ -64,29 +64,29 @@ public:
     bool isRegistered() const;
     const AlarmRecord& registeredRecord() const { return m_registered; }
 
-    QLabel* lblTime;
-    QPushButton* cmdTime;
-    QPushButton* Command1;
-    QLabel* lblFrom;
-    QLabel* Label5;
-    QLabel* lblStep;
-    QLabel* Label7;
-    QLabel* lblTo;
-    QLabel* Label6;
-    QLabel* Label4;
-    QPushButton* cmdDisp;
-    QLabel* lblDisp;
-    QLabel* Label8;
-    QPushButton* cmdPlay;
-    QPushButton* cmdVoiceRec;
-    QPushButton* cmbRef;
-    QLineEdit* txtAlarmFile;
-    QLabel* lblMessage;
-    QLineEdit* txtMessage;
-    QCheckBox* chkTimeSignal;
-    QPushButton* cmdHelp;
-    QPushButton* cmdMount;
-    QPushButton* cmdCancel;
+    QLabel* const lblTime;
+    QPushButton* const cmdTime;
+    QPushButton* const Command1;
+    QLabel* const lblFrom;
+    QLabel* const Label5;
+    QLabel* const lblStep;
+    QLabel* const Label7;
+    QLabel* const lblTo;
+    QLabel* const Label6;
+    QLabel* const Label4;
+    QPushButton* const cmdDisp;
+    QLabel* const lblDisp;
+    QLabel* const Label8;
+    QPushButton* const cmdPlay;
+    QPushButton* const cmdVoiceRec;
+    QPushButton* const cmbRef;
+    QLineEdit* const txtAlarmFile;
+    QLabel* const lblMessage;
+    QLineEdit* const txtMessage;
+    QCheckBox* const chkTimeSignal;
+    QPushButton* const cmdHelp;
+    QPushButton* const cmdMount;
+    QPushButton* const cmdCancel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,81 +1,100 @@
-// The controls of the registration window, placed from their twip table.
+// The registration window and its controls, built from their twip table.
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <iterator>
 
+#include "platform/colours.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "platform/twips_control.h"
 
 namespace {
 
-constexpr int32_t kWhite = VbRgb(255, 255, 255);
-constexpr int32_t kBlack = VbRgb(0, 0, 0);
-constexpr int32_t kDarkGrey = VbRgb(64, 64, 64);
-
-QLabel* heading(QWidget* parent, const char* text, int l, int t, int w, int h) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    SetWidgetColours(label, kWhite, kDarkGrey);
+QLabel* heading(QWidget* parent, const char* name, const TwipsRect& at, const char* text) {
+    auto* label = MakeTwipsControl<QLabel>(parent, name, at, QString::fromUtf8(text));
+    SetWidgetColours(label, kVbWhite, kVbDarkGrey);
     label->setAutoFillBackground(false);  // transparent over the window
-    PlaceTwips(label, l, t, w, h);
     return label;
 }
 
-QLabel* valueLabel(QWidget* parent, int l, int t, int w, int h) {
-    auto* label = new QLabel(parent);
+QLabel* valueLabel(QWidget* parent, const char* name, const TwipsRect& at) {
+    auto* label = MakeTwipsControl<QLabel>(parent, name, at);
     label->setTextFormat(Qt::PlainText);
-    SetWidgetColours(label, kWhite, kBlack);
-    PlaceTwips(label, l, t, w, h);
+    SetWidgetColours(label, kVbWhite, kVbBlack);
     return label;
 }
 
-QPushButton* button(QWidget* parent, const char* text, int l, int t, int w, int h) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    PlaceTwips(b, l, t, w, h);
-    return b;
+QPushButton* button(QWidget* parent, const char* name, const TwipsRect& at, const char* text) {
+    return MakeTwipsControl<QPushButton>(parent, name, at, QString::fromUtf8(text));
 }
 
 }  // namespace
+
+frmMount::frmMount(Kuroba& k, QWidget* parent)
+    : QDialog(parent),
+      mnuWindow(new QMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), this)),
+      mnuSetting(mnuWindow->addAction(QStringLiteral("設定(&S)"))),
+      mnuMount(mnuWindow->addAction(QStringLiteral("登録(&M)"))),
+      mnuAlarmList(mnuWindow->addAction(QStringLiteral("一覧(&L)"))),
+      mnuDisp(mnuWindow->addAction(QStringLiteral("掲示(&D)"))),
+      mnuStop(mnuWindow->addAction(QStringLiteral("再生中止(&T)"))),
+      mnuWindowMax(mnuWindow->addAction(QStringLiteral("最大化(&X)"))),
+      mnuWindowMin(mnuWindow->addAction(QStringLiteral("最小化(&N)"))),
+      mnuWindowQuit(mnuWindow->addAction(QStringLiteral("終了(C)"))),
+      lblTime(heading(this, "lblTime", {240, 180, 975, 270}, "期間 (&T)：")),
+      // Outside the visible area: reached only with the keyboard.
+      cmdTime(button(this, "cmdTime", {5265, 270, 255, 255}, "*")),
+      Command1(button(this, "Command1", {2340, 180, 1335, 255}, "１回だけ(&O)")),
+      lblFrom(valueLabel(this, "lblFrom", {240, 480, 3435, 315})),
+      Label5(heading(this, "Label5", {3780, 540, 735, 285}, "から")),
+      lblStep(valueLabel(this, "lblStep", {240, 900, 3435, 315})),
+      Label7(heading(this, "Label7", {3780, 960, 735, 270}, "間隔で")),
+      lblTo(valueLabel(this, "lblTo", {240, 1320, 3435, 315})),
+      Label6(heading(this, "Label6", {3780, 1380, 675, 270}, "まで")),
+      Label4(heading(this, "Label4", {240, 1740, 1200, 210}, "表示時間 (&D)：")),
+      cmdDisp(button(this, "cmdDisp", {5265, 615, 255, 255}, "*")),
+      lblDisp(valueLabel(this, "lblDisp", {240, 2040, 3435, 315})),
+      Label8(heading(this, "Label8", {240, 2520, 3855, 270}, "ｱﾗｰﾑの音　またはﾌｧｲﾙ,、ｺﾏﾝﾄﾞ")),
+      cmdPlay(button(this, "cmdPlay", {240, 2760, 1095, 255}, "再生♪(&P)")),
+      cmdVoiceRec(button(this, "cmdVoiceRec", {1380, 2760, 1035, 255}, "肉声(&V)")),
+      cmbRef(button(this, "cmbRef", {3180, 2760, 1095, 255}, "参照(&R)...")),
+      txtAlarmFile(MakeTwipsControl<QLineEdit>(this, "txtAlarmFile", {240, 3045, 4095, 315})),
+      lblMessage(heading(this, "lblMessage", {240, 3540, 1335, 270}, "伝言文 (&M)")),
+      txtMessage(MakeTwipsControl<QLineEdit>(this, "txtMessage", {240, 3780, 4095, 345})),
+      chkTimeSignal(MakeTwipsControl<QCheckBox>(this, "chkTimeSignal", {1860, 3480, 1815, 255},
+                                                QStringLiteral("時報として登録(&S)"))),
+      cmdHelp(button(this, "cmdHelp", {240, 4260, 375, 315}, "?")),
+      cmdMount(button(this, "cmdMount", {1800, 4260, 1215, 375}, "登録")),
+      cmdCancel(button(this, "cmdCancel", {3120, 4260, 1215, 375}, "ｷｬﾝｾﾙ")),
+      m_k(k) {
+    setWindowTitle(QStringLiteral("アラームの登録"));
+    connect(mnuSetting, &QAction::triggered, this, &frmMount::mnuSetting_Click);
+    connect(mnuMount, &QAction::triggered, this, &frmMount::mnuMount_Click);
+    connect(mnuAlarmList, &QAction::triggered, this, &frmMount::mnuAlarmList_Click);
+    connect(mnuDisp, &QAction::triggered, this, &frmMount::mnuDisp_Click);
+    connect(mnuStop, &QAction::triggered, this, &frmMount::mnuStop_Click);
+    connect(mnuWindowMax, &QAction::triggered, this, &frmMount::mnuWindowMax_Click);
+    connect(mnuWindowMin, &QAction::triggered, this, &frmMount::mnuWindowMin_Click);
+    connect(mnuWindowQuit, &QAction::triggered, this, &frmMount::mnuWindowQuit_Click);
+    buildControls();
+    connectHandlers();
+}
 
 void frmMount::buildControls() {
     setFont(JapaneseFont(kMsPGothic, 9));
     ResizeTwips(this, 4560, 4830);
     setFixedSize(size());
-    SetWindowBackColour(this, kDarkGrey);
+    SetWindowBackColour(this, kVbDarkGrey);
 
-    lblTime = heading(this, "期間 (&T)：", 240, 180, 975, 270);
-    // Outside the visible area: reached only with the keyboard.
-    cmdTime = button(this, "*", 5265, 270, 255, 255);
-    Command1 = button(this, "１回だけ(&O)", 2340, 180, 1335, 255);
-    lblFrom = valueLabel(this, 240, 480, 3435, 315);
-    Label5 = heading(this, "から", 3780, 540, 735, 285);
-    lblStep = valueLabel(this, 240, 900, 3435, 315);
-    Label7 = heading(this, "間隔で", 3780, 960, 735, 270);
-    lblTo = valueLabel(this, 240, 1320, 3435, 315);
-    Label6 = heading(this, "まで", 3780, 1380, 675, 270);
-    Label4 = heading(this, "表示時間 (&D)：", 240, 1740, 1200, 210);
-    cmdDisp = button(this, "*", 5265, 615, 255, 255);
-    lblDisp = valueLabel(this, 240, 2040, 3435, 315);
-    Label8 = heading(this, "ｱﾗｰﾑの音　またはﾌｧｲﾙ,、ｺﾏﾝﾄﾞ", 240, 2520, 3855, 270);
-    cmdPlay = button(this, "再生♪(&P)", 240, 2760, 1095, 255);
-    cmdVoiceRec = button(this, "肉声(&V)", 1380, 2760, 1035, 255);
-    cmbRef = button(this, "参照(&R)...", 3180, 2760, 1095, 255);
-    txtAlarmFile = new QLineEdit(this);
-    PlaceTwips(txtAlarmFile, 240, 3045, 4095, 315);
-    lblMessage = heading(this, "伝言文 (&M)", 240, 3540, 1335, 270);
-    txtMessage = new QLineEdit(this);
-    PlaceTwips(txtMessage, 240, 3780, 4095, 345);
-    chkTimeSignal = new QCheckBox(QStringLiteral("時報として登録(&S)"), this);
-    PlaceTwips(chkTimeSignal, 1860, 3480, 1815, 255);
-    SetCheckBoxColours(chkTimeSignal, kWhite, kDarkGrey);
-    cmdHelp = button(this, "?", 240, 4260, 375, 315);
-    cmdMount = button(this, "登録", 1800, 4260, 1215, 375);
+    SetCheckBoxColours(chkTimeSignal, kVbWhite, kVbDarkGrey);
     cmdMount->setDefault(true);
-    cmdCancel = button(this, "ｷｬﾝｾﾙ", 3120, 4260, 1215, 375);
 
     lblTime->setBuddy(cmdTime);
     Label4->setBuddy(cmdDisp);

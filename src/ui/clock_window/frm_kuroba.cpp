@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
@@ -22,16 +23,13 @@
 #include "ui/settings/frm_about.h"
 #include "core/base/kuroba.h"
 #include "core/store/top_most.h"
+#include "platform/colours.h"
+#include "platform/twips_control.h"
 
 namespace {
 
-constexpr int32_t kDesignGreen = VbRgb(0, 255, 0);
-constexpr int32_t kDesignBlack = VbRgb(0, 0, 0);
-constexpr int32_t kDesignGrey = VbRgb(64, 64, 64);
-constexpr int32_t kWhite = VbRgb(255, 255, 255);
-
-MouseLabel* clockLabel(const char* text, QWidget* parent) {
-    return new MouseLabel(QString::fromUtf8(text), parent);
+MouseLabel* clockLabel(QWidget* parent, const char* name, const TwipsRect& at, const char* text) {
+    return MakeTwipsControl<MouseLabel>(parent, name, at, QString::fromUtf8(text));
 }
 
 }  // namespace
@@ -39,19 +37,22 @@ MouseLabel* clockLabel(const char* text, QWidget* parent) {
 frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::FramelessWindowHint),
-      lblDate(clockLabel("Pellory Chime", this)),
-      lblAMPM(clockLabel("只今準備中", this)),
-      lblDisp(clockLabel("→ 掲示欄 ←", this)),
-      cmdSet(new SkinButton(BuiltInPicture(SkinPicture::Set), this)),
-      cmdMount(new SkinButton(BuiltInPicture(SkinPicture::Mount), this)),
-      cmdMin(new SkinButton(BuiltInPicture(SkinPicture::Min), this)),
-      cmdQuit(new SkinButton(BuiltInPicture(SkinPicture::Quit), this)),
-      Label1(clockLabel("次", this)),
-      lblNext(clockLabel("Alarm List", this)),
-      lblMidoku(clockLabel("留守中にｱﾗｰﾑが鳴りました", this)),
+      lblDate(clockLabel(this, "lblDate", {60, 60, 2115, 195}, "Pellory Chime")),
+      lblAMPM(clockLabel(this, "lblAMPM", {60, 255, 2115, 315}, "只今準備中")),
+      lblDisp(clockLabel(this, "lblDisp", {60, 510, 2115, 255}, "→ 掲示欄 ←")),
+      cmdSet(MakeTwipsControl<SkinButton>(this, "cmdSet", {60, 720, 405, 300},
+                                          BuiltInPicture(SkinPicture::Set))),
+      cmdMount(MakeTwipsControl<SkinButton>(this, "cmdMount", {480, 720, 450, 300},
+                                            BuiltInPicture(SkinPicture::Mount))),
+      cmdMin(MakeTwipsControl<SkinButton>(this, "cmdMin", {1680, 720, 255, 300},
+                                          BuiltInPicture(SkinPicture::Min))),
+      cmdQuit(MakeTwipsControl<SkinButton>(this, "cmdQuit", {1920, 720, 255, 300},
+                                           BuiltInPicture(SkinPicture::Quit))),
+      Label1(clockLabel(this, "Label1", {60, 1020, 192, 192}, "次")),
+      lblNext(clockLabel(this, "lblNext", {240, 1020, 1935, 255}, "Alarm List")),
+      lblMidoku(clockLabel(this, "lblMidoku", {60, 1020, 2115, 255}, "留守中にｱﾗｰﾑが鳴りました")),
       Timer(new QTimer(this)),
       m_k(k),
-      m_dialogs(ClockDialogs::real()),
       m_dragger(this),
       m_alignTimer(new QTimer(this)) {
     buildControls();
@@ -63,33 +64,19 @@ frmKuroba::~frmKuroba() {
     if (m_k.host == this) m_k.host = nullptr;
 }
 
-void frmKuroba::setDialogs(ClockDialogs dialogs) {
-    m_dialogs = std::move(dialogs);
-}
-
 void frmKuroba::buildControls() {
     ResizeTwips(this, 2235, 1350);
     setFixedSize(size());
-    setWindowBackColour(kDesignGrey);
-
-    PlaceTwips(lblDate, 60, 60, 2115, 195);
-    PlaceTwips(lblAMPM, 60, 255, 2115, 315);
-    PlaceTwips(lblDisp, 60, 510, 2115, 255);
-    PlaceTwips(cmdSet, 60, 720, 405, 300);
-    PlaceTwips(cmdMount, 480, 720, 450, 300);
-    PlaceTwips(cmdMin, 1680, 720, 255, 300);
-    PlaceTwips(cmdQuit, 1920, 720, 255, 300);
-    PlaceTwips(Label1, 60, 1020, 192, 192);
-    PlaceTwips(lblNext, 240, 1020, 1935, 255);
-    PlaceTwips(lblMidoku, 60, 1020, 2115, 255);
+    setWindowBackColour(kVbDarkGrey);
+    Timer->setObjectName(QStringLiteral("Timer"));
 
     const QFont small = JapaneseFont(kMsPMincho, 9);
     for (MouseLabel* l : {lblDate, lblDisp, Label1, lblNext, lblMidoku}) l->setFont(small);
     lblAMPM->setFont(JapaneseFont(kMsPMincho, 13.5, true));
 
-    setLabelForeColour(kDesignGreen);
-    setLabelBackColour(kDesignBlack);
-    SetWidgetColours(Label1, kWhite, kDesignGrey);
+    setLabelForeColour(kVbGreen);
+    setLabelBackColour(kVbBlack);
+    SetWidgetColours(Label1, kVbWhite, kVbDarkGrey);
     // The away mark keeps the desktop's own window colours, whatever the clock's scheme.
     const QPalette system = QApplication::palette();
     SetWidgetColours(lblMidoku, VbFromColor(system.color(QPalette::Text)),
@@ -195,7 +182,7 @@ void frmKuroba::cmdMount_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x
     if (!releasedInside(cmdMount, x, y)) return;
     cmdMount->repaint();
     SetTopMost(m_k, false);
-    m_dialogs.commitAlarm(m_k, -1);
+    CommitAlarm(m_k, -1);
     RefreshNextAlarm(m_k);
     SetTopMost(m_k, true);
 }
@@ -207,7 +194,7 @@ void frmKuroba::cmdSet_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, 
     SetTopMost(m_k, false);
     {
         frmAbout settings(m_k, this);
-        m_dialogs.runModal(settings);
+        settings.exec();
     }
     SetTopMost(m_k, true);
 }
@@ -263,7 +250,7 @@ void frmKuroba::lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos) {
     const bool beeping = m_k.beeper && m_k.beeper->IsBeeping();
     if (!m_k.mci || (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping))
         host.mnuStop->setVisible(false);
-    m_dialogs.popUp(*host.mnuWindow, globalPos.toPoint());
+    host.mnuWindow->exec(globalPos.toPoint());
 }
 
 void frmKuroba::lblDate_Change() {
@@ -319,7 +306,7 @@ void frmKuroba::lblNext_Click() {
     setPressedLook(lblNext, true);
     m_alarmList.reset();
     m_alarmList = std::make_unique<frmAlarms>(m_k, this);
-    m_dialogs.runModal(*m_alarmList);
+    m_alarmList->exec();
     m_alarmList.reset();
     QCoreApplication::processEvents();
     tick();
@@ -333,7 +320,7 @@ void frmKuroba::lblDisp_Click() {
     setPressedLook(lblDisp, true);
     {
         frmDisp notices(m_k, this);
-        m_dialogs.runModal(notices);
+        notices.exec();
     }
     setPressedLook(lblDisp, false);
     // Like every other window opened from the clock, the notice list gives the top-most

@@ -3,28 +3,17 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "ui/clock_window/window_dragger.h"
 #include "core/base/alarm_host.h"
 
-class QDialog;
-class QMenu;
 class QTimer;
 class MouseLabel;
 class SkinButton;
 class frmAlarms;
 struct Kuroba;
 class ProgramPaths;
-
-// What the clock's commands open. The window runs the real dialogs; tests put recorders in.
-struct ClockDialogs {
-    std::function<void(QDialog&)> runModal;             // shows a dialog modally
-    std::function<bool(Kuroba&, int16_t)> commitAlarm;  // the registration window
-    std::function<void(QMenu&, const QPoint&)> popUp;   // the pop-up menu at a screen point
-    static ClockDialogs real();
-};
 
 // The clock window: date, time, notice and next-alarm lines, four skin buttons, moving by
 // dragging, the normal and compact layouts, the pop-up menu and the command channel through
@@ -37,11 +26,9 @@ public:
 
     // Start-up once no other copy runs; false when the program was ended meanwhile.
     bool Form_Load(const ProgramPaths& paths);
-    bool Form_Load(const QString& programDir);  // a copy that keeps everything in programDir
     // Shut-down: writes the settings file once, then ends the program (programEnded).
     void Form_Unload();
     bool isUnloaded() const { return m_unloaded; }
-    void setDialogs(ClockDialogs dialogs);
 
     // Skin buttons: presses show the pressed bitmap, releases inside run the command.
     void cmdSet_MouseDown(Qt::MouseButton button);
@@ -130,7 +117,6 @@ private:
     bool releasedInside(const SkinButton* button, float x, float y) const;
 
     Kuroba& m_k;
-    ClockDialogs m_dialogs;
     WindowDragger m_dragger;
     QString m_caption;
     bool m_topMost = false;

@@ -8,6 +8,7 @@
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
 #include "core/base/calendar.h"
+#include "platform/colours.h"
 #include "ui/notices/frm_message.h"
 #include "platform/twips.h"
 
@@ -130,7 +131,7 @@ int32_t frmKuroba::labelBackColour() const {
     return WidgetBackColour(lblAMPM);
 }
 int32_t frmKuroba::windowBackColour() const {
-    return VbFromColor(palette().color(QPalette::Window));
+    return WidgetBackColour(this);
 }
 
 void frmKuroba::setLabelForeColour(int32_t colour) {

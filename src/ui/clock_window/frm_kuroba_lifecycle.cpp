@@ -1,10 +1,7 @@
 // Loading and unloading the clock window: the program's start-up and shut-down.
 #include <QCloseEvent>
-#include <QDialog>
-#include <QMenu>
 #include <QTimer>
 
-#include "ui/alarm_admin/frm_mount.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
 #include "core/engine/clock_tick.h"
@@ -12,18 +9,6 @@
 #include "core/base/kuroba.h"
 #include "core/store/program_paths.h"
 #include "core/engine/program_start.h"
-
-ClockDialogs ClockDialogs::real() {
-    ClockDialogs d;
-    d.runModal = [](QDialog& dialog) { dialog.exec(); };
-    d.commitAlarm = CommitAlarm;
-    d.popUp = [](QMenu& menu, const QPoint& at) { menu.exec(at); };
-    return d;
-}
-
-bool frmKuroba::Form_Load(const QString& programDir) {
-    return Form_Load(ProgramPaths::Beside(programDir));
-}
 
 bool frmKuroba::Form_Load(const ProgramPaths& paths) {
     const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),

@@ -26,6 +26,12 @@ public:
     void chkStop_Click();
     void cmdClose_Click();
 
+    QListWidget* const lstDisp;
+    QPlainTextEdit* const txtDisp;
+    QCheckBox* const chkStop;
+    QPushButton* const cmdDelete;
+    QPushButton* const cmdClose;
+
 private:
     void fillList();
     void followBoard();
@@ -34,9 +40,4 @@ private:
     std::function<void()> m_previousHook;
     // What each line shows, so that a delete finds its notice again by content.
     std::vector<std::pair<QString, double>> m_shown;
-    QListWidget* m_lstDisp;
-    QPlainTextEdit* m_txtDisp;
-    QCheckBox* m_chkStop;
-    QPushButton* m_cmdDelete;
-    QPushButton* m_cmdClose;
 };

@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "core/engine/sound.h"
+#include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
+#include "platform/twips_control.h"
 #include "platform/window_helpers.h"
 
 namespace {
@@ -24,32 +27,31 @@ constexpr int kInner = kWidth - 2 * kMargin;
 
 frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clock, QWidget* parent)
     : QDialog(parent),
-      lblNow(new QLabel(this)),
-      lblMessage(new QLabel(this)),
-      txtMessage(new QPlainTextEdit(this)),
-      lblMessage2(new QLabel(this)),
-      cmdClose(new QPushButton(QStringLiteral("閉じる"), this)),
-      cmdSnooze(new QPushButton(QStringLiteral("再通知(&S)"), this)),
-      txtSnooze(new QSpinBox(this)) {
+      lblNow(MakeTwipsControl<QLabel>(this, "lblNow", {kMargin, kMargin, kInner, 255})),
+      lblMessage(MakeTwipsControl<QLabel>(this, "lblMessage", {kMargin, 480, kInner, 855})),
+      txtMessage(MakeTwipsControl<QPlainTextEdit>(this, "txtMessage", {kMargin, 480, kInner, 855})),
+      lblMessage2(MakeTwipsControl<QLabel>(this, "lblMessage2", {kMargin, 1410, kInner, 375})),
+      cmdClose(MakeTwipsControl<QPushButton>(
+          this, "cmdClose", {(kWidth - 1215) / 2, 1890, 1215, 375}, QStringLiteral("閉じる"))),
+      // Snooze sits right of the centred close button, on the same row.
+      cmdSnooze(MakeTwipsControl<QPushButton>(this, "cmdSnooze", {3405, 1890, 1050, 375},
+                                              QStringLiteral("再通知(&S)"))),
+      txtSnooze(MakeTwipsControl<QSpinBox>(this, "txtSnooze",
+                                           {4515, 1905, kWidth - kMargin - 4515, 345})),
+      Timer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("アラーム"));
     ResizeTwips(this, kWidth, kHeight);
     setFixedSize(size());
 
-    lblNow->setObjectName(QStringLiteral("lblNow"));
-    PlaceTwips(lblNow, kMargin, kMargin, kInner, 255);
     lblNow->setFont(JapaneseFont(kMsPMincho, 9, true));
     // The texts come from alarms, maybe from another user's shared file: never markup.
     for (QLabel* label : {lblNow, lblMessage, lblMessage2}) label->setTextFormat(Qt::PlainText);
     lblNow->setText(content.nowText);
 
     const QFont messageFont = JapaneseFont(kMsPMincho, 12, true);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    PlaceTwips(lblMessage, kMargin, 480, kInner, 855);
     lblMessage->setFont(messageFont);
     lblMessage->setWordWrap(true);
     lblMessage->setAlignment(Qt::AlignCenter);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    PlaceTwips(txtMessage, kMargin, 480, kInner, 855);
     txtMessage->setFont(messageFont);
     txtMessage->setReadOnly(true);
     if (content.useTextBox) {
@@ -60,26 +62,17 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
         txtMessage->hide();
     }
 
-    lblMessage2->setObjectName(QStringLiteral("lblMessage2"));
-    PlaceTwips(lblMessage2, kMargin, 1410, kInner, 375);
     lblMessage2->setFont(JapaneseFont(kMsPGothic, 9));
     lblMessage2->setWordWrap(true);
     lblMessage2->setText(content.note);
     lblMessage2->setVisible(!content.note.isEmpty());
 
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    PlaceTwips(cmdClose, (kWidth - 1215) / 2, 1890, 1215, 375);
     cmdClose->setFont(JapaneseFont(kMsPGothic, 9));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &frmMessage::cmdClose_Click);
 
-    // Snooze sits right of the centred close button, on the same row.
-    cmdSnooze->setObjectName(QStringLiteral("cmdSnooze"));
-    PlaceTwips(cmdSnooze, 3405, 1890, 1050, 375);
     cmdSnooze->setFont(JapaneseFont(kMsPGothic, 9));
     connect(cmdSnooze, &QPushButton::clicked, this, &frmMessage::cmdSnooze_Click);
-    txtSnooze->setObjectName(QStringLiteral("txtSnooze"));
-    PlaceTwips(txtSnooze, 4515, 1905, kWidth - kMargin - 4515, 345);
     txtSnooze->setFont(JapaneseFont(kMsPGothic, 9));
     txtSnooze->setRange(kMinSnoozeMinutes, kMaxSnoozeMinutes);
     txtSnooze->setSuffix(QStringLiteral("分"));
@@ -91,9 +84,10 @@ frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clo
     setTabOrder(cmdClose, cmdSnooze);
     setTabOrder(cmdSnooze, txtSnooze);
 
-    Timer.setSingleShot(true);
-    Timer.setInterval(kCloseAfterMs);
-    connect(&Timer, &QTimer::timeout, this, &frmMessage::Timer_Timer);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setSingleShot(true);
+    Timer->setInterval(kCloseAfterMs);
+    connect(Timer, &QTimer::timeout, this, &frmMessage::Timer_Timer);
 
     ApplyClockColours(clock, this, lblNow, txtMessage);
     ApplyClockColours(clock, this, lblNow, lblMessage);
@@ -105,9 +99,9 @@ bool frmMessage::run() {
     m_closedByItself = false;
     m_snoozed = false;
     CenterForm(this);
-    Timer.start();
+    Timer->start();
     exec();
-    Timer.stop();
+    Timer->stop();
     return m_closedByItself;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QTimer>
 
 #include "core/base/alarm_host.h"
 
@@ -8,6 +7,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 
 // The message window "アラーム" of one ring: the ring time, the message (a label, or a text box
 // for a long one), an optional note, a close button and, for a ring that is rescheduled, the
@@ -19,13 +19,19 @@ public:
 
     frmMessage(const MessageWindowContent& content, const AlarmHost& clock,
                QWidget* parent = nullptr);
-    // How long the window waits before it closes by itself; set before run().
-    void setCloseInterval(int milliseconds) { Timer.setInterval(milliseconds); }
-    int closeInterval() const { return Timer.interval(); }
     // Shows the window modally; true when it closed by itself.
     bool run();
     // How the last run() ended: by itself, by 再通知 (with the minutes box), or by the user.
     MessageWindowOutcome outcome() const;
+
+    QLabel* const lblNow;
+    QLabel* const lblMessage;
+    QPlainTextEdit* const txtMessage;
+    QLabel* const lblMessage2;
+    QPushButton* const cmdClose;
+    QPushButton* const cmdSnooze;
+    QSpinBox* const txtSnooze;  // minutes until the snoozed copy rings
+    QTimer* const Timer;        // closes the window after kCloseAfterMs, from run() on
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,14 +43,6 @@ private:
     void Timer_Timer();
     void cmdSnooze_Click();
 
-    QLabel* lblNow;
-    QLabel* lblMessage;
-    QPlainTextEdit* txtMessage;
-    QLabel* lblMessage2;
-    QPushButton* cmdClose;
-    QPushButton* cmdSnooze;
-    QSpinBox* txtSnooze;  // minutes until the snoozed copy rings
-    QTimer Timer;
     bool m_closedByItself = false;
     bool m_snoozed = false;
 };

@@ -15,32 +15,32 @@
 
 frmRecord::frmRecord(Kuroba& k, QWidget* parent)
     : QDialog(parent),
-      m_k(k),
-      m_lstOld(MakeTwipsControl<QListWidget>(this, "lstOld", 120, 120, 7095, 3255)),
-      m_txtInfo(MakeTwipsControl<QPlainTextEdit>(this, "txtInfo", 120, 3480, 7095, 735)),
-      m_cmdDelete(MakeTwipsControl<QPushButton>(this, "cmdDelete", 3630, 4335, 1155, 375)),
-      m_cmdDeleteAll(MakeTwipsControl<QPushButton>(this, "cmdDeleteAll", 4860, 4335, 1155, 375)),
-      m_cmdClose(MakeTwipsControl<QPushButton>(this, "cmdClose", 6090, 4335, 1125, 375)) {
+      lstOld(MakeTwipsControl<QListWidget>(this, "lstOld", {120, 120, 7095, 3255})),
+      txtInfo(MakeTwipsControl<QPlainTextEdit>(this, "txtInfo", {120, 3480, 7095, 735})),
+      cmdDelete(MakeTwipsControl<QPushButton>(this, "cmdDelete", {3630, 4335, 1155, 375},
+                                              QStringLiteral("消去(&C)"))),
+      cmdDeleteAll(MakeTwipsControl<QPushButton>(this, "cmdDeleteAll", {4860, 4335, 1155, 375},
+                                                 QStringLiteral("全て消去(&A)"))),
+      cmdClose(MakeTwipsControl<QPushButton>(this, "cmdClose", {6090, 4335, 1125, 375},
+                                             QStringLiteral("閉じる(&C)"))),
+      m_k(k) {
     setWindowTitle(QStringLiteral("過去鳴ったアラーム"));
     setFont(JapaneseFont(kMsPGothic, 9));  // the controls inherit it
     ResizeTwips(this, 7335, 4830);
-    m_lstOld->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_txtInfo->setReadOnly(true);
-    m_cmdDelete->setText(QStringLiteral("消去(&C)"));
-    m_cmdDeleteAll->setText(QStringLiteral("全て消去(&A)"));
-    m_cmdClose->setText(QStringLiteral("閉じる(&C)"));
-    for (QPushButton* b : {m_cmdDelete, m_cmdDeleteAll, m_cmdClose}) b->setAutoDefault(false);
+    lstOld->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    txtInfo->setReadOnly(true);
+    for (QPushButton* b : {cmdDelete, cmdDeleteAll, cmdClose}) b->setAutoDefault(false);
 
-    connect(m_lstOld, &QListWidget::itemClicked, this, &frmRecord::lstOld_Click);
-    connect(m_lstOld, &QListWidget::currentRowChanged, this, &frmRecord::lstOld_Click);
-    connect(m_cmdDelete, &QPushButton::clicked, this, &frmRecord::cmdDelete_Click);
-    connect(m_cmdDeleteAll, &QPushButton::clicked, this, &frmRecord::cmdDeleteAll_Click);
-    connect(m_cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
+    connect(lstOld, &QListWidget::itemClicked, this, &frmRecord::lstOld_Click);
+    connect(lstOld, &QListWidget::currentRowChanged, this, &frmRecord::lstOld_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmRecord::cmdDelete_Click);
+    connect(cmdDeleteAll, &QPushButton::clicked, this, &frmRecord::cmdDeleteAll_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
     Form_Load();
 }
 
 void frmRecord::ApplyClockColoursFrom(const AlarmHost& clock) {
-    ApplyClockColours(clock, this, m_lstOld, m_txtInfo);
+    ApplyClockColours(clock, this, lstOld, txtInfo);
 }
 
 void frmRecord::ShowFromAlarmList(Kuroba& k, QWidget* parent) {
@@ -61,20 +61,19 @@ void frmRecord::showEvent(QShowEvent* event) {
 }
 
 void frmRecord::fillList() {
-    const QSignalBlocker quiet(m_lstOld);
-    m_lstOld->clear();
-    m_lstOld->addItems(m_k.HistoryLines);
+    const QSignalBlocker quiet(lstOld);
+    lstOld->clear();
+    lstOld->addItems(m_k.HistoryLines);
 }
 
 void frmRecord::lstOld_Click() {
-    if (QListWidgetItem* item = m_lstOld->currentItem()) m_txtInfo->setPlainText(item->text());
+    if (QListWidgetItem* item = lstOld->currentItem()) txtInfo->setPlainText(item->text());
 }
 
 void frmRecord::cmdDelete_Click() {
     QStringList kept;
     for (int i = 0; i < m_k.HistoryLines.size(); ++i)
-        if (i >= m_lstOld->count() || !m_lstOld->item(i)->isSelected())
-            kept << m_k.HistoryLines.at(i);
+        if (i >= lstOld->count() || !lstOld->item(i)->isSelected()) kept << m_k.HistoryLines.at(i);
     m_k.HistoryLines = kept;
     fillList();
 }

@@ -25,6 +25,12 @@ public:
     void cmdDeleteAll_Click();
     void cmdClose_Click();
 
+    QListWidget* const lstOld;
+    QPlainTextEdit* const txtInfo;
+    QPushButton* const cmdDelete;
+    QPushButton* const cmdDeleteAll;
+    QPushButton* const cmdClose;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -32,9 +38,4 @@ private:
     void fillList();
 
     Kuroba& m_k;
-    QListWidget* m_lstOld;
-    QPlainTextEdit* m_txtInfo;
-    QPushButton* m_cmdDelete;
-    QPushButton* m_cmdDeleteAll;
-    QPushButton* m_cmdClose;
 };

@@ -28,46 +28,36 @@ int64_t wholeOf(double v, bool rounded) {
 
 }  // namespace
 
-frmTimeDialog::frmTimeDialog(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
-    buildValueRow();
-    buildWeekdayControls();
-    buildTabOrder();
-    connectHandlers();
-    m_txtMonth->setFocus();
-    Form_Load();
-}
-
 frmTimeDialog::~frmTimeDialog() {
     // No focus handling while the controls are torn down.
     for (QWidget* w :
-         std::initializer_list<QWidget*>{m_txtMonth, m_txtDay, m_txtHour, m_txtMinute, m_lblHour})
+         std::initializer_list<QWidget*>{txtMonth, txtDay, txtHour, txtMinute, lblHour})
         w->removeEventFilter(this);
 }
 
 void frmTimeDialog::connectHandlers() {
     // `changed` reports arrow clicks, drags and changes from code alike, so each scroll bar's
     // change and scroll handlers are one.
-    connect(m_scrYear, &VbScrollBar::changed, this, &frmTimeDialog::scrYear_Change);
-    connect(m_scrMonth, &VbScrollBar::changed, this, &frmTimeDialog::scrMonth_Change);
-    connect(m_scrDay, &VbScrollBar::changed, this, &frmTimeDialog::scrDay_Change);
-    connect(m_scrHour, &VbScrollBar::changed, this, &frmTimeDialog::scrHour_Change);
-    connect(m_scrMinute, &VbScrollBar::changed, this, &frmTimeDialog::scrMinute_Change);
-    connect(m_scrDai, &VbScrollBar::changed, this, &frmTimeDialog::scrDai_Change);
-    connect(m_scrYobi, &VbScrollBar::changed, this, &frmTimeDialog::scrYobi_Change);
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmTimeDialog::cmdOK_Click);
-    connect(m_cmdPermanent, &QPushButton::clicked, this, &frmTimeDialog::cmdPermanent_Click);
-    connect(m_cmdUndo, &QPushButton::clicked, this, &frmTimeDialog::cmdUndo_Click);
-    connect(m_chkYobi, &QCheckBox::toggled, this, &frmTimeDialog::chkYobi_Click);
-    for (QCheckBox* box : m_chkTurn)
+    connect(scrYear, &VbScrollBar::changed, this, &frmTimeDialog::scrYear_Change);
+    connect(scrMonth, &VbScrollBar::changed, this, &frmTimeDialog::scrMonth_Change);
+    connect(scrDay, &VbScrollBar::changed, this, &frmTimeDialog::scrDay_Change);
+    connect(scrHour, &VbScrollBar::changed, this, &frmTimeDialog::scrHour_Change);
+    connect(scrMinute, &VbScrollBar::changed, this, &frmTimeDialog::scrMinute_Change);
+    connect(scrDai, &VbScrollBar::changed, this, &frmTimeDialog::scrDai_Change);
+    connect(scrYobi, &VbScrollBar::changed, this, &frmTimeDialog::scrYobi_Change);
+    connect(cmdOK, &QPushButton::clicked, this, &frmTimeDialog::cmdOK_Click);
+    connect(cmdPermanent, &QPushButton::clicked, this, &frmTimeDialog::cmdPermanent_Click);
+    connect(cmdUndo, &QPushButton::clicked, this, &frmTimeDialog::cmdUndo_Click);
+    connect(chkYobi, &QCheckBox::toggled, this, &frmTimeDialog::chkYobi_Click);
+    for (QCheckBox* box : chkTurn)
         connect(box, &QCheckBox::toggled, this, [this, box] { chkBox_Click(box); });
-    for (QCheckBox* box : m_chkDay)
+    for (QCheckBox* box : chkDay)
         connect(box, &QCheckBox::toggled, this, [this, box] { chkBox_Click(box); });
-    connect(m_cmdAllTurn, &QPushButton::clicked, this, &frmTimeDialog::cmdAllTurn_Click);
-    connect(m_cmd5Weekday, &QPushButton::clicked, this, &frmTimeDialog::cmd5Weekday_Click);
-    connect(m_cmd6Weekday, &QPushButton::clicked, this, &frmTimeDialog::Cmd6Weekday_Click);
-    for (QLineEdit* box : {m_txtMonth, m_txtDay, m_txtHour, m_txtMinute})
-        box->installEventFilter(this);
-    m_lblHour->installEventFilter(this);
+    connect(cmdAllTurn, &QPushButton::clicked, this, &frmTimeDialog::cmdAllTurn_Click);
+    connect(cmd5Weekday, &QPushButton::clicked, this, &frmTimeDialog::cmd5Weekday_Click);
+    connect(cmd6Weekday, &QPushButton::clicked, this, &frmTimeDialog::Cmd6Weekday_Click);
+    for (QLineEdit* box : {txtMonth, txtDay, txtHour, txtMinute}) box->installEventFilter(this);
+    lblHour->installEventFilter(this);
 }
 
 double frmTimeDialog::now() const {
@@ -76,7 +66,7 @@ double frmTimeDialog::now() const {
 
 void frmTimeDialog::Form_Load() {
     CenterForm(this);
-    m_cmdOK->setEnabled(true);
+    cmdOK->setEnabled(true);
     Updating = 1;
     const AlarmRecord& in = m_k.WorkAlarm;
     if (in.RepeatStep < 0) {
@@ -84,38 +74,38 @@ void frmTimeDialog::Form_Load() {
         ArrangeForMode(0);
         LastValue = in.RingTime;
         const DialogYears years = DialogYearsFor(LastValue);
-        m_scrYear->setTopBottom(years.last, years.first);
-        m_scrYear->setNumber(years.first);
+        scrYear->setTopBottom(years.last, years.first);
+        scrYear->setNumber(years.first);
     } else {
         m_mode = in.RingTime >= 0 ? 1 : 2;
-        m_scrYear->setTopBottom(kLastDialogYear, 0);
-        m_scrYear->setNumber(0);
+        scrYear->setTopBottom(kLastDialogYear, 0);
+        scrYear->setNumber(0);
         LastValue = in.RepeatStep;
-        m_scrMonth->setTopBottom(63, 0);
-        m_scrDay->setTopBottom(kMaxIntervalDays, 0);
-        m_scrMonth->setNumber(
+        scrMonth->setTopBottom(63, 0);
+        scrDay->setTopBottom(kMaxIntervalDays, 0);
+        scrMonth->setNumber(
             static_cast<int>(std::clamp<int64_t>(wholeOf(LastValue, true) / kMonthUnit, 0, 63)));
-        m_scrHour->setNumber(HourOf(LastValue));
-        m_scrMinute->setNumber(MinuteOf(LastValue));
+        scrHour->setNumber(HourOf(LastValue));
+        scrMinute->setNumber(MinuteOf(LastValue));
         if (IsWeekdayRule(LastValue)) {
-            m_chkYobi->setChecked(true);
+            chkYobi->setChecked(true);
             setBoxes(MaskBits(in.WeekdayMask) != 0 ? BoxesOfMask(in.WeekdayMask)
                                                    : BoxesOfDate(in.RingTime));
-            m_scrDay->setNumber(0);
+            scrDay->setNumber(0);
         } else {
             setBoxes(BoxesOfDate(in.RingTime));
             const int64_t days = wholeOf(LastValue, false) % kMonthUnit;
-            m_scrDay->setNumber(static_cast<int>(days < 0 ? -days : days));
+            scrDay->setNumber(static_cast<int>(days < 0 ? -days : days));
         }
-        m_scrYear->hide();
-        m_scrDai->hide();
-        m_scrYobi->hide();
+        scrYear->hide();
+        scrDai->hide();
+        scrYobi->hide();
         if (in.RingTime >= 0) {
             ArrangeForMode(1);
         } else {
             ArrangeForMode(2);
-            for (QWidget* w : std::initializer_list<QWidget*>{m_scrDai, m_scrYobi, m_chkYobi,
-                                                              m_lblYobi, m_lblDai, m_lblDaiLabel})
+            for (QWidget* w : std::initializer_list<QWidget*>{scrDai, scrYobi, chkYobi, lblYobi,
+                                                              lblDai, lblDaiLabel})
                 w->hide();
         }
     }
@@ -125,12 +115,12 @@ void frmTimeDialog::Form_Load() {
 
 void frmTimeDialog::ArrangeForMode(int mode) {
     if (mode == 1) {
-        m_chkYobi->show();
+        chkYobi->show();
         const int grow = (kYobiFrameTop + kYobiFrameHeight) - (kUndoTop + kButtonHeight);
         setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight + grow));
     } else if (mode == 0) {
-        for (QWidget* w : std::initializer_list<QWidget*>{m_scrDai, m_scrYobi, m_lblYobi, m_lblDai,
-                                                          m_lblDaiLabel})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{scrDai, scrYobi, lblYobi, lblDai, lblDaiLabel})
             w->show();
     }
 }
@@ -138,15 +128,15 @@ void frmTimeDialog::ArrangeForMode(int mode) {
 void frmTimeDialog::NormalizeValue() {
     if (Updating == 1) return;
     Updating = 1;
-    const DialogFields fields{m_scrYear->number(), m_scrMonth->number(), m_scrDay->number(),
-                              m_scrHour->number(), m_scrMinute->number()};
+    const DialogFields fields{scrYear->number(), scrMonth->number(), scrDay->number(),
+                              scrHour->number(), scrMinute->number()};
     double v = 0;
     int hour = 0;
     int minute = 0;
-    if (m_scrYear->number() == 0) {
+    if (scrYear->number() == 0) {
         const NormalizedInterval r = NormalizeIntervalFields(fields, LastValue);
-        m_scrMonth->setNumber(r.months);
-        m_scrDay->setNumber(r.days);
+        scrMonth->setNumber(r.months);
+        scrDay->setNumber(r.days);
         scrMonth_Change();
         scrDay_Change();
         v = r.value;
@@ -154,12 +144,12 @@ void frmTimeDialog::NormalizeValue() {
         minute = r.minute;
     } else {
         const NormalizedDate r =
-            NormalizeDateFields(fields, LastValue, now(), m_scrYear->bottom(), m_scrYear->top());
-        m_scrYear->setNumber(r.year);
-        m_scrMonth->setNumber(r.month);
-        m_scrDay->setNumber(r.day);
-        m_scrDai->setNumber(r.dai);
-        m_scrYobi->setNumber(r.yobi);
+            NormalizeDateFields(fields, LastValue, now(), scrYear->bottom(), scrYear->top());
+        scrYear->setNumber(r.year);
+        scrMonth->setNumber(r.month);
+        scrDay->setNumber(r.day);
+        scrDai->setNumber(r.dai);
+        scrYobi->setNumber(r.yobi);
         scrYear_Change();
         scrMonth_Change();
         scrDay_Change();
@@ -169,60 +159,60 @@ void frmTimeDialog::NormalizeValue() {
         hour = r.hour;
         minute = r.minute;
     }
-    m_scrHour->setNumber(hour);
-    m_scrMinute->setNumber(minute);
+    scrHour->setNumber(hour);
+    scrMinute->setNumber(minute);
     LastValue = v;
     Updating = 0;
 }
 
 void frmTimeDialog::scrYear_Change() {
-    m_lblYear->setText(QString::number(m_scrYear->number()));
+    lblYear->setText(QString::number(scrYear->number()));
     NormalizeValue();
 }
 
 void frmTimeDialog::scrMonth_Change() {
-    m_txtMonth->setText(QString::number(m_scrMonth->number()));
+    txtMonth->setText(QString::number(scrMonth->number()));
     NormalizeValue();
 }
 
 void frmTimeDialog::scrDay_Change() {
-    m_txtDay->setText(QString::number(m_scrDay->number()));
+    txtDay->setText(QString::number(scrDay->number()));
     NormalizeValue();
     // A day count and a weekday rule exclude each other.
-    if (m_scrDay->number() > 0) m_chkYobi->setChecked(false);
+    if (scrDay->number() > 0) chkYobi->setChecked(false);
 }
 
 void frmTimeDialog::scrHour_Change() {
-    const int h = m_scrHour->number();
-    m_txtHour->setText(QString::number(h));
-    m_lblHour->setText(HourCaption(m_k, m_mode == 0, h));
+    const int h = scrHour->number();
+    txtHour->setText(QString::number(h));
+    lblHour->setText(HourCaption(m_k, m_mode == 0, h));
     NormalizeValue();
 }
 
 void frmTimeDialog::scrMinute_Change() {
-    m_txtMinute->setText(QStringLiteral("%1").arg(m_scrMinute->number(), 2, 10, QLatin1Char('0')));
+    txtMinute->setText(QStringLiteral("%1").arg(scrMinute->number(), 2, 10, QLatin1Char('0')));
     NormalizeValue();
 }
 
 void frmTimeDialog::cmdOK_Click() {
-    if (m_chkYobi->isChecked() && !IsCompleteRule(weekdayBoxes())) {
+    if (chkYobi->isChecked() && !IsCompleteRule(weekdayBoxes())) {
         if (m_k.prompter) m_k.prompter->tell(QStringLiteral("曜日指定をしてください"));
         return;
     }
-    m_cmdPermanent->setEnabled(false);
-    m_cmdUndo->setEnabled(false);
+    cmdPermanent->setEnabled(false);
+    cmdUndo->setEnabled(false);
     hide();
 }
 
 void frmTimeDialog::cmdPermanent_Click() {
-    m_cmdOK->setEnabled(false);
-    m_cmdUndo->setEnabled(false);
+    cmdOK->setEnabled(false);
+    cmdUndo->setEnabled(false);
     hide();
 }
 
 void frmTimeDialog::cmdUndo_Click() {
-    m_cmdOK->setEnabled(false);
-    m_cmdPermanent->setEnabled(false);
+    cmdOK->setEnabled(false);
+    cmdPermanent->setEnabled(false);
     hide();
 }
 

@@ -31,33 +31,36 @@ public:
     // What the weekday boxes hold now.
     WeekdayBoxes weekdayBoxes() const;
 
-    VbScrollBar* scrYear() const { return m_scrYear; }
-    VbScrollBar* scrMonth() const { return m_scrMonth; }
-    VbScrollBar* scrDay() const { return m_scrDay; }
-    VbScrollBar* scrHour() const { return m_scrHour; }
-    VbScrollBar* scrMinute() const { return m_scrMinute; }
-    VbScrollBar* scrDai() const { return m_scrDai; }
-    VbScrollBar* scrYobi() const { return m_scrYobi; }
-    QLabel* lblYear() const { return m_lblYear; }
-    QLabel* lblHour() const { return m_lblHour; }
-    QLabel* lblNichi() const { return m_lblNichi; }
-    QLabel* lblDai() const { return m_lblDai; }
-    QLabel* lblYobi() const { return m_lblYobi; }
-    QLabel* lblDaiLabel() const { return m_lblDaiLabel; }
-    QLineEdit* txtMonth() const { return m_txtMonth; }
-    QLineEdit* txtDay() const { return m_txtDay; }
-    QLineEdit* txtHour() const { return m_txtHour; }
-    QLineEdit* txtMinute() const { return m_txtMinute; }
-    QPushButton* cmdPermanent() const { return m_cmdPermanent; }
-    QPushButton* cmdOK() const { return m_cmdOK; }
-    QPushButton* cmdUndo() const { return m_cmdUndo; }
-    QCheckBox* chkYobi() const { return m_chkYobi; }
-    QGroupBox* frmYobi() const { return m_frmYobi; }
-    QCheckBox* chkTurn(int k) const { return m_chkTurn.at(static_cast<size_t>(k)); }
-    QCheckBox* chkDay(int i) const { return m_chkDay.at(static_cast<size_t>(i)); }
-    QPushButton* cmdAllTurn() const { return m_cmdAllTurn; }
-    QPushButton* cmd5Weekday() const { return m_cmd5Weekday; }
-    QPushButton* cmd6Weekday() const { return m_cmd6Weekday; }
+    // The controls, in the order they are made (their stacking order).
+    // lblLabel(2) is lblNichi, the day caption, which hides with the weekday rule.
+    const std::array<QLabel*, 5> lblLabel;  // 年, 月, 日, 時, 分
+    QLabel* const lblNichi;
+    QLabel* const lblYear;
+    VbScrollBar* const scrYear;
+    QLineEdit* const txtMonth;
+    VbScrollBar* const scrMonth;
+    QLineEdit* const txtDay;
+    VbScrollBar* const scrDay;
+    QLineEdit* const txtHour;
+    QLabel* const lblHour;
+    VbScrollBar* const scrHour;
+    QLineEdit* const txtMinute;
+    VbScrollBar* const scrMinute;
+    QPushButton* const cmdPermanent;
+    QPushButton* const cmdOK;
+    QPushButton* const cmdUndo;
+    QGroupBox* const frmYobi;
+    const std::array<QCheckBox*, 5> chkTurn;  // 第一 .. 第五
+    const std::array<QCheckBox*, 7> chkDay;   // 日曜日 .. 土曜日
+    QPushButton* const cmdAllTurn;
+    QPushButton* const cmd5Weekday;
+    QPushButton* const cmd6Weekday;
+    QCheckBox* const chkYobi;
+    QLabel* const lblDaiLabel;
+    QLabel* const lblDai;
+    VbScrollBar* const scrDai;
+    QLabel* const lblYobi;
+    VbScrollBar* const scrYobi;
 
     // Closing through the frame (or Escape) cancels, as ｷｬﾝｾﾙ does.
     void reject() override;
@@ -113,34 +116,4 @@ private:
     int16_t Updating = 0;
     // The box whose focus came with a mouse press, until that press is released.
     QLineEdit* m_clickSelecting = nullptr;
-
-    std::array<QLabel*, 5> m_lblLabel{};  // 年, 月, (日 is lblNichi), 時, 分
-    QLabel* m_lblNichi = nullptr;
-    QLabel* m_lblYear = nullptr;
-    QLabel* m_lblHour = nullptr;
-    QLineEdit* m_txtMonth = nullptr;
-    QLineEdit* m_txtDay = nullptr;
-    QLineEdit* m_txtHour = nullptr;
-    QLineEdit* m_txtMinute = nullptr;
-    VbScrollBar* m_scrYear = nullptr;
-    VbScrollBar* m_scrMonth = nullptr;
-    VbScrollBar* m_scrDay = nullptr;
-    VbScrollBar* m_scrHour = nullptr;
-    VbScrollBar* m_scrMinute = nullptr;
-    QPushButton* m_cmdPermanent = nullptr;
-    QPushButton* m_cmdOK = nullptr;
-    QPushButton* m_cmdUndo = nullptr;
-
-    QCheckBox* m_chkYobi = nullptr;
-    QGroupBox* m_frmYobi = nullptr;
-    std::array<QCheckBox*, 5> m_chkTurn{};
-    std::array<QCheckBox*, 7> m_chkDay{};
-    QPushButton* m_cmdAllTurn = nullptr;
-    QPushButton* m_cmd5Weekday = nullptr;
-    QPushButton* m_cmd6Weekday = nullptr;
-    QLabel* m_lblDaiLabel = nullptr;
-    QLabel* m_lblDai = nullptr;
-    VbScrollBar* m_scrDai = nullptr;
-    QLabel* m_lblYobi = nullptr;
-    VbScrollBar* m_scrYobi = nullptr;
 };

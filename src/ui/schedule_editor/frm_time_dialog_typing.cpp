@@ -11,7 +11,7 @@
 #include "core/schedule/typed_value.h"
 
 void frmTimeDialog::lblHour_Click() {
-    m_scrHour->setFocus(Qt::MouseFocusReason);
+    scrHour->setFocus(Qt::MouseFocusReason);
 }
 
 void frmTimeDialog::ApplyTypedValue(VbScrollBar* bar, QLineEdit* box) {
@@ -21,18 +21,18 @@ void frmTimeDialog::ApplyTypedValue(VbScrollBar* bar, QLineEdit* box) {
 }
 
 void frmTimeDialog::EnterMovesFocus(QLineEdit* box) {
-    QWidget* next = m_cmdOK;
-    if (box == m_txtMonth)
-        next = m_txtDay->isHidden() ? m_txtHour : m_txtDay;
-    else if (box == m_txtDay)
-        next = m_txtHour;
-    else if (box == m_txtHour)
-        next = m_txtMinute;
+    QWidget* next = cmdOK;
+    if (box == txtMonth)
+        next = txtDay->isHidden() ? txtHour : txtDay;
+    else if (box == txtDay)
+        next = txtHour;
+    else if (box == txtHour)
+        next = txtMinute;
     next->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmTimeDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_lblHour) {
+    if (watched == lblHour) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             lblHour_Click();
@@ -73,10 +73,10 @@ bool frmTimeDialog::eventFilter(QObject* watched, QEvent* event) {
             // Switching to another window or opening the box's menu does not leave the box.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-            VbScrollBar* bar = box == m_txtMonth  ? m_scrMonth
-                               : box == m_txtDay  ? m_scrDay
-                               : box == m_txtHour ? m_scrHour
-                                                  : m_scrMinute;
+            VbScrollBar* bar = box == txtMonth  ? scrMonth
+                               : box == txtDay  ? scrDay
+                               : box == txtHour ? scrHour
+                                                : scrMinute;
             ApplyTypedValue(bar, box);
             break;
         }

@@ -32,52 +32,50 @@ const QString kSharedFileField = QStringLiteral("共有アラームファイル"
 
 }  // namespace
 
-frmAbout::frmAbout(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
-    buildControls();
-    connect(m_cmdRefIni, &QPushButton::clicked, this, &frmAbout::cmdRefIni_Click);
-    connect(m_cmdDefAlarm, &QPushButton::clicked, this, &frmAbout::cmdDefAlarm_Click);
-    connect(m_cmdNoSaveENd, &QPushButton::clicked, this, &frmAbout::cmdNoSaveENd_Click);
-    connect(m_Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
-    connect(m_cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
-    connect(m_chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
-    connect(m_cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
-    for (QLabel* swatch : m_lblColor) swatch->installEventFilter(this);
-    Form_Load();
+void frmAbout::connectControls() {
+    connect(cmdRefIni, &QPushButton::clicked, this, &frmAbout::cmdRefIni_Click);
+    connect(cmdDefAlarm, &QPushButton::clicked, this, &frmAbout::cmdDefAlarm_Click);
+    connect(cmdNoSaveENd, &QPushButton::clicked, this, &frmAbout::cmdNoSaveENd_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmAbout::Command1_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
+    connect(chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
+    for (QLabel* swatch : lblColor) swatch->installEventFilter(this);
 }
 
 void frmAbout::Form_Load() {
     const bool hour24 = HasOption(m_k.OptionFlags, kOption24Hour);
-    m_opt24->setChecked(hour24);
-    m_opt12->setChecked(!hour24);
-    m_chkTopMost->setChecked(!HasOption(m_k.OptionFlags, kOptionNotOnTop));
+    opt24->setChecked(hour24);
+    opt12->setChecked(!hour24);
+    chkTopMost->setChecked(!HasOption(m_k.OptionFlags, kOptionNotOnTop));
     if (m_k.host) {
         const int32_t colours[] = {m_k.host->labelForeColour(), m_k.host->labelBackColour(),
                                    m_k.host->windowBackColour()};
-        for (size_t i = 0; i < m_lblColor.size(); ++i) {
-            setSwatch(m_lblColor[i], colours[i]);
+        for (size_t i = 0; i < lblColor.size(); ++i) {
+            setSwatch(lblColor[i], colours[i]);
         }
     }
-    m_txtRefIni->setText(m_k.SharedAlarmFile);
+    txtRefIni->setText(m_k.SharedAlarmFile);
     showDefaultAlarm();
-    m_chkMBeep->setChecked(m_k.BeepOnce == 0);
-    m_chkAutostart->setChecked(AutostartEnabled());
+    chkMBeep->setChecked(m_k.BeepOnce == 0);
+    chkAutostart->setChecked(AutostartEnabled());
     CenterForm(this);
 }
 
 void frmAbout::showDefaultAlarm() {
     const QString sound = m_k.AlarmCount > 0 ? m_k.Alarms[m_k.AlarmCount - 1].SoundFile : QString();
-    m_lblDefAlarm->setText(sound);
+    lblDefAlarm->setText(sound);
     // A tip is read as markup when it looks like it: the path goes in escaped.
-    m_lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
-                                              : QStringLiteral("<p style='white-space:pre'>") +
-                                                    sound.toHtmlEscaped() + QStringLiteral("</p>"));
+    lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
+                                            : QStringLiteral("<p style='white-space:pre'>") +
+                                                  sound.toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
 void frmAbout::lblColor_Click(int index) {
-    if (index < 0 || index >= static_cast<int>(m_lblColor.size())) return;
-    const int32_t colour = PickColor(m_k, swatchColour(m_lblColor[index]));
+    if (index < 0 || index >= static_cast<int>(lblColor.size())) return;
+    const int32_t colour = PickColor(m_k, swatchColour(lblColor[index]));
     if (colour == -1) return;
-    setSwatch(m_lblColor[index], colour);
+    setSwatch(lblColor[index], colour);
     if (!m_k.host) return;
     switch (index) {
         case 0:
@@ -97,7 +95,7 @@ void frmAbout::cmdRefIni_Click() {
     QString name;
     if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name) &&
         refuseUnstorableSharedPath(name)) {
-        m_txtRefIni->setText(name);
+        txtRefIni->setText(name);
     }
 }
 
@@ -130,11 +128,11 @@ void frmAbout::Command1_Click() {
 void frmAbout::chkAutostart_Click() {
     QString error;
     const bool done =
-        m_chkAutostart->isChecked() ? EnableAutostart(m_k, &error) : DisableAutostart(&error);
+        chkAutostart->isChecked() ? EnableAutostart(m_k, &error) : DisableAutostart(&error);
     if (!done && m_k.prompter)
         m_k.prompter->tell(kAutostartFailed + QLatin1Char('\n') + error,
                            Prompter::Icon::Exclamation);
-    m_chkAutostart->setChecked(AutostartEnabled());
+    chkAutostart->setChecked(AutostartEnabled());
 }
 
 void frmAbout::cmdHelp_Click() {
@@ -146,11 +144,11 @@ void frmAbout::cmdClose_Click() {
 }
 
 void frmAbout::Form_Unload() {
-    int16_t flags = m_opt12->isChecked() ? 0 : kOption24Hour;
-    if (!m_chkTopMost->isChecked()) flags |= kOptionNotOnTop;
+    int16_t flags = opt12->isChecked() ? 0 : kOption24Hour;
+    if (!chkTopMost->isChecked()) flags |= kOptionNotOnTop;
     m_k.OptionFlags = flags;
 
-    const QString shared = m_txtRefIni->text();
+    const QString shared = txtRefIni->text();
     if (shared != m_k.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
         if (!shared.isEmpty() && shared == m_k.SettingsPath) {
             if (m_k.prompter) m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
@@ -159,7 +157,7 @@ void frmAbout::Form_Unload() {
             ReloadSharedAlarms(m_k);
         }
     }
-    m_k.BeepOnce = m_chkMBeep->isChecked() ? 0 : 1;
+    m_k.BeepOnce = chkMBeep->isChecked() ? 0 : 1;
     if (m_k.host) RefreshNextAlarm(m_k);
 }
 
@@ -171,12 +169,12 @@ bool frmAbout::refuseUnstorableSharedPath(const QString& path) {
 }
 
 bool frmAbout::mayClose() {
-    if (m_finished || m_txtRefIni->text() == m_k.SharedAlarmFile ||
-        refuseUnstorableSharedPath(m_txtRefIni->text()))
+    if (m_finished || txtRefIni->text() == m_k.SharedAlarmFile ||
+        refuseUnstorableSharedPath(txtRefIni->text()))
         return true;
     // The dialog stays open until the path is fixed: nothing of it is stored meanwhile.
-    m_txtRefIni->setFocus();
-    m_txtRefIni->selectAll();
+    txtRefIni->setFocus();
+    txtRefIni->selectAll();
     return false;
 }
 
@@ -202,8 +200,8 @@ void frmAbout::closeEvent(QCloseEvent* event) {
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (size_t i = 0; i < m_lblColor.size(); ++i) {
-            if (watched == m_lblColor[i]) {
+        for (size_t i = 0; i < lblColor.size(); ++i) {
+            if (watched == lblColor[i]) {
                 lblColor_Click(static_cast<int>(i));
                 return true;
             }

@@ -16,7 +16,6 @@ class QRadioButton;
 // desktop's autostart entry at once. Closing it in any way (閉じる, the frame, Escape) takes the
 // choices over, once the shared path typed in is one the settings file can hold; the restore
 // command hides it without taking them over.
-// Controls carry their names as object names (opt24, lblColor0, txtRefIni ...).
 class frmAbout final : public QDialog {
     Q_OBJECT
 public:
@@ -35,12 +34,35 @@ public:
 
     void done(int result) override;
 
+    // The controls, in the order they are made (the tab order).
+    QLabel* const lblName;
+    QPushButton* const cmdHelp;
+    QLabel* const lblTimeHeading;
+    QRadioButton* const opt12;
+    QRadioButton* const opt24;
+    const std::array<QLabel*, 3> lblColorHeading;
+    const std::array<QLabel*, 3> lblColor;  // the clock's fore, back and window colour
+    QLabel* const lblSharedHeading;
+    QLineEdit* const txtRefIni;
+    QPushButton* const cmdRefIni;
+    QLabel* const lblAlarmHeading;
+    QPushButton* const cmdDefAlarm;
+    QLabel* const lblDefAlarm;
+    QCheckBox* const chkMBeep;
+    QCheckBox* const chkTopMost;
+    QCheckBox* const chkAutostart;  // the desktop's autostart entry exists
+    QPushButton* const cmdNoSaveENd;
+    QPushButton* const Command1;
+    QPushButton* const cmdClose;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    void connectControls();
+    void separator(int index, int top);
     // A swatch shows its colour as its back colour, "Click" in black or white over it.
     static void setSwatch(QLabel* swatch, int32_t colour);
     static int32_t swatchColour(const QLabel* swatch);
@@ -53,18 +75,4 @@ private:
 
     Kuroba& m_k;
     bool m_finished = false;  // unloaded, or hidden by the restore command
-    QRadioButton* m_opt12 = nullptr;
-    QRadioButton* m_opt24 = nullptr;
-    std::array<QLabel*, 3> m_lblColor{};
-    QLineEdit* m_txtRefIni = nullptr;
-    QPushButton* m_cmdRefIni = nullptr;
-    QPushButton* m_cmdDefAlarm = nullptr;
-    QLabel* m_lblDefAlarm = nullptr;
-    QCheckBox* m_chkMBeep = nullptr;
-    QCheckBox* m_chkTopMost = nullptr;
-    QCheckBox* m_chkAutostart = nullptr;  // the desktop's autostart entry exists
-    QPushButton* m_cmdNoSaveENd = nullptr;
-    QPushButton* m_Command1 = nullptr;
-    QPushButton* m_cmdHelp = nullptr;
-    QPushButton* m_cmdClose = nullptr;
 };

@@ -93,10 +93,10 @@ TEST(CommandLine, EveryTimeFormGivesTheRingTimeOfARecordAsTheFormWouldStoreIt) {
 
 // Sets a plain interval on the dialog's rows with arrow steps.
 void stepTo(frmTimeDialog& d, int months, int days, int hours, int minutes) {
-    Press(d.scrMonth(), Arrow::Up, months);
-    Press(d.scrDay(), Arrow::Up, days);
-    Press(d.scrHour(), Arrow::Up, hours);
-    Press(d.scrMinute(), Arrow::Up, minutes);
+    Press(d.scrMonth, Arrow::Up, months);
+    Press(d.scrDay, Arrow::Up, days);
+    Press(d.scrHour, Arrow::Up, hours);
+    Press(d.scrMinute, Arrow::Up, minutes);
 }
 
 TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
@@ -110,9 +110,9 @@ TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
         {"monthly", [](frmTimeDialog& d) { stepTo(d, 1, 0, 0, 0); }},
         {"weekdays",
          [](frmTimeDialog& d) {
-             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
-             QTest::mouseClick(d.cmd5Weekday(), Qt::LeftButton);
-             QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
+             QTest::mouseClick(d.chkYobi, Qt::LeftButton);
+             QTest::mouseClick(d.cmd5Weekday, Qt::LeftButton);
+             QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
          }},
         {"every:45m", [](frmTimeDialog& d) { stepTo(d, 0, 0, 0, 45); }},
         {"every:90m", [](frmTimeDialog& d) { stepTo(d, 0, 0, 1, 30); }},
@@ -126,11 +126,11 @@ TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
     t.k.host = &host;
     for (const auto& c : cases) {
         double step = 0, mask = 0;
-        ASSERT_EQ(EditInterval(t.k, QStringLiteral("鳴らす間隔"), step, mask, base,
-                               [&](frmTimeDialog& d) {
-                                   c.drive(d);
-                                   QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-                               }),
+        ASSERT_EQ(EditIntervalDriven(t.k, QStringLiteral("鳴らす間隔"), step, mask, base,
+                                     [&](frmTimeDialog& d) {
+                                         c.drive(d);
+                                         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+                                     }),
                   0)
             << c.rule;
         QString error;

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "core/base/kuroba.h"
-#include "support/hooked_prompter.h"
 #include "support/scripted_media_backend.h"
+#include "support/scripted_prompter.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const QString kEnd = QStringLiteral("OKを押すと録音を終わります");
 struct VoiceEnv {
     QTemporaryDir dir;
     ScriptedMci mci;
-    HookedPrompter prompter;
+    ScriptedPrompter prompter;
     Kuroba k;
 
     VoiceEnv() {

@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "core/base/calendar.h"
-#include "support/hooked_prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
 #include "support/table_messages.h"
@@ -191,7 +191,7 @@ TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
 
 TEST(SharedAlarms, AConfiguredFileThatNeverExistedIsGivenUpOnceWhileTheClockTicksOn) {
     SharedEnv env;
-    HookedPrompter prompter;
+    ScriptedPrompter prompter;
     env.k.prompter = &prompter;
     // The clock ticks on under the message box.
     prompter.whileShown = [&](const QString&) { CheckSharedAlarms(env.k); };

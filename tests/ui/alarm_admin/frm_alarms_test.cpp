@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/colours.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "support/table_builder.h"
 #include "platform/twips.h"
@@ -22,6 +23,7 @@
 #include "support/scripted_prompter.h"
 #include "support/settings_fixture_file.h"
 #include "support/widget_pixels.h"
+#include "ui/notices/frm_record.h"
 
 namespace {
 
@@ -192,7 +194,7 @@ TEST_F(FrmAlarmsTest, SharedAlarmsAndTheSharedGroupAreRefused) {
     auto w = open(true);
     struct Case {
         const char* line;
-        QPushButton* frmAlarms::*command;
+        QPushButton* const frmAlarms::*command;
         const char* message;
     };
     const Case cases[] = {
@@ -385,8 +387,9 @@ TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
     QColor fore;
     WhenModalShown(
         [&](QWidget* shown) {
-            auto* list = shown->findChild<QListWidget*>();
-            ASSERT_NE(list, nullptr);
+            auto* history = qobject_cast<frmRecord*>(shown);
+            ASSERT_NE(history, nullptr);
+            QListWidget* list = history->lstOld;
             for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
             fore = list->palette().color(QPalette::Text);
             shown->hide();

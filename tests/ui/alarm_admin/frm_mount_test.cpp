@@ -228,7 +228,7 @@ TEST_F(FrmMountTest, OpensOnItsFirstTabStopSoSpaceOrEnterOpensTheStartTime) {
             EXPECT_EQ(focused, f.cmdTime);
             auto cancel = [&](frmTimeDialog& d) {
                 titles << d.windowTitle();
-                d.cmdUndo()->click();
+                d.cmdUndo->click();
             };
             AnswerTimeDialogs(&f, {cancel, cancel, cancel});
             if (focused) QTest::keyClick(focused, key);
@@ -291,12 +291,12 @@ TEST_F(FrmMountTest, CancelAfterEditsLeavesEverythingAsItWas) {
         host.next.clear();
         ASSERT_FALSE(commit(1, [&](frmMount& f) {
             AnswerTimeDialogs(&f, {[](frmTimeDialog& d) {
-                                       Press(d.scrHour(), Arrow::Up, 3);
-                                       d.cmdOK()->click();
+                                       Press(d.scrHour, Arrow::Up, 3);
+                                       d.cmdOK->click();
                                    },
                                    [](frmTimeDialog& d) {
-                                       Press(d.scrDay(), Arrow::Up, 2);
-                                       d.cmdOK()->click();
+                                       Press(d.scrDay, Arrow::Up, 2);
+                                       d.cmdOK->click();
                                    }});
             f.lblFrom_Click();
             f.lblStep_Click();
@@ -333,18 +333,18 @@ TEST_F(FrmMountTest, ValueLabelsEditTheScheduleWithTheirOwnDialogs) {
         AnswerTimeDialogs(&f, {[&](frmTimeDialog& d) {
                                    titles << d.windowTitle();
                                    pressedWhileOpen = !f.lblFrom->autoFillBackground();
-                                   Press(d.scrHour(), Arrow::Up, 2);  // 11:00
-                                   d.cmdOK()->click();
+                                   Press(d.scrHour, Arrow::Up, 2);  // 11:00
+                                   d.cmdOK->click();
                                },
                                [&](frmTimeDialog& d) {
                                    titles << d.windowTitle();
-                                   d.cmdUndo()->click();  // the interval stays
+                                   d.cmdUndo->click();  // the interval stays
                                },
                                [&](frmTimeDialog& d) {
                                    titles << d.windowTitle();
                                    endDialogStart = HeldDate(d);
-                                   Press(d.scrMonth(), Arrow::Up, 1);
-                                   d.cmdOK()->click();
+                                   Press(d.scrMonth, Arrow::Up, 1);
+                                   d.cmdOK->click();
                                }});
         f.cmdTime->click();
         opaqueAfter = f.lblFrom->autoFillBackground();
@@ -369,12 +369,12 @@ TEST_F(FrmMountTest, RingTimeAfterTheEndPullsTheEndAlongAndOnceOnlyResets) {
     QString stepText, toText;
     ASSERT_TRUE(commit(1, [&](frmMount& f) {
         AnswerTimeDialogs(&f, {[](frmTimeDialog& d) {
-                                   Press(d.scrHour(), Arrow::Up, 3);  // 12:00, after the end
-                                   d.cmdOK()->click();
+                                   Press(d.scrHour, Arrow::Up, 3);  // 12:00, after the end
+                                   d.cmdOK->click();
                                },
                                [](frmTimeDialog& d) {
-                                   Press(d.scrHour(), Arrow::Down, 5);  // 7:00, before the ring
-                                   d.cmdOK()->click();
+                                   Press(d.scrHour, Arrow::Down, 5);  // 7:00, before the ring
+                                   d.cmdOK->click();
                                }});
         f.lblFrom_Click();
         EXPECT_EQ(f.lblTo->text(), FormatAlarmTime(k, DayAt(2, 12)));

@@ -8,6 +8,7 @@
 #include "core/base/calendar.h"
 #include "core/engine/clock_tick.h"
 #include "core/base/display_formats.h"
+#include "platform/colours.h"
 #include "platform/twips.h"
 
 namespace {

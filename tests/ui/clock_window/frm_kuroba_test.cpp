@@ -13,6 +13,7 @@
 #include "core/engine/sound.h"
 #include "platform/twips.h"
 #include "core/store/top_most.h"
+#include "platform/colours.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
 

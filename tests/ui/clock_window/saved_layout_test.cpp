@@ -5,7 +5,9 @@
 #include "support/clock_fixture.h"
 #include "ui/clock_window/mouse_label.h"
 #include "core/base/calendar.h"
+#include "platform/colours.h"
 #include "platform/twips.h"
+#include "core/store/program_paths.h"
 #include "support/settings_fixture_file.h"
 
 namespace {
@@ -55,9 +57,7 @@ TEST_F(ClockWindowTest, LayoutSurvivesARestart) {
         ASSERT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u'\n').toStdString();
         clock = std::make_unique<frmKuroba>(k = Kuroba{});
         k.prompter = &prompter;
-        clock->setDialogs(ClockDialogs{[](QDialog&) {}, [](Kuroba&, int16_t) { return false; },
-                                       [](QMenu&, const QPoint&) {}});
-        ASSERT_TRUE(clock->Form_Load(dir.path()));
+        ASSERT_TRUE(clock->Form_Load(ProgramPaths::Beside(dir.path())));
         EXPECT_EQ(clock->isClockVisible(), !compact);
         EXPECT_EQ(clock->height(), TwipsToPixels(compact ? k.CompactHeight : k.FullHeight));
     }

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/colours.h"
 #include "support/clock_fixture.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/clock_window/skin_pictures.h"

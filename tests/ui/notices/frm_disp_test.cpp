@@ -55,9 +55,9 @@ struct DispWindow {
     void open() {
         window = std::make_unique<frmDisp>(k);
         window->show();
-        lstDisp = window->findChild<QListWidget*>("lstDisp");
-        txtDisp = window->findChild<QPlainTextEdit*>("txtDisp");
-        chkStop = window->findChild<QCheckBox*>("chkStop");
+        lstDisp = window->lstDisp;
+        txtDisp = window->txtDisp;
+        chkStop = window->chkStop;
         ASSERT_NE(lstDisp, nullptr);
         ASSERT_NE(txtDisp, nullptr);
         ASSERT_NE(chkStop, nullptr);
@@ -66,11 +66,7 @@ struct DispWindow {
         const QRect r = lstDisp->visualItemRect(lstDisp->item(row));
         QTest::mouseClick(lstDisp->viewport(), Qt::LeftButton, {}, r.center());
     }
-    void click(const char* button) {
-        auto* b = window->findChild<QPushButton*>(button);
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     QStringList board() const {
         QStringList out;
         for (int i = 0; i < k.BulletinCount; ++i) out << k.BulletinText[i];
@@ -92,8 +88,8 @@ TEST(frmDisp, ListsEveryNoticeWithItsExpiry) {
     EXPECT_EQ(w.shown(), (QStringList{"■会議 ▼1997年10月23日 木曜日 17時00分まで",
                                       "■昼食 ▼1997年10月24日 金曜日 12時30分まで"}));
     EXPECT_EQ(w.chkStop->text(), "次の掲示があるまで表示中止");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDelete")->text(), "削除(&D)");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdClose")->text(), "閉じる(&C)");
+    EXPECT_EQ(w.window->cmdDelete->text(), "削除(&D)");
+    EXPECT_EQ(w.window->cmdClose->text(), "閉じる(&C)");
     w.select(1);
     EXPECT_EQ(w.txtDisp->toPlainText(), w.shown()[1]);
 }
@@ -109,7 +105,7 @@ TEST(frmDisp, DeleteAsksAndRemovesOnlyOnOk) {
         w.open();
         w.select(1);
         const QString line = w.shown()[1];
-        w.click("cmdDelete");
+        w.click(w.window->cmdDelete);
         ASSERT_EQ(w.prompter.shown.size(), 1);
         EXPECT_EQ(w.prompter.shown[0], line + "\n本当に削除してよいですか？");
         EXPECT_EQ(w.board(), c.board);
@@ -122,7 +118,7 @@ TEST(frmDisp, DeleteAsksAndRemovesOnlyOnOk) {
 TEST(frmDisp, DeleteWithNothingSelectedAsksNothing) {
     DispWindow w({"A", "B"});
     w.open();
-    w.click("cmdDelete");
+    w.click(w.window->cmdDelete);
     EXPECT_TRUE(w.prompter.shown.isEmpty());
     EXPECT_EQ(w.board(), (QStringList{"A", "B"}));
 }
@@ -144,7 +140,7 @@ TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
             tick();
             ASSERT_EQ(w.k.BulletinCount, 2);  // "C" moved into slot 0
         }
-        w.click("cmdDelete");
+        w.click(w.window->cmdDelete);
         EXPECT_EQ(w.board(), QStringList{"B"}) << duringQuestion;
         EXPECT_EQ(w.shown().size(), 1);
         EXPECT_TRUE(w.shown()[0].startsWith("■B"));
@@ -197,7 +193,7 @@ TEST(frmDisp, ClosingLeavesTheBoardHookAsItWas) {
     w.open();
     RemoveBulletin(w.k, 0);
     EXPECT_EQ(outside, 1);
-    w.click("cmdClose");
+    w.click(w.window->cmdClose);
     EXPECT_FALSE(w.window->isVisible());
     w.window.reset();
     PostBulletin(w.k, "B", kNow + 1);

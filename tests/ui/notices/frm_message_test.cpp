@@ -16,17 +16,11 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "core/base/kuroba.h"
+#include "platform/colours.h"
 #include "support/fake_host.h"
 #include "support/widget_pixels.h"
 
 namespace {
-
-template <typename W>
-W* Control(const frmMessage& w, const char* name) {
-    W* control = w.findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
 
 // Rings through ShowAlarmMessage with a clock whose message window is the real one; `inspect`
 // looks at the window before it is shown, `configure` prepares its run.
@@ -34,7 +28,7 @@ struct Ring {
     Kuroba k;
     FakeHost host;
     std::function<void(frmMessage&)> inspect = [](frmMessage&) {};
-    std::function<void(frmMessage&)> configure = [](frmMessage& w) { w.setCloseInterval(1); };
+    std::function<void(frmMessage&)> configure = [](frmMessage& w) { w.Timer->setInterval(1); };
 
     Ring() {
         k.host = &host;
@@ -62,8 +56,8 @@ TEST(frmMessage, MessagesFromTwentyTwoUnitsUseTheTextBox) {
         bool inspected = false;
         r.inspect = [&](frmMessage& w) {
             inspected = true;
-            auto* label = Control<QLabel>(w, "lblMessage");
-            auto* box = Control<QPlainTextEdit>(w, "txtMessage");
+            auto* label = w.lblMessage;
+            auto* box = w.txtMessage;
             EXPECT_EQ(label->isVisibleTo(&w), !c.textBox) << c.length;
             EXPECT_EQ(box->isVisibleTo(&w), c.textBox) << c.length;
             EXPECT_EQ(c.textBox ? box->toPlainText() : label->text(), text);
@@ -81,7 +75,7 @@ TEST(frmMessage, MarkupInAMessageIsShownLiterally) {
     bool inspected = false;
     r.inspect = [&](frmMessage& w) {
         inspected = true;
-        auto* label = Control<QLabel>(w, "lblMessage");
+        auto* label = w.lblMessage;
         ASSERT_TRUE(label->isVisibleTo(&w));
         EXPECT_EQ(label->text(), text);
         // Drawn with its tags, the line is far wider than the bold word alone would be.
@@ -97,7 +91,7 @@ TEST(frmMessage, NoteLineShownOnlyWithANote) {
          {QString(), QStringLiteral("アラーム一覧が開いていたため遅れました")}) {
         Ring r;
         r.inspect = [&](frmMessage& w) {
-            auto* label = Control<QLabel>(w, "lblMessage2");
+            auto* label = w.lblMessage2;
             EXPECT_EQ(label->isVisibleTo(&w), !note.isEmpty());
             if (!note.isEmpty()) {
                 EXPECT_EQ(label->text(), note);
@@ -122,7 +116,7 @@ TEST(frmMessage, ClosedByTheUserLeavesNoMark) {
     const std::vector<std::pair<const char*, std::function<void(frmMessage&)>>> closers = {
         {"button",
          [](frmMessage& w) {
-             QTest::mouseClick(Control<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+             QTest::mouseClick(w.cmdClose, Qt::LeftButton);
          }},
         {"frame", [](frmMessage& w) { w.close(); }},
         {"escape", [](frmMessage& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
@@ -130,7 +124,7 @@ TEST(frmMessage, ClosedByTheUserLeavesNoMark) {
     for (const auto& [name, closeIt] : closers) {
         Ring r;
         r.configure = [&, closeIt = closeIt](frmMessage& w) {
-            EXPECT_EQ(w.closeInterval(), frmMessage::kCloseAfterMs);
+            EXPECT_EQ(w.Timer->interval(), frmMessage::kCloseAfterMs);
             QTimer::singleShot(0, &w, [&w, closeIt] { closeIt(w); });
         };
         r.ring(QStringLiteral("会議"));
@@ -172,16 +166,16 @@ TEST(frmMessage, CaptionFontsAndClockColours) {
     frmMessage w(content, host);
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("アラーム"));
-    EXPECT_EQ(Control<QPushButton>(w, "cmdClose")->text(), QStringLiteral("閉じる"));
-    EXPECT_EQ(Control<QLabel>(w, "lblNow")->text(), content.nowText);
+    EXPECT_EQ(w.cmdClose->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(w.lblNow->text(), content.nowText);
 
     struct FontCase {
         QWidget* widget;
         double points;
     };
     for (const FontCase& f :
-         {FontCase{Control<QLabel>(w, "lblNow"), 9}, FontCase{Control<QLabel>(w, "lblMessage"), 12},
-          FontCase{Control<QPlainTextEdit>(w, "txtMessage"), 12}}) {
+         {FontCase{w.lblNow, 9}, FontCase{w.lblMessage, 12},
+          FontCase{w.txtMessage, 12}}) {
         const QFont font = f.widget->font();
         EXPECT_EQ(font.family(), QString::fromUtf8(kMsPMincho));
         EXPECT_EQ(font.pointSizeF(), f.points);
@@ -189,9 +183,9 @@ TEST(frmMessage, CaptionFontsAndClockColours) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPMincho"));
     }
 
-    for (QWidget* c : std::initializer_list<QWidget*>{Control<QLabel>(w, "lblNow"),
-                                                      Control<QLabel>(w, "lblMessage"),
-                                                      Control<QPlainTextEdit>(w, "txtMessage")}) {
+    for (QWidget* c : std::initializer_list<QWidget*>{w.lblNow,
+                                                      w.lblMessage,
+                                                      w.txtMessage}) {
         EXPECT_EQ(WidgetForeColour(c), host.fore) << c->objectName().toStdString();
         EXPECT_EQ(WidgetBackColour(c), host.back) << c->objectName().toStdString();
     }

@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "platform/window_helpers.h"
 #include "core/base/kuroba.h"
+#include "platform/colours.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -26,14 +27,10 @@ struct RecordWindow {
         k.HistoryLines = lines;
         window = std::make_unique<frmRecord>(k);
         window->show();
-        lstOld = window->findChild<QListWidget*>("lstOld");
-        txtInfo = window->findChild<QPlainTextEdit*>("txtInfo");
+        lstOld = window->lstOld;
+        txtInfo = window->txtInfo;
     }
-    void click(const char* button) {
-        auto* b = window->findChild<QPushButton*>(button);
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     QStringList shown() const {
         QStringList out;
         for (int i = 0; i < lstOld->count(); ++i) out << lstOld->item(i)->text();
@@ -49,9 +46,9 @@ TEST(frmRecord, ShowsTheHistoryWithItsCaptions) {
     ASSERT_NE(w.txtInfo, nullptr);
     EXPECT_EQ(w.window->windowTitle(), "過去鳴ったアラーム");
     EXPECT_EQ(w.shown(), kFive);
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDelete")->text(), "消去(&C)");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdDeleteAll")->text(), "全て消去(&A)");
-    EXPECT_EQ(w.window->findChild<QPushButton*>("cmdClose")->text(), "閉じる(&C)");
+    EXPECT_EQ(w.window->cmdDelete->text(), "消去(&C)");
+    EXPECT_EQ(w.window->cmdDeleteAll->text(), "全て消去(&A)");
+    EXPECT_EQ(w.window->cmdClose->text(), "閉じる(&C)");
 }
 
 TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
@@ -68,7 +65,7 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
     for (const Case& c : cases) {
         RecordWindow w(kFive);
         for (int row : c.selected) w.lstOld->item(row)->setSelected(true);
-        w.click("cmdDelete");
+        w.click(w.window->cmdDelete);
         EXPECT_EQ(w.k.HistoryLines, c.left);
         EXPECT_EQ(w.shown(), c.left);
     }
@@ -76,7 +73,7 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
 
 TEST(frmRecord, EraseAllEmptiesTheHistory) {
     RecordWindow w(kFive);
-    w.click("cmdDeleteAll");
+    w.click(w.window->cmdDeleteAll);
     EXPECT_TRUE(w.k.HistoryLines.isEmpty());
     EXPECT_EQ(w.lstOld->count(), 0);
 }
@@ -92,7 +89,7 @@ TEST(frmRecord, ClickingALineShowsItWhole) {
 
 TEST(frmRecord, CloseHidesAndTheNextShowingReadsTheHistoryAgain) {
     RecordWindow w(kFive);
-    w.click("cmdClose");
+    w.click(w.window->cmdClose);
     EXPECT_FALSE(w.window->isVisible());
     w.k.HistoryLines << "L5";
     w.window->show();

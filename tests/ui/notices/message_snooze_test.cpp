@@ -58,7 +58,7 @@ struct SnoozeClock {
             QTimer::singleShot(0, &w, [&] {
                 if (!QTest::qWaitForWindowActive(&w, 3000)) ADD_FAILURE() << "never active";
                 if (QWidget* f = QApplication::focusWidget()) focusedFirst = f->objectName();
-                snoozeShown = w.findChild<QPushButton*>(QStringLiteral("cmdSnooze"))->isVisible();
+                snoozeShown = w.cmdSnooze->isVisible();
                 if (drive) drive(w);
                 // A shortcut presses its button with a short animation: give it time.
                 if (w.isVisible()) QTimer::singleShot(1000, &w, [&w] { w.reject(); });
@@ -71,10 +71,10 @@ struct SnoozeClock {
 };
 
 QPushButton* snoozeButton(frmMessage& w) {
-    return w.findChild<QPushButton*>(QStringLiteral("cmdSnooze"));
+    return w.cmdSnooze;
 }
 QSpinBox* minutesBox(frmMessage& w) {
-    return w.findChild<QSpinBox*>(QStringLiteral("txtSnooze"));
+    return w.txtSnooze;
 }
 
 // Types `minutes` into the box, as a user replacing its value.
@@ -93,7 +93,7 @@ TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithout
     // The same ring closed with 閉じる: what rescheduling looks like without snooze.
     SnoozeClock plain;
     plain.drive = [](frmMessage& w) {
-        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
     };
     plain.tick();
 
@@ -229,8 +229,8 @@ TEST(Snooze, AWindowThatClosesByItselfRegistersNothingAndLeavesTheAwayMark) {
     SnoozeClock c;
     c.host.messageWindow = [&c](const MessageWindowContent& content) {
         frmMessage w(content, c.host);
-        w.findChild<QSpinBox*>(QStringLiteral("txtSnooze"))->setValue(20);
-        w.setCloseInterval(1);
+        w.txtSnooze->setValue(20);
+        w.Timer->setInterval(1);
         w.run();
         return w.outcome();
     };

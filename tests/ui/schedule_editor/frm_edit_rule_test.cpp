@@ -23,13 +23,13 @@ enum class Ending { Ok, Forever, Cancel, FrameClose, Escape };
 void end(frmTimeDialog& d, Ending how) {
     switch (how) {
         case Ending::Ok:
-            QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
             break;
         case Ending::Forever:
-            QTest::mouseClick(d.cmdPermanent(), Qt::LeftButton);
+            QTest::mouseClick(d.cmdPermanent, Qt::LeftButton);
             break;
         case Ending::Cancel:
-            QTest::mouseClick(d.cmdUndo(), Qt::LeftButton);
+            QTest::mouseClick(d.cmdUndo, Qt::LeftButton);
             break;
         case Ending::FrameClose:
             d.close();
@@ -74,14 +74,14 @@ TEST_F(EditRule, EditDateTimeOutcomes) {
         bool ran = false;
         bool foreverShown = false;
         QString title;
-        const double result = EditDateTime(k, QStringLiteral("鳴らし終わりの時刻"), start,
-                                           c.allowForever, [&](frmTimeDialog& d) {
-                                               ran = true;
-                                               title = d.windowTitle();
-                                               foreverShown = d.cmdPermanent()->isVisible();
-                                               Press(d.scrMonth(), c.monthArrow, c.monthSteps);
-                                               end(d, c.ending);
-                                           });
+        const double result = EditDateTimeDriven(k, QStringLiteral("鳴らし終わりの時刻"), start,
+                                                 c.allowForever, [&](frmTimeDialog& d) {
+                                                     ran = true;
+                                                     title = d.windowTitle();
+                                                     foreverShown = d.cmdPermanent->isVisible();
+                                                     Press(d.scrMonth, c.monthArrow, c.monthSteps);
+                                                     end(d, c.ending);
+                                                 });
         ASSERT_TRUE(ran);
         EXPECT_EQ(title, QStringLiteral("鳴らし終わりの時刻"));
         EXPECT_EQ(foreverShown, c.allowForever == 1);
@@ -108,42 +108,42 @@ TEST_F(EditRule, EditDateTimeKeepsADateBeyondTheUsualYears) {
     };
     for (const auto& c : cases) {
         QString yearShown;
-        const double result = EditDateTime(k, QStringLiteral("鳴らし終わりの時刻"), c.opened, 1,
-                                           [&](frmTimeDialog& d) {
-                                               yearShown = d.lblYear()->text();
-                                               Press(d.scrMinute(), Arrow::Up, c.minuteSteps);
-                                               end(d, Ending::Ok);
-                                           });
+        const double result = EditDateTimeDriven(k, QStringLiteral("鳴らし終わりの時刻"), c.opened,
+                                                 1, [&](frmTimeDialog& d) {
+                                                     yearShown = d.lblYear->text();
+                                                     Press(d.scrMinute, Arrow::Up, c.minuteSteps);
+                                                     end(d, Ending::Ok);
+                                                 });
         EXPECT_EQ(yearShown, QString::fromLatin1(c.yearShown));
         EXPECT_DOUBLE_EQ(result, c.expected) << c.yearShown << " +" << c.minuteSteps;
     }
 }
 
 TEST_F(EditRule, EditDateTimeKeepsATypedValue) {
-    const double result = EditDateTime(k, QStringLiteral("鳴らしはじめの時刻"),
-                                       at(2150, 1, 15, 10, 0), 0, [](frmTimeDialog& d) {
-                                           // Focus moves once the modal window is active.
-                                           if (!QTest::qWaitForWindowActive(&d)) {
-                                               ADD_FAILURE() << "the dialog never became active";
-                                               d.reject();
-                                               return;
-                                           }
-                                           d.txtHour()->setFocus();
-                                           QTest::keyClicks(d.txtHour(), QStringLiteral("17"));
-                                           QTest::keyClick(d.txtHour(), Qt::Key_Return);
-                                           QTest::keyClicks(d.txtMinute(), QStringLiteral("45"));
-                                           QTest::keyClick(d.txtMinute(), Qt::Key_Return);
-                                           QTest::keyClick(d.cmdOK(), Qt::Key_Return);
-                                       });
+    const double result = EditDateTimeDriven(
+        k, QStringLiteral("鳴らしはじめの時刻"), at(2150, 1, 15, 10, 0), 0, [](frmTimeDialog& d) {
+            // Focus moves once the modal window is active.
+            if (!QTest::qWaitForWindowActive(&d)) {
+                ADD_FAILURE() << "the dialog never became active";
+                d.reject();
+                return;
+            }
+            d.txtHour->setFocus();
+            QTest::keyClicks(d.txtHour, QStringLiteral("17"));
+            QTest::keyClick(d.txtHour, Qt::Key_Return);
+            QTest::keyClicks(d.txtMinute, QStringLiteral("45"));
+            QTest::keyClick(d.txtMinute, Qt::Key_Return);
+            QTest::keyClick(d.cmdOK, Qt::Key_Return);
+        });
     EXPECT_DOUBLE_EQ(result, at(2150, 1, 15, 17, 45));
 }
 
 // Sets a plain interval with arrow steps.
 void stepTo(frmTimeDialog& d, int months, int days, int hours, int minutes) {
-    Press(d.scrMonth(), Arrow::Up, months);
-    Press(d.scrDay(), Arrow::Up, days);
-    Press(d.scrHour(), Arrow::Up, hours);
-    Press(d.scrMinute(), Arrow::Up, minutes);
+    Press(d.scrMonth, Arrow::Up, months);
+    Press(d.scrDay, Arrow::Up, days);
+    Press(d.scrHour, Arrow::Up, hours);
+    Press(d.scrMinute, Arrow::Up, minutes);
 }
 
 TEST_F(EditRule, EditIntervalEncodings) {
@@ -159,25 +159,25 @@ TEST_F(EditRule, EditIntervalEncodings) {
          514 + 184.0 / 1440, 0},
         {"every week Monday to Friday at 9:30", 0, 0, base,
          [](frmTimeDialog& d) {
-             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
-             QTest::mouseClick(d.cmd5Weekday(), Qt::LeftButton);
-             QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
+             QTest::mouseClick(d.chkYobi, Qt::LeftButton);
+             QTest::mouseClick(d.cmd5Weekday, Qt::LeftButton);
+             QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
              stepTo(d, 0, 0, 9, 30);
          },
          0, 430 + 570.0 / 1440, 62 + 3968},
         {"2nd and 4th Monday one month later", 0, 0, base,
          [](frmTimeDialog& d) {
-             Press(d.scrMonth(), Arrow::Up);
-             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
+             Press(d.scrMonth, Arrow::Up);
+             QTest::mouseClick(d.chkYobi, Qt::LeftButton);
              for (QCheckBox* b :
-                  {d.chkTurn(2), d.chkDay(4), d.chkTurn(1), d.chkTurn(3), d.chkDay(1)})
+                  {d.chkTurn[2], d.chkDay[4], d.chkTurn[1], d.chkTurn[3], d.chkDay[1]})
                  QTest::mouseClick(b, Qt::LeftButton);
          },
          0, 942, 2 + 256 + 1024},
         {"rule on and off again leaves no days", 5 + 0.5, 0, base,
          [](frmTimeDialog& d) {
-             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
-             QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
+             QTest::mouseClick(d.chkYobi, Qt::LeftButton);
+             QTest::mouseClick(d.chkYobi, Qt::LeftButton);
          },
          0, 0.5, 0},
         {"stored rule kept as it was", 942 + 0.25, 1282, base, [](frmTimeDialog&) {}, 0, 942.25,
@@ -188,12 +188,12 @@ TEST_F(EditRule, EditIntervalEncodings) {
     for (const auto& c : cases) {
         double step = c.step0;
         double mask = c.mask0;
-        const int16_t r = EditInterval(k, QStringLiteral("鳴らす間隔"), step, mask, c.base,
-                                       [&](frmTimeDialog& d) {
-                                           EXPECT_FALSE(d.cmdPermanent()->isVisible());
-                                           c.drive(d);
-                                           end(d, Ending::Ok);
-                                       });
+        const int16_t r = EditIntervalDriven(k, QStringLiteral("鳴らす間隔"), step, mask, c.base,
+                                             [&](frmTimeDialog& d) {
+                                                 EXPECT_FALSE(d.cmdPermanent->isVisible());
+                                                 c.drive(d);
+                                                 end(d, Ending::Ok);
+                                             });
         EXPECT_EQ(r, c.result) << c.what;
         EXPECT_NEAR(step, c.step, 1e-9) << c.what;
         EXPECT_EQ(mask, c.mask) << c.what;
@@ -204,12 +204,12 @@ TEST_F(EditRule, EditIntervalCancelLeavesStepAndMask) {
     for (const Ending how : {Ending::Cancel, Ending::FrameClose, Ending::Escape}) {
         double step = 942 + 0.25;
         double mask = 1282;
-        const int16_t r = EditInterval(k, QStringLiteral("表示時間"), step, mask,
-                                       at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
-                                           stepTo(d, 2, 0, 1, 0);
-                                           QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
-                                           end(d, how);
-                                       });
+        const int16_t r = EditIntervalDriven(k, QStringLiteral("表示時間"), step, mask,
+                                             at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
+                                                 stepTo(d, 2, 0, 1, 0);
+                                                 QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
+                                                 end(d, how);
+                                             });
         EXPECT_EQ(r, -1);
         EXPECT_EQ(step, 942 + 0.25);
         EXPECT_EQ(mask, 1282);
@@ -223,15 +223,15 @@ TEST_F(EditRule, RefusedOkKeepsTheDialogOpen) {
     double step = 0;
     double mask = 0;
     int attempts = 0;
-    const int16_t r = EditInterval(k, QStringLiteral("鳴らす間隔"), step, mask,
-                                   at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
-                                       QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
-                                       QTest::mouseClick(d.chkTurn(2), Qt::LeftButton);
-                                       end(d, Ending::Ok);
-                                       attempts += d.isVisible() ? 1 : 0;
-                                       QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
-                                       end(d, Ending::Ok);
-                                   });
+    const int16_t r = EditIntervalDriven(k, QStringLiteral("鳴らす間隔"), step, mask,
+                                         at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
+                                             QTest::mouseClick(d.chkYobi, Qt::LeftButton);
+                                             QTest::mouseClick(d.chkTurn[2], Qt::LeftButton);
+                                             end(d, Ending::Ok);
+                                             attempts += d.isVisible() ? 1 : 0;
+                                             QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
+                                             end(d, Ending::Ok);
+                                         });
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(prompter.shown, QStringList{QStringLiteral("曜日指定をしてください")});
     EXPECT_EQ(r, 0);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/colours.h"
 #include "platform/twips.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
@@ -91,10 +92,10 @@ TEST_F(TimeDialog, DateModeArrowsCarryAndRefuseThePast) {
         frmTimeDialog d(k);
         ASSERT_EQ(d.mode(), 0);
         EXPECT_DOUBLE_EQ(HeldDate(d), c.start) << c.what;
-        Press((d.*c.bar)(), c.arrow, c.times);
+        Press((d.*c.bar), c.arrow, c.times);
         EXPECT_DOUBLE_EQ(HeldDate(d), c.expected) << c.what;
         EXPECT_DOUBLE_EQ(d.lastValue(), c.expected) << c.what;
-        EXPECT_EQ(Shown(d), dateTexts(c.expected, d.lblHour()->text())) << c.what;
+        EXPECT_EQ(Shown(d), dateTexts(c.expected, d.lblHour->text())) << c.what;
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(TimeDialog, TheUpArrowOnScreenAdds) {
     LoadDateMode(k, at(2150, 1, 15, 10, 0));
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    VbScrollBar* bar = d.scrMonth();
+    VbScrollBar* bar = d.scrMonth;
     const QPoint upArrow(bar->width() / 2, 3);
     const QPoint downArrow(bar->width() / 2, bar->height() - 4);
     QTest::mouseClick(bar, Qt::LeftButton, {}, upArrow);
@@ -111,12 +112,12 @@ TEST_F(TimeDialog, TheUpArrowOnScreenAdds) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, downArrow);
     EXPECT_DOUBLE_EQ(HeldDate(d), at(2149, 12, 15, 10, 0));
     // The thumb sits at the top for the top value.
-    QTest::mouseClick(d.scrHour(), Qt::LeftButton, {}, QPoint(d.scrHour()->width() / 2, 3));
-    EXPECT_EQ(d.txtHour()->text(), QStringLiteral("11"));
+    QTest::mouseClick(d.scrHour, Qt::LeftButton, {}, QPoint(d.scrHour->width() / 2, 3));
+    EXPECT_EQ(d.txtHour->text(), QStringLiteral("11"));
     // The keyboard's Up key adds as well.
-    d.scrMinute()->setFocus();
-    QTest::keyClick(d.scrMinute(), Qt::Key_Up);
-    EXPECT_EQ(d.txtMinute()->text(), QStringLiteral("01"));
+    d.scrMinute->setFocus();
+    QTest::keyClick(d.scrMinute, Qt::Key_Up);
+    EXPECT_EQ(d.txtMinute->text(), QStringLiteral("01"));
 }
 
 TEST_F(TimeDialog, HourCaptionFollowsTheHour) {
@@ -133,14 +134,14 @@ TEST_F(TimeDialog, HourCaptionFollowsTheHour) {
         k.OptionFlags = c.flags;
         LoadDateMode(k, at(2150, 1, 15, c.hour, 0));
         frmTimeDialog d(k);
-        EXPECT_EQ(d.lblHour()->text(), QString::fromUtf16(c.caption)) << c.hour;
-        EXPECT_EQ(d.txtHour()->text(), QString::number(c.hour));
+        EXPECT_EQ(d.lblHour->text(), QString::fromUtf16(c.caption)) << c.hour;
+        EXPECT_EQ(d.txtHour->text(), QString::number(c.hour));
     }
     k.OptionFlags = 0;
     LoadDateMode(k, at(2150, 1, 15, 11, 0));
     frmTimeDialog d(k);
-    Press(d.scrHour(), Arrow::Up);
-    EXPECT_EQ(d.lblHour()->text(), QStringLiteral("午後12"));
+    Press(d.scrHour, Arrow::Up);
+    EXPECT_EQ(d.lblHour->text(), QStringLiteral("午後12"));
 }
 
 TEST_F(TimeDialog, IntervalModesClampAndCarry) {
@@ -169,10 +170,10 @@ TEST_F(TimeDialog, IntervalModesClampAndCarry) {
         LoadIntervalMode(k, c.step, 0, c.base);
         frmTimeDialog d(k);
         ASSERT_EQ(d.mode(), c.base >= 0 ? 1 : 2);
-        Press((d.*c.bar)(), c.arrow);
+        Press((d.*c.bar), c.arrow);
         EXPECT_NEAR(d.lastValue(), c.value, 1e-9) << c.step;
-        EXPECT_EQ((std::array{d.scrMonth()->number(), d.scrDay()->number(), d.scrHour()->number(),
-                              d.scrMinute()->number()}),
+        EXPECT_EQ((std::array{d.scrMonth->number(), d.scrDay->number(), d.scrHour->number(),
+                              d.scrMinute->number()}),
                   (std::array{c.months, c.days, c.hour, c.minute}))
             << c.step;
         const ShownFields expected{QStringLiteral("000"),
@@ -200,15 +201,15 @@ TEST_F(TimeDialog, IntervalModesOpenOnTheirValue) {
     for (const auto& c : cases) {
         LoadIntervalMode(k, c.step, c.mask, base);
         frmTimeDialog d(k);
-        EXPECT_EQ((std::array{d.scrMonth()->number(), d.scrDay()->number(), d.scrHour()->number(),
-                              d.scrMinute()->number()}),
+        EXPECT_EQ((std::array{d.scrMonth->number(), d.scrDay->number(), d.scrHour->number(),
+                              d.scrMinute->number()}),
                   (std::array{c.months, c.days, c.hour, c.minute}))
             << c.step;
-        EXPECT_EQ(d.chkYobi()->isChecked(), c.rule) << c.step;
-        EXPECT_EQ(d.lblYear()->text(), QStringLiteral("000"));
+        EXPECT_EQ(d.chkYobi->isChecked(), c.rule) << c.step;
+        EXPECT_EQ(d.lblYear->text(), QStringLiteral("000"));
         // Outside the date mode the n-th-weekday row keeps its design values.
-        EXPECT_EQ(d.scrDai()->number(), 5);
-        EXPECT_EQ(d.scrYobi()->number(), 2);
+        EXPECT_EQ(d.scrDai->number(), 5);
+        EXPECT_EQ(d.scrYobi->number(), 2);
     }
 }
 
@@ -233,11 +234,11 @@ TEST_F(TimeDialog, LayoutOfEachMode) {
             QWidget* w;
             bool shown;
         } visibility[] = {
-            {d.scrYear(), date},     {d.lblYear(), true},        {d.txtMonth(), true},
-            {d.txtDay(), true},      {d.lblHour(), true},        {d.cmdOK(), true},
-            {d.cmdUndo(), true},     {d.cmdPermanent(), false},  {d.scrDai(), date},
-            {d.scrYobi(), date},     {d.lblDai(), date},         {d.lblYobi(), date},
-            {d.lblDaiLabel(), date}, {d.chkYobi(), m.mode == 1}, {d.frmYobi(), false},
+            {d.scrYear, date},     {d.lblYear, true},        {d.txtMonth, true},
+            {d.txtDay, true},      {d.lblHour, true},        {d.cmdOK, true},
+            {d.cmdUndo, true},     {d.cmdPermanent, false},  {d.scrDai, date},
+            {d.scrYobi, date},     {d.lblDai, date},         {d.lblYobi, date},
+            {d.lblDaiLabel, date}, {d.chkYobi, m.mode == 1}, {d.frmYobi, false},
         };
         for (const auto& v : visibility)
             EXPECT_EQ(v.w->isVisibleTo(&d), v.shown)
@@ -255,28 +256,28 @@ TEST_F(TimeDialog, ControlsSitAtTheirTwipsInTheirColours) {
         QWidget* w;
         QRect at;
     } places[] = {
-        {d.lblYear(), rect(240, 480, 735, 255)},        {d.txtMonth(), rect(1320, 480, 375, 315)},
-        {d.scrMonth(), rect(1680, 480, 255, 735)},      {d.txtHour(), rect(2880, 480, 1095, 315)},
-        {d.lblHour(), rect(2880, 900, 1095, 255)},      {d.scrMinute(), rect(4860, 480, 255, 735)},
-        {d.cmdOK(), rect(4020, 1440, 1095, 375)},       {d.cmdUndo(), rect(4020, 1920, 1095, 375)},
-        {d.chkYobi(), rect(270, 1170, 1650, 315)},      {d.frmYobi(), rect(135, 1260, 3795, 1950)},
-        {d.chkTurn(4), rect(135, 1155, 960, 225)},      {d.chkDay(6), rect(1170, 1620, 1170, 225)},
-        {d.cmd6Weekday(), rect(2430, 1080, 1245, 330)}, {d.scrYobi(), rect(2280, 1440, 255, 735)},
+        {d.lblYear, rect(240, 480, 735, 255)},        {d.txtMonth, rect(1320, 480, 375, 315)},
+        {d.scrMonth, rect(1680, 480, 255, 735)},      {d.txtHour, rect(2880, 480, 1095, 315)},
+        {d.lblHour, rect(2880, 900, 1095, 255)},      {d.scrMinute, rect(4860, 480, 255, 735)},
+        {d.cmdOK, rect(4020, 1440, 1095, 375)},       {d.cmdUndo, rect(4020, 1920, 1095, 375)},
+        {d.chkYobi, rect(270, 1170, 1650, 315)},      {d.frmYobi, rect(135, 1260, 3795, 1950)},
+        {d.chkTurn[4], rect(135, 1155, 960, 225)},    {d.chkDay[6], rect(1170, 1620, 1170, 225)},
+        {d.cmd6Weekday, rect(2430, 1080, 1245, 330)}, {d.scrYobi, rect(2280, 1440, 255, 735)},
     };
     for (const auto& p : places) EXPECT_EQ(p.w->geometry(), p.at) << p.w->metaObject()->className();
 
     const int32_t white = VbRgb(255, 255, 255), black = 0, grey = VbRgb(64, 64, 64);
     EXPECT_EQ(WidgetBackColour(&d), grey);
-    for (QWidget* box : std::initializer_list<QWidget*>{d.lblYear(), d.txtMonth(), d.txtMinute(),
-                                                        d.lblHour(), d.lblDai(), d.lblYobi()}) {
+    for (QWidget* box : std::initializer_list<QWidget*>{d.lblYear, d.txtMonth, d.txtMinute,
+                                                        d.lblHour, d.lblDai, d.lblYobi}) {
         EXPECT_EQ(WidgetForeColour(box), white);
         EXPECT_EQ(WidgetBackColour(box), black);
     }
-    EXPECT_EQ(WidgetBackColour(d.chkYobi()), VbRgb(0, 128, 128));
-    EXPECT_EQ(WidgetForeColour(d.frmYobi()), white);
-    EXPECT_EQ(d.cmdUndo()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(WidgetBackColour(d.chkYobi), VbRgb(0, 128, 128));
+    EXPECT_EQ(WidgetForeColour(d.frmYobi), white);
+    EXPECT_EQ(d.cmdUndo->text(), QStringLiteral("ｷｬﾝｾﾙ"));
     // The Japanese texts are drawn in the IPA substitute of ＭＳ Ｐゴシック.
-    EXPECT_EQ(QFontInfo(d.lblYobi()->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(d.lblYobi->font()).family(), QStringLiteral("IPAPGothic"));
 }
 
 TEST_F(TimeDialog, TabOrderStartsInTheMonthBox) {
@@ -284,9 +285,8 @@ TEST_F(TimeDialog, TabOrderStartsInTheMonthBox) {
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
     const std::vector<QWidget*> expected = {
-        d.txtMonth(), d.scrMonth(),  d.txtDay(),    d.scrDay(),  d.txtHour(),
-        d.scrHour(),  d.txtMinute(), d.scrMinute(), d.cmdOK(),   d.cmdUndo(),
-        d.scrYear(),  d.scrDai(),    d.scrYobi(),   d.txtMonth()};
+        d.txtMonth,  d.scrMonth, d.txtDay,  d.scrDay,  d.txtHour, d.scrHour, d.txtMinute,
+        d.scrMinute, d.cmdOK,    d.cmdUndo, d.scrYear, d.scrDai,  d.scrYobi, d.txtMonth};
     std::vector<QWidget*> seen = {QApplication::focusWidget()};
     for (size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

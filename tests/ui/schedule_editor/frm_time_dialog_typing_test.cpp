@@ -40,7 +40,7 @@ TEST_F(Typing, TypedNumbersArePulledIntoRangeAndCarried) {
     const double may = at(2150, 5, 15, 10, 0);
     const struct {
         double now;
-        QLineEdit* (frmTimeDialog::*box)() const;
+        QLineEdit* const frmTimeDialog::*box;
         const char* typed;
         const char* boxAfter;
         double expected;
@@ -64,12 +64,12 @@ TEST_F(Typing, TypedNumbersArePulledIntoRangeAndCarried) {
         LoadDateMode(k, may);
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));
-        QLineEdit* box = (d.*c.box)();
+        QLineEdit* box = (d.*c.box);
         type(box, QString::fromLatin1(c.typed));
         EXPECT_DOUBLE_EQ(HeldDate(d), c.expected) << c.typed;
         const QString shown = box->text();
         // The minute box shows two digits once its scroll bar moved.
-        if (box == d.txtMinute())
+        if (box == d.txtMinute)
             EXPECT_EQ(shown.toInt(), QString::fromLatin1(c.boxAfter).toInt()) << c.typed;
         else
             EXPECT_EQ(shown, QString::fromLatin1(c.boxAfter)) << c.typed;
@@ -78,7 +78,7 @@ TEST_F(Typing, TypedNumbersArePulledIntoRangeAndCarried) {
 
 TEST_F(Typing, IntervalBoxesStopShortOfTheirTop) {
     const struct {
-        QLineEdit* (frmTimeDialog::*box)() const;
+        QLineEdit* const frmTimeDialog::*box;
         const char* typed;
         int months, days;
     } cases[] = {
@@ -90,9 +90,9 @@ TEST_F(Typing, IntervalBoxesStopShortOfTheirTop) {
         LoadIntervalMode(k, 0, 0, -1);
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));
-        type((d.*c.box)(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(d.scrMonth()->number(), c.months) << c.typed;
-        EXPECT_EQ(d.scrDay()->number(), c.days) << c.typed;
+        type((d.*c.box), QString::fromLatin1(c.typed));
+        EXPECT_EQ(d.scrMonth->number(), c.months) << c.typed;
+        EXPECT_EQ(d.scrDay->number(), c.days) << c.typed;
     }
 }
 
@@ -100,9 +100,8 @@ TEST_F(Typing, FocusSelectsAllAndEnterMovesOn) {
     LoadDateMode(k, at(2150, 5, 15, 10, 5));
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    EXPECT_EQ(QApplication::focusWidget(), d.txtMonth());
-    const std::vector<QWidget*> path = {d.txtMonth(), d.txtDay(), d.txtHour(), d.txtMinute(),
-                                        d.cmdOK()};
+    EXPECT_EQ(QApplication::focusWidget(), d.txtMonth);
+    const std::vector<QWidget*> path = {d.txtMonth, d.txtDay, d.txtHour, d.txtMinute, d.cmdOK};
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         auto* box = static_cast<QLineEdit*>(path[i]);
         ASSERT_EQ(QApplication::focusWidget(), box);
@@ -112,46 +111,46 @@ TEST_F(Typing, FocusSelectsAllAndEnterMovesOn) {
     }
     // Enter was swallowed by the boxes: nothing was confirmed on the way.
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(d.cmdUndo()->isEnabled());
+    EXPECT_TRUE(d.cmdUndo->isEnabled());
     // Leaving the minute box unchanged rewrites "05" as the plain number: the scroll bar kept
     // its value, so its change handler did not run.
-    EXPECT_EQ(d.txtMinute()->text(), QStringLiteral("5"));
+    EXPECT_EQ(d.txtMinute->text(), QStringLiteral("5"));
 }
 
 TEST_F(Typing, EnterPressesOnlyTheFocusedButton) {
     LoadDateMode(k, at(2150, 5, 15, 10, 0));
     frmTimeDialog d(k);
-    d.cmdPermanent()->show();
+    d.cmdPermanent->show();
     ASSERT_TRUE(ShowActive(d));
-    for (QWidget* w : std::initializer_list<QWidget*>{d.scrMinute(), d.scrYear()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{d.scrMinute, d.scrYear}) {
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible());
     }
-    EXPECT_TRUE(d.cmdPermanent()->isEnabled());
-    EXPECT_TRUE(d.cmdUndo()->isEnabled());
-    d.cmdUndo()->setFocus();
-    QTest::keyClick(d.cmdUndo(), Qt::Key_Return);
+    EXPECT_TRUE(d.cmdPermanent->isEnabled());
+    EXPECT_TRUE(d.cmdUndo->isEnabled());
+    d.cmdUndo->setFocus();
+    QTest::keyClick(d.cmdUndo, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_FALSE(d.cmdOK()->isEnabled());
-    EXPECT_FALSE(d.cmdPermanent()->isEnabled());
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_FALSE(d.cmdPermanent->isEnabled());
 }
 
 TEST_F(Typing, EnterSkipsTheHiddenDayBox) {
     LoadIntervalMode(k, 430, 4030, at(2150, 1, 15, 10, 0));
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    ASSERT_TRUE(d.chkYobi()->isChecked());
-    d.txtMonth()->setFocus();
-    QTest::keyClick(d.txtMonth(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d.txtHour());
+    ASSERT_TRUE(d.chkYobi->isChecked());
+    d.txtMonth->setFocus();
+    QTest::keyClick(d.txtMonth, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtHour);
 }
 
 // A click puts the cursor where it lands; the box selects its whole text all the same, so that
 // what is typed replaces the number, whichever way the focus came.
 TEST_F(Typing, ClickingIntoABoxSelectsItsTextSoTypingReplacesIt) {
     const struct {
-        QLineEdit* (frmTimeDialog::*box)() const;
+        QLineEdit* const frmTimeDialog::*box;
         const char* typed;
         double expected;
     } cases[] = {
@@ -164,9 +163,9 @@ TEST_F(Typing, ClickingIntoABoxSelectsItsTextSoTypingReplacesIt) {
         LoadDateMode(k, at(2150, 5, 15, 10, 47));
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));
-        QLineEdit* box = (d.*c.box)();
+        QLineEdit* box = (d.*c.box);
         SCOPED_TRACE(box->objectName().toStdString() + " " + c.typed);
-        if (QApplication::focusWidget() == box) d.cmdOK()->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() == box) d.cmdOK->setFocus(Qt::TabFocusReason);
         // Near the end of the text: a cursor placed there would append.
         const QPoint nearEnd(box->width() - 4, box->height() / 2);
         QTest::mouseClick(box, Qt::LeftButton, {}, nearEnd);
@@ -183,18 +182,18 @@ TEST_F(Typing, ASecondClickPlacesTheCursor) {
     LoadDateMode(k, at(2150, 5, 15, 10, 47));
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    QTest::mouseClick(d.txtMinute(), Qt::LeftButton, {}, QPoint(4, d.txtMinute()->height() / 2));
-    ASSERT_TRUE(d.txtMinute()->hasSelectedText());
-    QTest::mouseClick(d.txtMinute(), Qt::LeftButton, {}, QPoint(d.txtMinute()->width() - 4, 8),
+    QTest::mouseClick(d.txtMinute, Qt::LeftButton, {}, QPoint(4, d.txtMinute->height() / 2));
+    ASSERT_TRUE(d.txtMinute->hasSelectedText());
+    QTest::mouseClick(d.txtMinute, Qt::LeftButton, {}, QPoint(d.txtMinute->width() - 4, 8),
                       QApplication::doubleClickInterval() + 10);
-    EXPECT_FALSE(d.txtMinute()->hasSelectedText());
-    EXPECT_EQ(d.txtMinute()->cursorPosition(), d.txtMinute()->text().size());
+    EXPECT_FALSE(d.txtMinute->hasSelectedText());
+    EXPECT_EQ(d.txtMinute->cursorPosition(), d.txtMinute->text().size());
 }
 
 // An input method left in full-width mode: the digits and the sign count as typed in ASCII.
 TEST_F(Typing, FullWidthDigitsReadAsNumbers) {
     const struct {
-        QLineEdit* (frmTimeDialog::*box)() const;
+        QLineEdit* const frmTimeDialog::*box;
         const char16_t* typed;
         double expected;
     } cases[] = {
@@ -211,7 +210,7 @@ TEST_F(Typing, FullWidthDigitsReadAsNumbers) {
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));
         // As an input method hands over its text: committed in one piece over the selection.
-        QLineEdit* box = (d.*c.box)();
+        QLineEdit* box = (d.*c.box);
         box->setFocus(Qt::TabFocusReason);
         QInputMethodEvent commit;
         commit.setCommitString(QString::fromUtf16(c.typed));
@@ -227,28 +226,28 @@ TEST_F(Typing, AFocusedScrollBarShowsAFocusFrame) {
     LoadDateMode(k, at(2150, 5, 15, 10, 0));
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    const QImage unfocused = d.scrMonth()->grab().toImage();
-    ASSERT_EQ(QApplication::focusWidget(), d.txtMonth());
-    QTest::keyClick(d.txtMonth(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), d.scrMonth());
-    const QImage focused = d.scrMonth()->grab().toImage();
+    const QImage unfocused = d.scrMonth->grab().toImage();
+    ASSERT_EQ(QApplication::focusWidget(), d.txtMonth);
+    QTest::keyClick(d.txtMonth, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.scrMonth);
+    const QImage focused = d.scrMonth->grab().toImage();
     EXPECT_NE(focused, unfocused);
     // The frame runs along the edges, not just somewhere inside.
     int changedEdge = 0;
     for (int y = 0; y < focused.height(); ++y)
         if (focused.pixel(0, y) != unfocused.pixel(0, y)) ++changedEdge;
     EXPECT_GT(changedEdge, focused.height() / 4);
-    QTest::keyClick(d.scrMonth(), Qt::Key_Tab);
-    EXPECT_EQ(d.scrMonth()->grab().toImage(), unfocused);
+    QTest::keyClick(d.scrMonth, Qt::Key_Tab);
+    EXPECT_EQ(d.scrMonth->grab().toImage(), unfocused);
 }
 
 TEST_F(Typing, ClickingTheHourCaptionFocusesTheHourBar) {
     LoadDateMode(k, at(2150, 5, 15, 10, 0));
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    QTest::mouseClick(d.lblHour(), Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), d.scrHour());
-    EXPECT_EQ(d.txtMonth()->text(), QStringLiteral("5"));
+    QTest::mouseClick(d.lblHour, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), d.scrHour);
+    EXPECT_EQ(d.txtMonth->text(), QStringLiteral("5"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/colours.h"
 #include "platform/twips.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
 #include "support/fake_host.h"
@@ -33,26 +34,26 @@ protected:
     }
     static std::vector<bool> days(const frmTimeDialog& d) {
         std::vector<bool> v;
-        for (int i = 0; i < 7; ++i) v.push_back(d.chkDay(i)->isChecked());
+        for (int i = 0; i < 7; ++i) v.push_back(d.chkDay[i]->isChecked());
         return v;
     }
     static std::vector<bool> turns(const frmTimeDialog& d) {
         std::vector<bool> v;
-        for (int i = 0; i < 5; ++i) v.push_back(d.chkTurn(i)->isChecked());
+        for (int i = 0; i < 5; ++i) v.push_back(d.chkTurn[i]->isChecked());
         return v;
     }
     // Checked boxes read white; unchecked ones grey.
     static void expectColoursFollowChecks(const frmTimeDialog& d) {
         for (int i = 0; i < 7; ++i)
-            if (d.chkDay(i)->isChecked())
-                EXPECT_EQ(WidgetForeColour(d.chkDay(i)), kWhite) << i;
+            if (d.chkDay[i]->isChecked())
+                EXPECT_EQ(WidgetForeColour(d.chkDay[i]), kWhite) << i;
             else
-                EXPECT_NE(WidgetForeColour(d.chkDay(i)), kWhite) << i;
+                EXPECT_NE(WidgetForeColour(d.chkDay[i]), kWhite) << i;
         for (int i = 0; i < 5; ++i)
-            if (d.chkTurn(i)->isChecked())
-                EXPECT_EQ(WidgetForeColour(d.chkTurn(i)), kWhite) << i;
+            if (d.chkTurn[i]->isChecked())
+                EXPECT_EQ(WidgetForeColour(d.chkTurn[i]), kWhite) << i;
             else
-                EXPECT_NE(WidgetForeColour(d.chkTurn(i)), kWhite) << i;
+                EXPECT_NE(WidgetForeColour(d.chkTurn[i]), kWhite) << i;
     }
     Kuroba k;
     FakeHost host;
@@ -64,26 +65,26 @@ TEST_F(WeekdayPanel, TurningTheRuleOnStartsFromTheBaseDate) {
     LoadIntervalMode(k, 2 + 3.0 / 24, 0, base);
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    EXPECT_FALSE(d.frmYobi()->isVisible());
-    QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
-    ASSERT_TRUE(d.chkYobi()->isChecked());
-    EXPECT_TRUE(d.frmYobi()->isVisible());
+    EXPECT_FALSE(d.frmYobi->isVisible());
+    QTest::mouseClick(d.chkYobi, Qt::LeftButton);
+    ASSERT_TRUE(d.chkYobi->isChecked());
+    EXPECT_TRUE(d.frmYobi->isVisible());
     EXPECT_EQ(turns(d), (std::vector<bool>{false, false, true, false, false}));
     EXPECT_EQ(days(d), (std::vector<bool>{false, false, false, false, true, false, false}));
-    EXPECT_EQ(WidgetForeColour(d.chkTurn(2)), kWhite);
-    EXPECT_EQ(WidgetForeColour(d.chkDay(4)), kWhite);
-    EXPECT_EQ(WidgetForeColour(d.chkDay(0)), kDesignGrey);
-    EXPECT_EQ(d.scrDay()->number(), 0);
-    EXPECT_FALSE(d.txtDay()->isVisible());
-    EXPECT_FALSE(d.scrDay()->isVisible());
-    EXPECT_FALSE(d.lblNichi()->isVisible());
-    EXPECT_EQ(d.scrHour()->number(), 3);
+    EXPECT_EQ(WidgetForeColour(d.chkTurn[2]), kWhite);
+    EXPECT_EQ(WidgetForeColour(d.chkDay[4]), kWhite);
+    EXPECT_EQ(WidgetForeColour(d.chkDay[0]), kDesignGrey);
+    EXPECT_EQ(d.scrDay->number(), 0);
+    EXPECT_FALSE(d.txtDay->isVisible());
+    EXPECT_FALSE(d.scrDay->isVisible());
+    EXPECT_FALSE(d.lblNichi->isVisible());
+    EXPECT_EQ(d.scrHour->number(), 3);
 
-    QTest::mouseClick(d.chkYobi(), Qt::LeftButton);
-    EXPECT_FALSE(d.frmYobi()->isVisible());
-    EXPECT_TRUE(d.txtDay()->isVisible());
-    EXPECT_TRUE(d.scrDay()->isVisible());
-    EXPECT_EQ(d.txtDay()->text(), QStringLiteral("0"));
+    QTest::mouseClick(d.chkYobi, Qt::LeftButton);
+    EXPECT_FALSE(d.frmYobi->isVisible());
+    EXPECT_TRUE(d.txtDay->isVisible());
+    EXPECT_TRUE(d.scrDay->isVisible());
+    EXPECT_EQ(d.txtDay->text(), QStringLiteral("0"));
 }
 
 TEST_F(WeekdayPanel, BoxesOfAStoredRule) {
@@ -99,26 +100,26 @@ TEST_F(WeekdayPanel, BoxesOfAStoredRule) {
     for (const auto& c : cases) {
         LoadIntervalMode(k, 942 + 9.5 / 24, c.mask, base);
         frmTimeDialog d(k);
-        EXPECT_TRUE(d.chkYobi()->isChecked());
-        EXPECT_TRUE(d.frmYobi()->isVisibleTo(&d));
+        EXPECT_TRUE(d.chkYobi->isChecked());
+        EXPECT_TRUE(d.frmYobi->isVisibleTo(&d));
         EXPECT_EQ(turns(d), c.turns) << c.mask;
         EXPECT_EQ(days(d), c.days) << c.mask;
         expectColoursFollowChecks(d);
-        EXPECT_EQ(d.txtMonth()->text(), QStringLiteral("1"));
-        EXPECT_EQ(d.scrDay()->number(), 0);
+        EXPECT_EQ(d.txtMonth->text(), QStringLiteral("1"));
+        EXPECT_EQ(d.scrDay->number(), 0);
     }
 }
 
 TEST_F(WeekdayPanel, AnHourCarryIntoADayEndsTheRule) {
     LoadIntervalMode(k, 430 + 23.0 / 24, 4030, base);
     frmTimeDialog d(k);
-    ASSERT_TRUE(d.chkYobi()->isChecked());
-    Press(d.scrHour(), Arrow::Up);
-    EXPECT_FALSE(d.chkYobi()->isChecked());
-    EXPECT_FALSE(d.frmYobi()->isVisibleTo(&d));
-    EXPECT_TRUE(d.txtDay()->isVisibleTo(&d));
-    EXPECT_EQ(d.txtDay()->text(), QStringLiteral("1"));
-    EXPECT_EQ(d.txtHour()->text(), QStringLiteral("0"));
+    ASSERT_TRUE(d.chkYobi->isChecked());
+    Press(d.scrHour, Arrow::Up);
+    EXPECT_FALSE(d.chkYobi->isChecked());
+    EXPECT_FALSE(d.frmYobi->isVisibleTo(&d));
+    EXPECT_TRUE(d.txtDay->isVisibleTo(&d));
+    EXPECT_EQ(d.txtDay->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.txtHour->text(), QStringLiteral("0"));
 }
 
 TEST_F(WeekdayPanel, OkWantsAWeekdayAndAWeek) {
@@ -133,14 +134,14 @@ TEST_F(WeekdayPanel, OkWantsAWeekdayAndAWeek) {
         LoadIntervalMode(k, 430, 0, base);
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));
-        d.chkTurn(2)->setChecked(false);
-        d.chkDay(4)->setChecked(false);
-        for (int i : c.days) d.chkDay(i)->setChecked(true);
-        for (int t : c.turns) d.chkTurn(t)->setChecked(true);
-        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        d.chkTurn[2]->setChecked(false);
+        d.chkDay[4]->setChecked(false);
+        for (int i : c.days) d.chkDay[i]->setChecked(true);
+        for (int t : c.turns) d.chkTurn[t]->setChecked(true);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         EXPECT_EQ(d.isVisible(), !c.accepted);
-        EXPECT_EQ(d.cmdUndo()->isEnabled(), !c.accepted);
-        EXPECT_TRUE(d.cmdOK()->isEnabled());
+        EXPECT_EQ(d.cmdUndo->isEnabled(), !c.accepted);
+        EXPECT_TRUE(d.cmdOK->isEnabled());
         EXPECT_EQ(prompter.shown, c.accepted
                                       ? QStringList{}
                                       : QStringList{QStringLiteral("曜日指定をしてください")});
@@ -151,22 +152,22 @@ TEST_F(WeekdayPanel, EveryWeekButtonMakesTheRefusedOkPass) {
     LoadIntervalMode(k, 430, 2, base);  // Monday, no week
     frmTimeDialog d(k);
     ASSERT_TRUE(ShowActive(d));
-    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     ASSERT_EQ(prompter.shown.size(), 1);
     ASSERT_TRUE(d.isVisible());
-    QTest::mouseClick(d.cmdAllTurn(), Qt::LeftButton);
+    QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
     EXPECT_EQ(turns(d), (std::vector<bool>(5, true)));
     expectColoursFollowChecks(d);
-    QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(prompter.shown.size(), 1);
-    EXPECT_FALSE(d.cmdUndo()->isEnabled());
-    EXPECT_FALSE(d.cmdPermanent()->isEnabled());
+    EXPECT_FALSE(d.cmdUndo->isEnabled());
+    EXPECT_FALSE(d.cmdPermanent->isEnabled());
 }
 
 TEST_F(WeekdayPanel, WeekdayButtonsSetTheWeekdaysOnly) {
     const struct {
-        QPushButton* (frmTimeDialog::*button)() const;
+        QPushButton* const frmTimeDialog::*button;
         std::vector<bool> days;
     } cases[] = {
         {&frmTimeDialog::cmd5Weekday, {false, true, true, true, true, true, false}},
@@ -176,10 +177,10 @@ TEST_F(WeekdayPanel, WeekdayButtonsSetTheWeekdaysOnly) {
         LoadIntervalMode(k, 430, 1 + 64 + 256, base);  // Sunday and Saturday, second week
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));
-        QTest::mouseClick((d.*c.button)(), Qt::LeftButton);
+        QTest::mouseClick((d.*c.button), Qt::LeftButton);
         EXPECT_EQ(days(d), c.days);
         EXPECT_EQ(turns(d), (std::vector<bool>{false, true, false, false, false}));
-        EXPECT_EQ(WidgetForeColour(d.chkDay(0)), kClearedGrey);
+        EXPECT_EQ(WidgetForeColour(d.chkDay[0]), kClearedGrey);
         expectColoursFollowChecks(d);
     }
 }
@@ -187,9 +188,9 @@ TEST_F(WeekdayPanel, WeekdayButtonsSetTheWeekdaysOnly) {
 TEST_F(WeekdayPanel, PeriodModeOffersNoRule) {
     LoadIntervalMode(k, 0, 0, -1);
     frmTimeDialog d(k);
-    EXPECT_FALSE(d.chkYobi()->isVisibleTo(&d));
-    EXPECT_FALSE(d.frmYobi()->isVisibleTo(&d));
-    EXPECT_FALSE(d.scrDai()->isVisibleTo(&d));
+    EXPECT_FALSE(d.chkYobi->isVisibleTo(&d));
+    EXPECT_FALSE(d.frmYobi->isVisibleTo(&d));
+    EXPECT_FALSE(d.scrDai->isVisibleTo(&d));
 }
 
 struct RowStep {
@@ -239,14 +240,14 @@ TEST_F(WeekdayPanel, NthWeekdayRowWalksTheMonth) {
         host.now = w.now;
         LoadDateMode(k, w.start);
         frmTimeDialog d(k);
-        EXPECT_EQ(d.lblDai()->text(), QString::number(WeekOfMonth(w.start)));
+        EXPECT_EQ(d.lblDai->text(), QString::number(WeekOfMonth(w.start)));
         int n = 0;
         for (const RowStep& s : w.steps) {
-            Press((d.*s.bar)(), s.arrow);
+            Press((d.*s.bar), s.arrow);
             EXPECT_DOUBLE_EQ(HeldDate(d), s.date) << "step " << n;
-            EXPECT_EQ(d.txtDay()->text(), QString::number(DayOf(s.date))) << "step " << n;
-            EXPECT_EQ(d.lblDai()->text(), QString::fromUtf16(s.dai)) << "step " << n;
-            EXPECT_EQ(d.lblYobi()->text(), QString::fromUtf16(s.yobi)) << "step " << n;
+            EXPECT_EQ(d.txtDay->text(), QString::number(DayOf(s.date))) << "step " << n;
+            EXPECT_EQ(d.lblDai->text(), QString::fromUtf16(s.dai)) << "step " << n;
+            EXPECT_EQ(d.lblYobi->text(), QString::fromUtf16(s.yobi)) << "step " << n;
             ++n;
         }
     }
@@ -255,9 +256,9 @@ TEST_F(WeekdayPanel, NthWeekdayRowWalksTheMonth) {
 TEST_F(WeekdayPanel, RowShowsTheOpenedDate) {
     LoadDateMode(k, at(2150, 1, 29, 10, 0));
     frmTimeDialog d(k);
-    EXPECT_EQ(d.lblDai()->text(), QStringLiteral("5"));
-    EXPECT_EQ(d.lblYobi()->text(), QStringLiteral("木曜日"));
-    EXPECT_EQ((std::array{d.scrDai()->number(), d.scrYobi()->number()}), (std::array{5, 5}));
+    EXPECT_EQ(d.lblDai->text(), QStringLiteral("5"));
+    EXPECT_EQ(d.lblYobi->text(), QStringLiteral("木曜日"));
+    EXPECT_EQ((std::array{d.scrDai->number(), d.scrYobi->number()}), (std::array{5, 5}));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct Opened {
     frmAbout form;
     QCheckBox* box;
     explicit Opened(Kuroba& k)
-        : form(k), box(form.findChild<QCheckBox*>(QStringLiteral("chkAutostart"))) {
+        : form(k), box(form.chkAutostart) {
         form.show();
     }
     bool shown() const { return box->isChecked(); }
@@ -106,7 +106,7 @@ TEST(SettingsDialogAutostart, TheBoxFitsBesideTheOtherControls) {
         if (other == d.box || !other->isVisible()) continue;
         EXPECT_FALSE(other->geometry().intersects(box)) << other->objectName().toStdString();
     }
-    auto* topMost = d.form.findChild<QCheckBox*>(QStringLiteral("chkTopMost"));
+    auto* topMost = d.form.chkTopMost;
     ASSERT_NE(topMost, nullptr);
     EXPECT_EQ(topMost->pos(), QPoint(16, 324));  // where it has always been
     EXPECT_GE(topMost->width(), topMost->sizeHint().width());

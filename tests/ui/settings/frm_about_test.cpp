@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "core/store/shared_alarms.h"
 #include "core/engine/program_start.h"
 #include "core/store/startup.h"
+#include "platform/colours.h"
 #include "support/fake_file_picker.h"
 #include "support/modal_driver.h"
 #include "support/scripted_media_backend.h"
@@ -72,22 +74,15 @@ struct AboutEnv : SettingsEnv {
     QStringList shared() const { return AlarmMessagesInGroup(k, k.SharedGroupIndex); }
 };
 
-// The dialog shown as the clock window shows it, its controls found by name.
+// The dialog shown as the clock window shows it.
 struct Dialog {
     frmAbout form;
     explicit Dialog(Kuroba& k) : form(k) { form.show(); }
-    template <typename W>
-    W* get(const char* name) {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    frmAbout* operator->() { return &form; }
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // Check boxes and option buttons take clicks on their square and text only.
-    template <typename W>
-    void tick(const char* name) {
-        W* w = get<W>(name);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    static void tick(QAbstractButton* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     }
 };
 
@@ -98,15 +93,15 @@ TEST(SettingsDialog, ShowsTheCurrentState) {
     env.host.windowBack = VbRgb(7, 8, 9);
     Dialog d(env.k);
     EXPECT_EQ(d.form.windowTitle(), QStringLiteral("設定"));
-    EXPECT_TRUE(d.get<QRadioButton>("opt24")->isChecked());
-    EXPECT_FALSE(d.get<QRadioButton>("opt12")->isChecked());
-    EXPECT_FALSE(d.get<QCheckBox>("chkTopMost")->isChecked());
-    EXPECT_FALSE(d.get<QCheckBox>("chkMBeep")->isChecked());
-    EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(kSharedName));
-    EXPECT_EQ(d.get<QLabel>("lblDefAlarm")->text(), QStringLiteral("/opt/pellory/default.wav"));
-    EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor0")), VbRgb(1, 2, 3));
-    EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor1")), VbRgb(4, 5, 6));
-    EXPECT_EQ(WidgetBackColour(d.get<QLabel>("lblColor2")), VbRgb(7, 8, 9));
+    EXPECT_TRUE(d->opt24->isChecked());
+    EXPECT_FALSE(d->opt12->isChecked());
+    EXPECT_FALSE(d->chkTopMost->isChecked());
+    EXPECT_FALSE(d->chkMBeep->isChecked());
+    EXPECT_EQ(d->txtRefIni->text(), env.path(kSharedName));
+    EXPECT_EQ(d->lblDefAlarm->text(), QStringLiteral("/opt/pellory/default.wav"));
+    EXPECT_EQ(WidgetBackColour(d->lblColor[0]), VbRgb(1, 2, 3));
+    EXPECT_EQ(WidgetBackColour(d->lblColor[1]), VbRgb(4, 5, 6));
+    EXPECT_EQ(WidgetBackColour(d->lblColor[2]), VbRgb(7, 8, 9));
 }
 
 // The default alarm's path is shown as it is written, also where it looks like markup.
@@ -115,7 +110,7 @@ TEST(SettingsDialog, TheDefaultSoundPathIsShownLiterally) {
     const QString path = QStringLiteral("/snd/<b>bell</b>.wav");
     env.k.Alarms[env.k.AlarmCount - 1].SoundFile = path;
     Dialog d(env.k);
-    auto* label = d.get<QLabel>("lblDefAlarm");
+    auto* label = d->lblDefAlarm;
     EXPECT_EQ(label->text(), path);
     EXPECT_GE(InkColumns(Rendered(label)), label->fontMetrics().horizontalAdvance(path) * 8 / 10);
     // The tip is markup, so the path goes in escaped and reads back as written.
@@ -133,7 +128,7 @@ TEST(SettingsDialog, OpeningAndClosingWithoutChangesKeepsEverythingAndReadsNothi
         const char* name;
         void (*close)(Dialog&);
     } ways[] = {
-        {"閉じる", [](Dialog& d) { d.click("cmdClose"); }},
+        {"閉じる", [](Dialog& d) { d.click(d->cmdClose); }},
         {"the frame", [](Dialog& d) { d.form.close(); }},
         {"Escape", [](Dialog& d) { QTest::keyClick(&d.form, Qt::Key_Escape); }},
     };
@@ -163,10 +158,10 @@ TEST(SettingsDialog, TwentyFourHoursWithoutTopMostGivesOptionFlagsThree) {
     AboutEnv env(static_cast<int16_t>(0x8010));
     {
         Dialog d(env.k);
-        d.tick<QRadioButton>("opt24");
-        d.tick<QCheckBox>("chkTopMost");
-        d.tick<QCheckBox>("chkMBeep");
-        d.click("cmdClose");
+        d.tick(d->opt24);
+        d.tick(d->chkTopMost);
+        d.tick(d->chkMBeep);
+        d.click(d->cmdClose);
     }
     EXPECT_EQ(env.k.OptionFlags, 3);
     EXPECT_EQ(env.k.BeepOnce, 1);
@@ -177,8 +172,8 @@ TEST(SettingsDialog, EmptyingTheSharedPathRemovesTheSharedGroupAtOnce) {
     ASSERT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
     {
         Dialog d(env.k);
-        d.get<QLineEdit>("txtRefIni")->clear();
-        d.click("cmdClose");
+        d->txtRefIni->clear();
+        d.click(d->cmdClose);
     }
     EXPECT_EQ(env.k.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
@@ -194,18 +189,18 @@ TEST(SettingsDialog, ABrowsedSharedFileIsReadWhenTheDialogCloses) {
     env.picker.openAnswers = {{FilePicker::Outcome::Chosen, env.path(QStringLiteral("other.ini"))}};
     {
         Dialog d(env.k);
-        d.click("cmdRefIni");
+        d.click(d->cmdRefIni);
         ASSERT_EQ(env.picker.openCalls.size(), 1u);
         EXPECT_EQ(env.picker.openCalls[0].title, QStringLiteral("アラーム用のファイル"));
         EXPECT_EQ(env.picker.openCalls[0].nameFilters,
                   QStringList{QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ (zanbel.ini)")});
         EXPECT_EQ(env.picker.openCalls[0].initialName, QString());
-        EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(QStringLiteral("other.ini")));
+        EXPECT_EQ(d->txtRefIni->text(), env.path(QStringLiteral("other.ini")));
         EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));  // not before closing
 
-        d.click("cmdRefIni");  // cancelled: the box keeps its text
-        EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(QStringLiteral("other.ini")));
-        d.click("cmdClose");
+        d.click(d->cmdRefIni);  // cancelled: the box keeps its text
+        EXPECT_EQ(d->txtRefIni->text(), env.path(QStringLiteral("other.ini")));
+        d.click(d->cmdClose);
     }
     EXPECT_EQ(env.k.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
     EXPECT_EQ(env.shared(), QStringList{QStringLiteral("別の共有")});
@@ -216,8 +211,8 @@ TEST(SettingsDialog, TheOwnSettingsFileIsRefusedAsSharedFile) {
     AboutEnv env;
     {
         Dialog d(env.k);
-        d.get<QLineEdit>("txtRefIni")->setText(env.k.SettingsPath);
-        d.click("cmdClose");
+        d->txtRefIni->setText(env.k.SettingsPath);
+        d.click(d->cmdClose);
     }
     EXPECT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
@@ -237,17 +232,17 @@ TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) 
 
     env.prompter.okAnswers = {false, true};
     Dialog d(env.k);
-    d.tick<QRadioButton>("opt24");
-    d.tick<QCheckBox>("chkMBeep");
-    d.get<QLineEdit>("txtRefIni")->clear();
-    ASSERT_TRUE(d.get<QRadioButton>("opt24")->isChecked());
-    ASSERT_FALSE(d.get<QCheckBox>("chkMBeep")->isChecked());
+    d.tick(d->opt24);
+    d.tick(d->chkMBeep);
+    d->txtRefIni->clear();
+    ASSERT_TRUE(d->opt24->isChecked());
+    ASSERT_FALSE(d->chkMBeep->isChecked());
 
-    d.click("cmdNoSaveENd");  // Cancel
+    d.click(d->cmdNoSaveENd);  // Cancel
     EXPECT_TRUE(d.form.isVisible());
     EXPECT_TRUE(AlarmMessages(env.k).contains(QStringLiteral("後から")));
 
-    d.click("cmdNoSaveENd");  // OK
+    d.click(d->cmdNoSaveENd);  // OK
     EXPECT_EQ(env.prompter.shown, (QStringList{QStringLiteral("本当に元に戻していいですか？"),
                                                QStringLiteral("本当に元に戻していいですか？")}));
     EXPECT_FALSE(d.form.isVisible());
@@ -293,13 +288,13 @@ TEST(SettingsDialog, RestoreWithoutAReadableSettingsFileKeepsTheDefaultAlarmLast
         env.prompter.okAnswers = {true};
         {
             Dialog d(env.k);
-            d.click("cmdNoSaveENd");
+            d.click(d->cmdNoSaveENd);
         }
         ASSERT_EQ(env.k.AlarmCount, 1);
         EXPECT_EQ(env.k.Alarms[0], defaultAlarm);
         // The default alarm setting shows the default sound again, not one of the alarms.
         Dialog again(env.k);
-        EXPECT_EQ(again.get<QLabel>("lblDefAlarm")->text(), defaultAlarm.SoundFile);
+        EXPECT_EQ(again->lblDefAlarm->text(), defaultAlarm.SoundFile);
         again.form.close();
     }
 }
@@ -322,7 +317,7 @@ TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
         env.picker.colourAnswers = {std::nullopt, chosen};
         {
             Dialog d(env.k);
-            QLabel* swatch = d.get<QLabel>(("lblColor" + std::to_string(c.index)).c_str());
+            QLabel* swatch = d->lblColor[static_cast<size_t>(c.index)];
             const int32_t start = WidgetBackColour(swatch);
             QTest::mouseClick(swatch, Qt::LeftButton);  // cancelled
             EXPECT_EQ(env.host.fore, before.fore);
@@ -334,7 +329,7 @@ TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
             EXPECT_EQ(env.picker.colourCalls, (std::vector<int32_t>{start, start}));
             EXPECT_EQ(env.host.*c.field, chosen);  // before the dialog closes
             EXPECT_EQ(WidgetBackColour(swatch), chosen);
-            d.click("cmdClose");
+            d.click(d->cmdClose);
         }
         ASSERT_TRUE(SaveSettingsFile(env.k));
         SettingsEnv next;
@@ -353,9 +348,9 @@ TEST(SettingsDialog, AnAdditionFileIsReadWithTheSharedGroupKeptLast) {
     env.picker.openAnswers = {{FilePicker::Outcome::Cancelled, {}},
                               {FilePicker::Outcome::Chosen, env.path(QStringLiteral("add.kra"))}};
     Dialog d(env.k);
-    d.click("Command1");  // cancelled
+    d.click(d->Command1);  // cancelled
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
-    d.click("Command1");
+    d.click(d->Command1);
     ASSERT_EQ(env.picker.openCalls.size(), 2u);
     EXPECT_EQ(env.picker.openCalls[1].title, QStringLiteral("ペロリーアラーム追加"));
     EXPECT_EQ(env.picker.openCalls[1].nameFilters,
@@ -401,24 +396,24 @@ TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
                 }
             },
             &d.form);
-        d.click("cmdDefAlarm");
+        d.click(d->cmdDefAlarm);
         EXPECT_TRUE(driven);
         const AlarmRecord& def = env.k.Alarms[env.k.AlarmCount - 1];
         EXPECT_EQ(def.Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(def.SoundFile, c.sound);
         EXPECT_EQ(def.GroupIndex, 0);
-        EXPECT_EQ(d.get<QLabel>("lblDefAlarm")->text(), c.sound);
+        EXPECT_EQ(d->lblDefAlarm->text(), c.sound);
     }
 }
 
 TEST(SettingsDialog, ShownModallyItEndsByClosingOrByRestoring) {
     const struct {
         const char* name;
-        const char* button;
+        QPushButton* const frmAbout::*button;
         int16_t options;
     } cases[] = {
-        {"閉じる", "cmdClose", 1},
-        {"restore", "cmdNoSaveENd", static_cast<int16_t>(0x8000)},
+        {"閉じる", &frmAbout::cmdClose, 1},
+        {"restore", &frmAbout::cmdNoSaveENd, static_cast<int16_t>(0x8000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,15 +422,8 @@ TEST(SettingsDialog, ShownModallyItEndsByClosingOrByRestoring) {
         bool driven = false;
         WhenModalShown([&](QWidget* w) {
             driven = w == &form;
-            auto* opt24 = w->findChild<QRadioButton*>(QStringLiteral("opt24"));
-            auto* button = w->findChild<QPushButton*>(QString::fromLatin1(c.button));
-            if (!opt24 || !button) {
-                ADD_FAILURE() << "controls missing";
-                w->hide();
-                return;
-            }
-            opt24->click();
-            button->click();
+            form.opt24->click();
+            (form.*c.button)->click();
         });
         form.exec();
         EXPECT_TRUE(driven);
@@ -448,7 +436,7 @@ TEST(SettingsDialog, HelpOpensTheHelpFile) {
     AboutEnv env;
     env.put(QStringLiteral("zanbel.hlp"), "help");
     Dialog d(env.k);
-    d.click("cmdHelp");
+    d.click(d->cmdHelp);
     EXPECT_EQ(env.picker.helpOpened, QStringList{env.k.HelpFile});
 }
 

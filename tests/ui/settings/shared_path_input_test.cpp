@@ -55,8 +55,8 @@ TEST(SharedPathInput, ATypedPathTheFileCannotHoldKeepsTheDialogOpenAndIsNeverSto
     const QString before = env.k.SharedAlarmFile;
     frmAbout form(env.k);
     form.show();
-    auto* box = form.findChild<QLineEdit*>(QStringLiteral("txtRefIni"));
-    auto* close = form.findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    auto* box = form.txtRefIni;
+    auto* close = form.cmdClose;
     ASSERT_TRUE(box && close);
 
     box->setText(env.foreign);
@@ -86,7 +86,7 @@ TEST(SharedPathInput, APickedPathTheFileCannotHoldIsRefusedAtOnce) {
     form.show();
     form.cmdRefIni_Click();
     EXPECT_EQ(env.prompter.shown, QStringList{kRefusal});
-    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtRefIni"))->text(), before);
+    EXPECT_EQ(form.txtRefIni->text(), before);
     form.cmdClose_Click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(env.k.SharedAlarmFile, before);
