@@ -25,7 +25,7 @@ void BM_TimerTimerNothingDue(benchmark::State& state) {
         host.now += tick;  // the clock labels change once a minute, as they do for real
         Timer_Timer(k);
     }
-    if (k.AlarmCount != kMaxAlarms || host.messagesShown != 0) {
+    if (k.AlarmCount() != kMaxAlarms || host.messagesShown != 0) {
         state.SkipWithError("an alarm rang: the figure measured the wrong thing");
     }
 }
@@ -40,7 +40,7 @@ void BM_TimerTimerClockWindow(benchmark::State& state) {
     k.StartupCatchUp = false;
     Timer_Timer(k);
     for (auto _ : state) Timer_Timer(k);
-    if (k.AlarmCount != kMaxAlarms) state.SkipWithError("an alarm rang");
+    if (k.AlarmCount() != kMaxAlarms) state.SkipWithError("an alarm rang");
 }
 BENCHMARK(BM_TimerTimerClockWindow)->Unit(benchmark::kMicrosecond);
 

@@ -78,7 +78,6 @@ void fillRich(Kuroba& k) {
     k.SharedAlarmFile = QStringLiteral("\\\\server\\share\\zanbel.ini");
     k.SharedDoneTime = d + MakeTime(8, 30, 0);
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"), QStringLiteral("家")};
-    k.GroupCount = 3;
     add(k, alarm(d + MakeTime(9, 0, 0), 0, 0, d + MakeTime(9, 0, 0), 0, {},
                  QStringLiteral("会議の時間です"), 1));
     add(k, alarm(d + MakeTime(9, 0, 0), MakeTime(1, 0, 0), 0, forEver, 0,
@@ -113,8 +112,7 @@ void fillMinimal(Kuroba& k) {
 // A table that holds a shared group: the writer leaves its alarms and name out.
 void fillWithSharedGroup(Kuroba& k) {
     fillRich(k);
-    k.Groups << QStringLiteral("共有ｱﾗｰﾑ");
-    k.GroupCount = 4;
+    k.Groups.append(QStringLiteral("共有ｱﾗｰﾑ"));
     k.SharedGroupIndex = 3;
     add(k, alarm(MakeDate(1997, 10, 24), 1, 0, MakeDate(9998, 11, 30), 0, {},
                  QStringLiteral("共有の朝礼"), 3));

@@ -223,8 +223,8 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
         QString path = settings;
         k.SettingsPath = settings;
         LoadSettingsFile(k, path);
-        ASSERT_GE(k.AlarmCount, 1);
-        const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)];
+        ASSERT_GE(k.AlarmCount(), 1);
+        const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)];
         EXPECT_EQ(last.Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(
             QFileInfo(last.SoundFile).canonicalFilePath(),

@@ -51,7 +51,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     saved.host = &host;
     FixStartupPaths(saved, programDir);
     LoadSettingsFile(saved, saved.SettingsPath);
-    ASSERT_EQ(saved.AlarmCount, 1);
+    ASSERT_EQ(saved.AlarmCount(), 1);
     EXPECT_EQ(saved.Alarms[0].Message, QStringLiteral("#defaultbeep"));
     EXPECT_FALSE(saved.Alarms[0].SoundFile.contains(QLatin1Char('?')))
         << saved.Alarms[0].SoundFile.toStdString();

@@ -56,7 +56,7 @@ TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) 
     after.host = &host;
     FixStartupPaths(after, dir.path());
     LoadSettingsFile(after, after.SettingsPath);
-    ASSERT_EQ(after.AlarmCount, 2);
+    ASSERT_EQ(after.AlarmCount(), 2);
     const AlarmRecord& successor = after.Alarms[0];
     EXPECT_EQ(successor.Message, QStringLiteral("朝の会議です"));
     EXPECT_EQ(successor.RepeatStep, 1.0);

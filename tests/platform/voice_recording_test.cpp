@@ -57,7 +57,7 @@ protected:
     }
     void addAlarm(const QString& sound, const QString& message = QStringLiteral("声")) {
         k.WorkAlarm = AlarmRecord{};
-        k.WorkAlarm.RingTime = 100 + k.AlarmCount;
+        k.WorkAlarm.RingTime = 100 + k.AlarmCount();
         k.WorkAlarm.SoundFile = sound;
         k.WorkAlarm.Message = message;
         ASSERT_TRUE(AddAlarm(k));

@@ -73,7 +73,6 @@ AlarmRecord defaultAlarm(const QString& programDir) {
 // The table a running clock has before it reads a shared or an addition file.
 void fillLocalTable(Kuroba& k) {
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-    k.GroupCount = 2;
     const double day = MakeDate(2029, 12, 31);
     k.WorkAlarm =
         record(day + MakeTime(9, 0, 0), 7, 0, kForeverDate + 1, QStringLiteral("朝会"), 1);
@@ -134,8 +133,8 @@ private:
 
 void compareRecords(Comparison& c, const std::vector<AlarmRecord>& saved, const Kuroba& reread) {
     c.value("record count", static_cast<int64_t>(saved.size()),
-            static_cast<int64_t>(reread.AlarmCount));
-    const size_t n = std::min(saved.size(), static_cast<size_t>(std::max(reread.AlarmCount, 0)));
+            static_cast<int64_t>(reread.AlarmCount()));
+    const size_t n = std::min(saved.size(), static_cast<size_t>(std::max(reread.AlarmCount(), 0)));
     for (size_t i = 0; i < n && c.first().empty(); ++i) {
         const AlarmRecord& a = saved[i];
         const AlarmRecord& b = reread.Alarms[i];
@@ -159,14 +158,14 @@ struct SavedTable {
 
 SavedTable savedTable(const Kuroba& k) {
     SavedTable t;
-    const bool shared = k.SharedGroupIndex >= 0 && k.SharedGroupIndex < k.GroupCount;
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    const bool shared = k.SharedGroupIndex >= 0 && k.SharedGroupIndex < k.GroupCount();
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         AlarmRecord r = k.Alarms[static_cast<size_t>(i)];
         if (shared && r.GroupIndex == k.SharedGroupIndex) continue;
         if (shared && r.GroupIndex > k.SharedGroupIndex) --r.GroupIndex;
         t.records.push_back(r);
     }
-    for (int32_t g = 0; g < k.GroupCount && g < k.Groups.size(); ++g)
+    for (int32_t g = 0; g < k.GroupCount(); ++g)
         if (!shared || g != k.SharedGroupIndex) t.groups << k.Groups[g];
     return t;
 }
@@ -186,8 +185,8 @@ void compareClocks(Comparison& c, const Kuroba& a, const SavedTable& table, cons
     c.value("BeepOnce", a.BeepOnce, b.BeepOnce);
     compareRecords(c, table.records, b);
     c.value("group count", static_cast<int64_t>(table.groups.size()),
-            static_cast<int64_t>(b.GroupCount));
-    for (qsizetype g = 0; g < table.groups.size() && g < b.Groups.size(); ++g)
+            static_cast<int64_t>(b.GroupCount()));
+    for (qsizetype g = 0; g < table.groups.size() && g < b.GroupCount(); ++g)
         c.text("group " + std::to_string(g), table.groups[g], b.Groups[g]);
     c.value("history lines", static_cast<int64_t>(a.HistoryLines.size()),
             static_cast<int64_t>(b.HistoryLines.size()));
@@ -204,12 +203,12 @@ void compareClocks(Comparison& c, const Kuroba& a, const SavedTable& table, cons
 
 // Two tables alike record by record, bit for bit, with the same groups.
 void compareTables(Comparison& c, const std::string& what, const Kuroba& a, const Kuroba& b) {
-    std::vector<AlarmRecord> records(a.Alarms.begin(), a.Alarms.begin() + a.AlarmCount);
+    std::vector<AlarmRecord> records(a.Alarms.begin(), a.Alarms.begin() + a.AlarmCount());
     Comparison inner(false);
     compareRecords(inner, records, b);
-    inner.value("group count", a.GroupCount, b.GroupCount);
+    inner.value("group count", a.GroupCount(), b.GroupCount());
     inner.value("shared group", a.SharedGroupIndex, b.SharedGroupIndex);
-    for (qsizetype g = 0; g < a.Groups.size() && g < b.Groups.size(); ++g)
+    for (qsizetype g = 0; g < a.GroupCount() && g < b.GroupCount(); ++g)
         inner.text("group " + std::to_string(g), a.Groups[g], b.Groups[g]);
     if (!inner.first().empty()) c.fail(what + ": " + inner.first());
 }
@@ -227,7 +226,6 @@ QString writeSharedFile(const QString& dir) {
     s.ProgramDir = dir;
     s.SettingsPath = path;
     s.Groups = {QStringLiteral("朝")};
-    s.GroupCount = 1;
     s.WorkAlarm = record(MakeDate(2029, 12, 30) + MakeTime(7, 0, 0), 1, 0, kForeverDate + 1,
                          kSharedMessage, 0);
     AddAlarm(s);
@@ -240,13 +238,13 @@ QString writeSharedFile(const QString& dir) {
 // After an addition file the shared group is still the last group and holds exactly the
 // shared file's alarm.
 void checkSharedGroupLast(Comparison& c, const Kuroba& k) {
-    if (k.SharedGroupIndex != k.GroupCount - 1 || k.Groups.size() < k.GroupCount ||
+    if (k.SharedGroupIndex != k.GroupCount() - 1 ||
         k.Groups.value(k.SharedGroupIndex) != QStringLiteral("共有ｱﾗｰﾑ")) {
         c.fail("the shared group is not the last group after an addition file");
         return;
     }
     int shared = 0;
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
         if (r.GroupIndex != k.SharedGroupIndex) continue;
         if (r.Message != kSharedMessage)
@@ -268,13 +266,13 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 void useRecords(Kuroba& k, double now) {
     SortAlarms(k);
     SilentSink sink;
-    for (int round = 0; round < kCatchUpRounds && k.AlarmCount >= 1; ++round) {
+    for (int round = 0; round < kCatchUpRounds && k.AlarmCount() >= 1; ++round) {
         if (!(k.Alarms[0].RingTime <= now)) break;
         CatchUpMissedAlarms(k, now, sink);
         RemoveAlarmAt(k, 0);
         SortAlarms(k);
     }
-    for (int i = 0; i < std::min(k.AlarmCount, kDescribedRecords); ++i) {
+    for (int i = 0; i < std::min(k.AlarmCount(), kDescribedRecords); ++i) {
         DescribeAlarm(k, static_cast<int16_t>(i));
         HistoryEntryText(k, static_cast<int16_t>(i));
     }

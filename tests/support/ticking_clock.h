@@ -58,7 +58,7 @@ struct TickingClock {
         k.WorkAlarm.SoundFile = sound;
         AddAlarm(k);
         SortAlarms(k);
-        for (int32_t i = 0; i < k.AlarmCount; ++i)
+        for (int32_t i = 0; i < k.AlarmCount(); ++i)
             if (k.Alarms[i].Message == message && k.Alarms[i].RingTime == ring) return k.Alarms[i];
         return k.Alarms[0];
     }

@@ -37,9 +37,9 @@ CommandReply addAlarm(Kuroba& k, const AddCommand& add, double now, bool* change
 
 CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     const int32_t index = number - 1;
-    if (index == k.AlarmCount - 1)
+    if (index == k.AlarmCount() - 1)
         return problem(kCommandRefused, QStringLiteral("既定のアラームは削除できません"));
-    if (index < 0 || index >= k.AlarmCount - 1)
+    if (index < 0 || index >= k.AlarmCount() - 1)
         return problem(kCommandBadInput,
                        QStringLiteral("番号 %1 のアラームはありません").arg(number));
     if (IsSharedAlarm(k, index))

@@ -23,7 +23,7 @@ const QString kFailedText = QStringLiteral("録音できませんでした。\n%
 // cannot hold, by its name in the program folder.
 bool usedByAlarm(const Kuroba& k, const QString& path) {
     const auto first = k.Alarms.begin();
-    return std::any_of(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
+    return std::any_of(first, first + k.AlarmCount(), [&](const AlarmRecord& r) {
         return r.SoundFile == path || ResolveSoundPath(r.SoundFile, {k.ProgramDir}) == path;
     });
 }

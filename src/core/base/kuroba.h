@@ -9,6 +9,7 @@
 
 #include "core/base/alarm_record.h"
 #include "core/base/alarm_table.h"
+#include "core/base/group_list.h"
 
 class AlarmHost;
 class Prompter;
@@ -24,11 +25,11 @@ inline constexpr int kBulletinSlots = 16;
 // test builds its own. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
 struct Kuroba {
     // ---- alarm table and groups ------------------------------------------------------
-    std::vector<AlarmRecord> Alarms;  // live records are Alarms[0 .. AlarmCount-1]
-    int32_t AlarmCount = 0;
-    AlarmRecord WorkAlarm;            // staging record; nothing may be kept in it across calls
-    QStringList Groups;
-    int32_t GroupCount = 0;
+    AlarmTable Alarms;
+    int32_t AlarmCount() const { return Alarms.count(); }
+    AlarmRecord WorkAlarm;  // staging record; nothing may be kept in it across calls
+    GroupList Groups;
+    int32_t GroupCount() const { return Groups.count(); }
 
     // ---- settings (persisted in the settings file) ---------------------------------
     int16_t OptionFlags = 0;

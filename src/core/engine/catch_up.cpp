@@ -11,7 +11,7 @@ namespace {
 
 // Only ordinary alarms are reported; the check costs nothing when the caller already made it.
 bool reportable(const Kuroba& k) {
-    return k.AlarmCount >= 1 && SoundMarkerKind(k.Alarms[0].Message) == 0;
+    return k.AlarmCount() >= 1 && SoundMarkerKind(k.Alarms[0].Message) == 0;
 }
 
 void showAwayMark(Kuroba& k) {

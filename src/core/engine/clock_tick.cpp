@@ -103,7 +103,7 @@ void Timer_Timer(Kuroba& k) {
     resetCaptionAfterMove(k);
     updateLabels(k, now, notice);
 
-    if (k.AlarmCount >= 1 && now >= k.Alarms[0].RingTime) {
+    if (k.AlarmCount() >= 1 && now >= k.Alarms[0].RingTime) {
         CheckAlarms(k);
     } else {
         k.StartupCatchUp = false;
@@ -166,7 +166,7 @@ void CheckAlarms(Kuroba& k) {
 }
 
 void RefreshNextAlarm(Kuroba& k) {
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         const double ring = k.Alarms[static_cast<size_t>(i)].RingTime;
         if (SoundMarkerKind(k.Alarms[static_cast<size_t>(i)].Message) != 0) continue;
         k.host->setLabelCaption(ClockLabel::Next, FormatMonthDayWeekday(ring) + QLatin1Char(' ') +

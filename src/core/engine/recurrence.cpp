@@ -103,16 +103,13 @@ bool stepCalendar(Kuroba& k, double now, MissedAlarmSink& sink) {
 // Appends WorkAlarm. A full table still takes the successor: the caller removes Alarms[0]
 // straight after, which brings the table back within its limit.
 void appendSuccessor(Kuroba& k) {
-    if (AddAlarm(k)) return;
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    k.Alarms.push_back(k.WorkAlarm);
-    ++k.AlarmCount;
+    if (!AddAlarm(k)) k.Alarms.addPastLimit(k.WorkAlarm);
 }
 
 }  // namespace
 
 double CatchUpMissedAlarms(Kuroba& k, double now, MissedAlarmSink& sink) {
-    if (k.AlarmCount < 1) return now;
+    if (k.AlarmCount() < 1) return now;
     const AlarmRecord& a = k.Alarms[0];
     k.WorkAlarm = a;
     if (now > a.EndTime) now = a.EndTime;

@@ -27,8 +27,7 @@ void BeepFallback(Kuroba& k) {
 }  // namespace
 
 void PlayAlarmSound(Kuroba& k, QString& file) {
-    if (file.isEmpty() && k.AlarmCount > 0 && static_cast<size_t>(k.AlarmCount) <= k.Alarms.size())
-        file = k.Alarms[k.AlarmCount - 1].SoundFile;
+    if (file.isEmpty() && k.AlarmCount() > 0) file = k.Alarms.back().SoundFile;
     if (!k.mci) return BeepFallback(k);
 
     // A sound the program made may be kept by its name: a voice message in the folder the

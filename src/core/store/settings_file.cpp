@@ -45,7 +45,6 @@ void resetSettings(Kuroba& k) {
     k.WindowBackColor = kDefaultWindowBackColor;
     k.SharedGroupIndex = kNoSharedGroup;
     k.BeepOnce = 0;
-    k.AlarmCount = 0;
     k.Alarms.clear();
 }
 
@@ -53,13 +52,13 @@ void ensureSharedGroup(Kuroba& k, const QDateTime& modified) {
     if (k.SharedGroupIndex == kNoSharedGroup) {
         // A damaged record that already names the place the shared group takes would count as
         // a shared alarm, be dropped at the next re-read and never be saved: it joins group 0.
-        for (int32_t i = 0; i < k.AlarmCount; ++i) {
+        for (int32_t i = 0; i < k.AlarmCount(); ++i) {
             int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
-            if (group == k.GroupCount) group = 0;
+            if (group == k.GroupCount()) group = 0;
         }
         AddGroup(k);
-        k.Groups[k.GroupCount - 1] = kSharedGroupName;
-        k.SharedGroupIndex = k.GroupCount - 1;
+        k.Groups[k.GroupCount() - 1] = kSharedGroupName;
+        k.SharedGroupIndex = k.GroupCount() - 1;
     }
     if (modified.isValid()) k.SharedFileTime = DateFromQDateTime(modified);
 }
@@ -72,10 +71,10 @@ int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t 
         case FileKind::Settings:
             return fromFile;
         case FileKind::Shared:
-            return k.GroupCount - 1;
+            return k.GroupCount() - 1;
         case FileKind::Addition: {
             if (format == SettingsFormat::Old) return 0;
-            const int64_t shifted = int64_t{fromFile} + k.GroupCount;
+            const int64_t shifted = int64_t{fromFile} + k.GroupCount();
             return shifted <= INT32_MAX ? static_cast<int32_t>(shifted) : fromFile;
         }
     }
@@ -97,17 +96,16 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         count = shortCount;
     }
     count = std::max(count, 0);
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    const int32_t firstOfFile = k.AlarmCount;
+    const int32_t firstOfFile = k.AlarmCount();
     // The last place of a full table belongs to the default alarm: the settings file's own (its
     // last record) or the one start-up adds. A table that already ends with it may fill up.
-    const bool defaultInTable = kind != FileKind::Settings && k.AlarmCount > 0 &&
-                                isDefaultAlarm(k.Alarms[static_cast<size_t>(k.AlarmCount - 1)]);
+    const bool defaultInTable = kind != FileKind::Settings && k.AlarmCount() > 0 &&
+                                isDefaultAlarm(k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)]);
     const int32_t othersLimit = defaultInTable ? kMaxAlarms : kMaxAlarms - 1;
     // Room is made only for what the file can hold and the table may take.
     const int64_t room = std::min({int64_t{count}, in.bytesLeft() / MinRecordBytes(format),
-                                   int64_t{kMaxAlarms - k.AlarmCount}});
-    k.Alarms.reserve(static_cast<size_t>(k.AlarmCount + std::max<int64_t>(room, 0)));
+                                   int64_t{kMaxAlarms - k.AlarmCount()}});
+    k.Alarms.reserve(k.AlarmCount() + static_cast<int32_t>(std::max<int64_t>(room, 0)));
     int32_t leftOut = 0;
     // Records left out that another copy's trailing default alarms may end: those would be
     // dropped below anyway and are only counted once a real alarm follows them.
@@ -118,7 +116,7 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         const bool ownDefault = kind == FileKind::Settings && i == count - 1 && isDefaultAlarm(r);
         // Records past the table's limit are read, so that later fields stay in step, and left
         // out.
-        if (k.AlarmCount >= (ownDefault ? kMaxAlarms : othersLimit)) {
+        if (k.AlarmCount() >= (ownDefault ? kMaxAlarms : othersLimit)) {
             if (kind != FileKind::Settings && r.Message.startsWith(kDefaultBeepMarker)) {
                 ++leftOutDefaults;
             } else {
@@ -129,16 +127,14 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         }
         r.GroupIndex = groupFor(k, kind, format, r.GroupIndex);
         if (format == SettingsFormat::Old) ConvertOldRepeatStep(r);
-        k.Alarms.push_back(r);
-        ++k.AlarmCount;
+        k.Alarms.add(r);
     }
     // Another copy's default alarm does not join this table; the settings file keeps its own.
     if (kind != FileKind::Settings) {
-        while (k.AlarmCount > firstOfFile &&
-               k.Alarms[k.AlarmCount - 1].Message.startsWith(kDefaultBeepMarker)) {
-            --k.AlarmCount;
+        while (k.AlarmCount() > firstOfFile &&
+               k.Alarms.back().Message.startsWith(kDefaultBeepMarker)) {
+            k.Alarms.removeLast();
         }
-        k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
     }
     return leftOut;
 }
@@ -147,8 +143,7 @@ void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind
     if (format == SettingsFormat::Old) {
         // Old files had no groups: their alarms all belong to one general group.
         if (kind == FileKind::Settings) {
-            k.Groups = QStringList{kGeneralGroupName};
-            k.GroupCount = 1;
+            k.Groups = GroupList{kGeneralGroupName};
         }
         return;
     }
@@ -165,14 +160,11 @@ void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind
     switch (kind) {
         case FileKind::Settings:
             k.Groups = names;
-            k.GroupCount = static_cast<int32_t>(names.size());
             break;
         case FileKind::Shared:
             break;
         case FileKind::Addition:
-            k.Groups.resize(k.GroupCount);
-            k.Groups << names;
-            k.GroupCount += static_cast<int32_t>(names.size());
+            k.Groups.append(names);
             break;
     }
 }
@@ -206,9 +198,9 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
 // A record naming no group would ring and be saved but never be listed: it joins group 0.
 // `first` is the first record of this file, which may name the groups from `firstGroup` on.
 void regroupStrays(Kuroba& k, int32_t first, int32_t firstGroup) {
-    for (int32_t i = std::max(first, 0); i < k.AlarmCount; ++i) {
+    for (int32_t i = std::max(first, 0); i < k.AlarmCount(); ++i) {
         int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
-        if (group < firstGroup || group >= k.GroupCount) group = 0;
+        if (group < firstGroup || group >= k.GroupCount()) group = 0;
     }
 }
 
@@ -229,8 +221,8 @@ SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
     }
     const SettingsHeader header = ReadSettingsHeader(in, format);
     if (kind == FileKind::Settings) ApplySettingsHeader(k, header);
-    const int32_t firstOfFile = k.AlarmCount;
-    const int32_t groupsBefore = kind == FileKind::Addition ? k.GroupCount : 0;
+    const int32_t firstOfFile = k.AlarmCount();
+    const int32_t groupsBefore = kind == FileKind::Addition ? k.GroupCount() : 0;
     report.recordsLeftOut = readRecords(k, in, format, kind);
     readGroups(k, in, format, kind);
     if (kind == FileKind::Settings) readHistoryAndNotices(k, in);
@@ -274,7 +266,7 @@ SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
     const SettingsReadReport report = readFile(k, path, kind);
     if (kind == FileKind::Settings) {
         // Group 0 must exist whatever the file supplied: new alarms go there.
-        if (k.GroupCount == 0) {
+        if (k.GroupCount() == 0) {
             AddGroup(k);
             k.Groups[0] = kGeneralGroupName;
         }

@@ -16,12 +16,12 @@ namespace {
 // Only a listed shared group takes its alarms out of the file and its place out of the
 // numbering: without one, a damaged record that holds the "no shared group" number is kept.
 bool sharedGroupListed(const Kuroba& k) {
-    return k.SharedGroupIndex >= 0 && k.SharedGroupIndex < k.GroupCount;
+    return k.SharedGroupIndex >= 0 && k.SharedGroupIndex < k.GroupCount();
 }
 
 void writeRecords(FieldWriter& out, const Kuroba& k) {
     const auto first = k.Alarms.begin();
-    const auto last = first + k.AlarmCount;
+    const auto last = first + k.AlarmCount();
     const bool shared = sharedGroupListed(k);
     const auto notShared = [&](const AlarmRecord& r) {
         return !shared || r.GroupIndex != k.SharedGroupIndex;
@@ -37,8 +37,8 @@ void writeRecords(FieldWriter& out, const Kuroba& k) {
 
 void writeGroups(FieldWriter& out, const Kuroba& k) {
     const bool sharedListed = sharedGroupListed(k);
-    out.write(static_cast<int32_t>(k.GroupCount - (sharedListed ? 1 : 0)));
-    for (int32_t i = 0; i < k.GroupCount; ++i) {
+    out.write(static_cast<int32_t>(k.GroupCount() - (sharedListed ? 1 : 0)));
+    for (int32_t i = 0; i < k.GroupCount(); ++i) {
         if (i != k.SharedGroupIndex) WriteFileString(out, k.Groups.value(i));
     }
 }

@@ -69,12 +69,10 @@ bool hasSettled(Kuroba& k, double modified, int64_t size) {
 void removeSharedGroup(Kuroba& k) {
     const int32_t index = k.SharedGroupIndex;
     k.SharedGroupIndex = kNoSharedGroup;
-    if (index < 0 || index >= k.GroupCount) return;
-    k.Groups.resize(k.GroupCount);
+    if (index < 0 || index >= k.GroupCount()) return;
     k.Groups.removeAt(index);
-    --k.GroupCount;
     // The shared group is normally the last one; should it not be, later groups move down.
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         if (k.Alarms[i].GroupIndex > index) --k.Alarms[i].GroupIndex;
     }
 }
@@ -82,14 +80,8 @@ void removeSharedGroup(Kuroba& k) {
 // Takes the shared alarms out of the table; returns how many there were.
 int32_t takeOutSharedAlarms(Kuroba& k) {
     if (k.SharedGroupIndex == kNoSharedGroup) return 0;
-    const auto first = k.Alarms.begin();
-    const auto kept = std::remove_if(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
-        return r.GroupIndex == k.SharedGroupIndex;
-    });
-    const auto removed = static_cast<int32_t>(first + k.AlarmCount - kept);
-    k.AlarmCount -= removed;
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    return removed;
+    const int32_t shared = k.SharedGroupIndex;
+    return k.Alarms.removeIf([shared](const AlarmRecord& r) { return r.GroupIndex == shared; });
 }
 
 // ReloadSharedAlarms with the content the watch has read.

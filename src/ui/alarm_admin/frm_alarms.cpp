@@ -119,7 +119,7 @@ void frmAlarms::FillAlarmList() {
     m_list = ::FillAlarmList(m_k, chkGroup->isChecked());
     lstAlarm->addItems(m_list.Lines);
     m_filling = false;
-    if (m_k.AlarmCount >= 2) txtInfo->clear();
+    if (m_k.AlarmCount() >= 2) txtInfo->clear();
 }
 
 bool frmAlarms::isMovePending() const {
@@ -186,7 +186,7 @@ void frmAlarms::lstAlarm_Click() {
         tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟへの移動はできません"));
         return;
     }
-    if (target < 0 || target >= m_k.GroupCount) {
+    if (target < 0 || target >= m_k.GroupCount()) {
         beep();
         return;
     }
@@ -262,7 +262,7 @@ void frmAlarms::reject() {
 }
 
 void frmAlarms::cmdGMake_Click() {
-    if (m_k.GroupCount >= kMaxGroups || !m_k.prompter) return;
+    if (m_k.GroupCount() >= kMaxGroups || !m_k.prompter) return;
     const QString name = AskStorableText(m_k, QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"),
                                          QString(), QString(), kGroupNameField);
     if (MakeGroup(m_k, name)) FillAlarmList();
@@ -280,7 +280,7 @@ void frmAlarms::cmdGRename_Click() {
     const QString name =
         AskStorableText(m_k, QStringLiteral("グループの名前を何にしますか？"),
                         QStringLiteral("名前の変更"), m_k.Groups.value(g), kGroupNameField);
-    if (name.isEmpty() || g >= m_k.GroupCount || IsSharedGroup(m_k, g)) return;
+    if (name.isEmpty() || g >= m_k.GroupCount() || IsSharedGroup(m_k, g)) return;
     m_k.Groups[g] = name;
     FillAlarmList();
 }

@@ -51,7 +51,7 @@ bool CommitAlarm(Kuroba& k, int16_t index) {
     AlarmRecord opened;
     if (index < 0)
         opened = NewAlarmRecord(k, k.host ? k.host->Now() : CurrentDate());
-    else if (index < k.AlarmCount)
+    else if (index < k.AlarmCount())
         opened = k.Alarms[static_cast<size_t>(index)];
     else
         return false;

@@ -65,7 +65,7 @@ void frmAbout::Form_Load() {
 }
 
 void frmAbout::showDefaultAlarm() {
-    const QString sound = m_k.AlarmCount > 0 ? m_k.Alarms[m_k.AlarmCount - 1].SoundFile : QString();
+    const QString sound = m_k.AlarmCount() > 0 ? m_k.Alarms.back().SoundFile : QString();
     m_lblDefAlarm->setText(sound);
     // A tip is read as markup when it looks like it: the path goes in escaped.
     m_lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
@@ -102,9 +102,9 @@ void frmAbout::cmdRefIni_Click() {
 }
 
 void frmAbout::cmdDefAlarm_Click() {
-    if (m_k.AlarmCount < 1) return;
-    m_k.Alarms[m_k.AlarmCount - 1].GroupIndex = 0;
-    CommitAlarm(m_k, static_cast<int16_t>(m_k.AlarmCount - 1));
+    if (m_k.AlarmCount() < 1) return;
+    m_k.Alarms[m_k.AlarmCount() - 1].GroupIndex = 0;
+    CommitAlarm(m_k, static_cast<int16_t>(m_k.AlarmCount() - 1));
     showDefaultAlarm();
 }
 

@@ -82,7 +82,7 @@ TEST(AlarmCommands, AnAddedAlarmIsSortedInAndShownOnTheNextAlarmLine) {
     const CommandReply r = run(c.k, words({"--add", "+30", "電話"}), c.host.now);
     ASSERT_EQ(r.status, kCommandDone) << r.err.toStdString();
     EXPECT_EQ(c.k.Alarms[0].Message, QStringLiteral("電話"));
-    EXPECT_EQ(c.k.Alarms[c.k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
+    EXPECT_EQ(c.k.Alarms[c.k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
     const double ring = DayAt(1, 8, 30);
     EXPECT_EQ(c.k.Alarms[0].RingTime, ring);
     EXPECT_EQ(c.host.next,
@@ -114,7 +114,7 @@ TEST(AlarmCommands, ARunningCopyWaitsWhileAWindowIsOpenAndTakesOnlyItsCommands) 
     const auto added = AnswerRunningCopyCommand(c.k, words({"--add", "+30", "電話"}), false);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->status, kCommandDone);
-    EXPECT_EQ(c.k.AlarmCount, 6);
+    EXPECT_EQ(c.k.AlarmCount(), 6);
 }
 
 class SettingsFileCommand : public ::testing::Test {
@@ -152,7 +152,7 @@ TEST_F(SettingsFileCommand, AnAddIsSavedWithEverythingElseKept) {
     ASSERT_EQ(r.status, kCommandDone) << r.err.toStdString();
     EXPECT_NE(bytes(), before);
     const Kuroba now = loaded();
-    ASSERT_EQ(now.AlarmCount, old.AlarmCount + 1);
+    ASSERT_EQ(now.AlarmCount(), old.AlarmCount() + 1);
     EXPECT_EQ(now.Alarms[0].Message, QStringLiteral("電話"));
     EXPECT_EQ(now.Alarms[0].GroupIndex, 1);
     EXPECT_EQ(now.Alarms[0].RingTime, DayAt(1, 8, 10));

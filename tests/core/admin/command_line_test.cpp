@@ -264,7 +264,7 @@ TEST(CommandLine, ValuesTheTableOrTheFileCannotTakeAreRefusedAndNothingChanges) 
         FillTable(
             k, {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"), QStringLiteral("共有ｱﾗｰﾑ")},
             {{"会議", 1}, {"歯医者", 0}}, 2);
-        const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount);
+        const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount());
         bool changed = true;
         const CommandReply r =
             RunAlarmCommand(k, ParseCommandLine(c.words, QStringLiteral("/")), now, &changed);
@@ -273,7 +273,7 @@ TEST(CommandLine, ValuesTheTableOrTheFileCannotTakeAreRefusedAndNothingChanges) 
         EXPECT_EQ(r.err, QStringLiteral("pellory: ") + c.message) << what;
         EXPECT_TRUE(r.out.isEmpty()) << what;
         EXPECT_FALSE(changed) << what;
-        EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount),
+        EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount()),
                   before)
             << what;
     }

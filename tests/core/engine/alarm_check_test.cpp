@@ -26,7 +26,7 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     c.tick();
     EXPECT_EQ(c.messages(), QStringList{"一"});
     EXPECT_EQ(c.played(), QStringList{"/snd/one.wav"});
-    ASSERT_EQ(c.k.AlarmCount, 2);
+    ASSERT_EQ(c.k.AlarmCount(), 2);
     EXPECT_EQ(c.k.Alarms[0].Message, "二");
     c.host.now += MakeTime(0, 0, 32);  // the first message window closed by itself
     c.tick();
@@ -34,7 +34,7 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     EXPECT_EQ(c.played(), (QStringList{"/snd/one.wav", "/snd/two.wav"}));
     EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
                                              "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
-    EXPECT_EQ(c.k.AlarmCount, 1);  // the default alarm is left
+    EXPECT_EQ(c.k.AlarmCount(), 1);  // the default alarm is left
     EXPECT_EQ(c.host.next, "no alarm");
     EXPECT_EQ(c.host.interval, 2000);
     EXPECT_EQ(c.host.restarts, 2);
@@ -72,7 +72,7 @@ TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
     EXPECT_TRUE(c.k.HistoryLines.isEmpty());
     EXPECT_EQ(c.board(), QStringList{"正午"});
     EXPECT_EQ(c.k.BulletinExpiry[0], c.at(11, 0));
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
@@ -123,7 +123,7 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
     EXPECT_EQ(c.k.BulletinCount, 15);
     EXPECT_EQ(c.k.BulletinText[14], "会議");
     EXPECT_EQ(c.k.HistoryLines.size(), 1);
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(AlarmCheck, AFullBoardLetsAlarmsWithoutANoticeRing) {
@@ -134,7 +134,7 @@ TEST(AlarmCheck, AFullBoardLetsAlarmsWithoutANoticeRing) {
     ASSERT_EQ(c.host.messages.size(), 1u);
     EXPECT_EQ(c.host.messages[0].note, "");
     EXPECT_FALSE(c.k.AlarmHeldBack);
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
@@ -160,14 +160,14 @@ TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
         }
         EXPECT_EQ(c.played().size(), 2);
         EXPECT_EQ(c.host.interval, 20000);
-        EXPECT_EQ(c.k.AlarmCount, 2);
+        EXPECT_EQ(c.k.AlarmCount(), 2);
         EXPECT_TRUE(c.k.HistoryLines.isEmpty());
 
         c.host.alarmListVisible = false;
         c.tick();
         EXPECT_EQ(c.host.messages.size(), cs.windowsAfterClose);
         EXPECT_EQ(c.host.interval, 2000);
-        EXPECT_EQ(c.k.AlarmCount, 1);
+        EXPECT_EQ(c.k.AlarmCount(), 1);
     }
 }
 
@@ -187,8 +187,8 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
         // What the list's commands do with the held-back record.
         switch (change) {
             case Change::Deleted:
-                c.k.Alarms[0] = c.k.Alarms[static_cast<size_t>(c.k.AlarmCount - 1)];
-                --c.k.AlarmCount;
+                c.k.Alarms[0] = c.k.Alarms[static_cast<size_t>(c.k.AlarmCount() - 1)];
+                c.k.Alarms.removeLast();
                 break;
             case Change::MovedToTomorrow:
                 c.k.Alarms[0].RingTime = c.k.Alarms[0].EndTime = c.at(9, 0, 1);
@@ -247,7 +247,7 @@ TEST(AlarmCheck, TheStartUpLoopEndsWhenTheFullBoardHoldsAnAlarmBack) {
     EXPECT_EQ(c.host.messages.size(), 1u);
     EXPECT_EQ(c.host.messages[0].note, kBoardFullNote);
     EXPECT_TRUE(c.k.StartupCatchUp);
-    EXPECT_EQ(c.k.AlarmCount, 3);
+    EXPECT_EQ(c.k.AlarmCount(), 3);
 }
 
 TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
@@ -274,7 +274,7 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
         c.k.StartupCatchUp = cs.catchUp;
         c.tick();
         EXPECT_EQ(c.k.AlarmHeldBack, cs.heldBack) << cs.name;
-        EXPECT_EQ(c.k.AlarmCount, cs.heldBack ? 2 : 1) << cs.name;
+        EXPECT_EQ(c.k.AlarmCount(), cs.heldBack ? 2 : 1) << cs.name;
         EXPECT_EQ(c.k.BulletinCount, 15) << cs.name;
         if (!cs.heldBack) {
             EXPECT_TRUE(c.host.messages.empty()) << cs.name;

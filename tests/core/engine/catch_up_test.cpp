@@ -32,7 +32,7 @@ TEST(CatchUp, AnHourlyAlarmOffForTwoAndAHalfHoursReportsThreeRings) {
                                              "上記のアラームは留守中に3回鳴っています。"}));
     EXPECT_TRUE(c.host.midoku);
     EXPECT_FALSE(c.host.minimized);
-    ASSERT_EQ(c.k.AlarmCount, 2);
+    ASSERT_EQ(c.k.AlarmCount(), 2);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
     EXPECT_EQ(c.host.next, "10/23木 12時00分");
     EXPECT_FALSE(c.k.StartupCatchUp);
@@ -98,7 +98,7 @@ TEST(CatchUp, HandledSharedAlarmsAreSilentAndLaterOnesRing) {
     EXPECT_EQ(c.k.HistoryLines.size(), 1);
     EXPECT_EQ(c.k.BulletinCount, 0);
     EXPECT_DOUBLE_EQ(c.k.SharedDoneTime, c.at(10, 0));  // left alone while catching up
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(CatchUp, AHandledSharedIntervalAlarmReportsOnlyRingsAfterTheDoneTime) {

@@ -180,7 +180,7 @@ TEST(ClockTickDisplay, ATickWithNothingDueEndsCatchUp) {
     c.tick();
     EXPECT_FALSE(c.k.StartupCatchUp);
     EXPECT_FALSE(c.k.AlarmHeldBack);
-    EXPECT_EQ(c.k.AlarmCount, 2);
+    EXPECT_EQ(c.k.AlarmCount(), 2);
 }
 
 }  // namespace

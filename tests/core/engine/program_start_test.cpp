@@ -45,10 +45,10 @@ TEST(StartUp, TheSavedCompactLayoutIsAppliedOnceTheTableIsComplete) {
     host.onCaption = [&](ClockLabel label, const QString& text) {
         if (label != ClockLabel::Date || text != QStringLiteral("MINI")) return;
         Seen s;
-        s.count = k.AlarmCount;
-        if (k.AlarmCount > 0) {
+        s.count = k.AlarmCount();
+        if (k.AlarmCount() > 0) {
             s.first = k.Alarms[0].Message;
-            s.last = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)].Message;
+            s.last = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)].Message;
         }
         s.colour = host.fore;
         atMini.push_back(s);

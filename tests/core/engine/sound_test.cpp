@@ -123,12 +123,6 @@ TEST_F(PlayAlarmSoundTest, EmptyFileWithAnEmptyTableBeeps) {
     PlayAlarmSound(k, file);
     EXPECT_TRUE(file.isEmpty());
     EXPECT_EQ(beeper.beeps, kFallbackBeeps);
-
-    // A count beyond the records held is not trusted either.
-    k.AlarmCount = 3;
-    beeper.beeps = 0;
-    PlayAlarmSound(k, file);
-    EXPECT_EQ(beeper.beeps, kFallbackBeeps);
 }
 
 TEST_F(PlayAlarmSoundTest, SecondSoundClosesTheFirst) {

@@ -157,7 +157,7 @@ protected:
         k.WorkAlarm.SoundFile = QStringLiteral("/sounds/chime.wav");
         k.WorkAlarm.Message = message;
         EXPECT_TRUE(AddAlarm(k));
-        return static_cast<int16_t>(k.AlarmCount - 1);
+        return static_cast<int16_t>(k.AlarmCount() - 1);
     }
 };
 
@@ -215,12 +215,10 @@ TEST_F(DescribeAlarmTest, IndexOutsideTheLiveRecordsGivesEmptyText) {
     EXPECT_EQ(DescribeAlarm(k, 1), QStringLiteral("01.2.3土 午前0時00分 ■二"));
     for (int16_t index : {int16_t{-1}, int16_t{2}, int16_t{32767}, int16_t{-32768}})
         EXPECT_TRUE(DescribeAlarm(k, index).isEmpty()) << index;
-    // Records past AlarmCount are not live even when the vector still holds them.
-    k.AlarmCount = 1;
+    // A record taken out of the table is not described any more.
+    k.Alarms.removeLast();
     EXPECT_TRUE(DescribeAlarm(k, 1).isEmpty());
-    // A count larger than the vector never reads past it.
-    k.AlarmCount = 5;
-    EXPECT_TRUE(DescribeAlarm(k, static_cast<int16_t>(k.Alarms.size())).isEmpty());
+    EXPECT_EQ(DescribeAlarm(k, 0), QStringLiteral("01.2.3土 午前0時00分 ■一"));
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ protected:
                                   QFileDevice::FileModificationTime));
         f.close();
         c.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
-        c.k.GroupCount = 1;
         c.k.SharedAlarmFile = path;
         const Stuck stuck = GetParam();
         c.k.sharedWatch = std::make_shared<SharedFileWatch>(
@@ -79,7 +78,7 @@ protected:
     }
     QStringList sharedAlarms() const {
         QStringList out;
-        for (int32_t i = 0; i < c.k.AlarmCount; ++i)
+        for (int32_t i = 0; i < c.k.AlarmCount(); ++i)
             if (c.k.Alarms[i].GroupIndex == c.k.SharedGroupIndex) out << c.k.Alarms[i].Message;
         return out;
     }

@@ -132,7 +132,7 @@ TEST(ProgramPathsStartUp, InstalledCopyStartsFromTheDataFolder) {
     EXPECT_EQ(k.ApplicationEntry, paths.applicationEntry());
     // Neither file exists yet: the initial file is looked for in the data folder too.
     EXPECT_EQ(k.SettingsPath, paths.writeDir() + QStringLiteral("national.kra"));
-    ASSERT_EQ(k.AlarmCount, 1);
+    ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].SoundFile, paths.defaultSound());
 }
 

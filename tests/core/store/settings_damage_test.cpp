@@ -77,7 +77,7 @@ TEST(SettingsDamage, ASettingsFileCutAtAnyByteYieldsExactlyTheFieldsItHolds) {
         EXPECT_EQ(k.SharedAlarmFile, cut >= ends.sharedFile ? f.sharedFile : QString());
         EXPECT_EQ(k.BeepOnce, cut >= ends.beepOnce ? 1 : 0);
         const int records = completeBefore(ends.records, cut);
-        ASSERT_EQ(k.AlarmCount, records);
+        ASSERT_EQ(k.AlarmCount(), records);
         const int groups = cut >= groupCountEnd ? completeBefore(ends.groups, cut) : 0;
         // A record whose group was cut off joins group 0, where the group view shows it.
         for (int i = 0; i < records; ++i) {
@@ -86,7 +86,7 @@ TEST(SettingsDamage, ASettingsFileCutAtAnyByteYieldsExactlyTheFieldsItHolds) {
             EXPECT_EQ(k.Alarms[i], expected);
         }
         EXPECT_EQ(k.Groups, f.groups.mid(0, std::max(groups, 1)));
-        EXPECT_EQ(k.GroupCount, std::max(groups, 1));
+        EXPECT_EQ(k.GroupCount(), std::max(groups, 1));
         EXPECT_EQ(k.HistoryLines,
                   f.history.mid(0, cut >= historyCountEnd ? completeBefore(ends.history, cut) : 0));
         EXPECT_EQ(k.BulletinCount, completeBefore(ends.notices, cut));
@@ -105,13 +105,12 @@ TEST(SettingsDamage, AnAdditionFileCutAtAnyByteAddsOnlyWholeRecordsAndNames) {
         env.k.WorkAlarm.Message = QStringLiteral("#defaultbeep");
         ASSERT_TRUE(AddAlarm(env.k));
         env.k.Groups = {QStringLiteral("自分")};
-        env.k.GroupCount = 1;
         env.put(QStringLiteral("add.kra"), whole.left(cut));
         env.load(QStringLiteral("add.kra"));
         SCOPED_TRACE(cut);
         // The file's own default alarm, its last record, never joins.
         const int records = std::min(completeBefore(ends.records, cut), 4);
-        ASSERT_EQ(env.k.AlarmCount, records + 1);
+        ASSERT_EQ(env.k.AlarmCount(), records + 1);
         const QStringList names = f.groups.mid(0, completeBefore(ends.groups, cut));
         for (int i = 0; i < records; ++i) {
             AlarmRecord expected = asRecord(f.records[i]);
@@ -121,7 +120,7 @@ TEST(SettingsDamage, AnAdditionFileCutAtAnyByteAddsOnlyWholeRecordsAndNames) {
         }
         EXPECT_EQ(env.k.Alarms[records].Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(env.k.Groups, QStringList{QStringLiteral("自分")} + names);
-        EXPECT_EQ(env.k.GroupCount, 1 + names.size());
+        EXPECT_EQ(env.k.GroupCount(), 1 + names.size());
         EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));
     }
 }
@@ -142,7 +141,7 @@ TEST(SettingsDamage, AnOldFormatFileCutAtAnyByteAddsOnlyWholeRecords) {
         restart(env);
         env.put(QStringLiteral("zanbel.ini"), b.bytes().left(cut));
         env.loadSettings();
-        EXPECT_EQ(env.k.AlarmCount, completeBefore(ends, cut)) << cut;
+        EXPECT_EQ(env.k.AlarmCount(), completeBefore(ends, cut)) << cut;
         EXPECT_TRUE(env.prompter.shown.isEmpty());
     }
 }
@@ -164,11 +163,9 @@ TEST(SettingsDamage, RandomBytesNeverAddMoreThanTheFileCanHold) {
             env.load(name);
             const Kuroba& k = env.k;
             SCOPED_TRACE(round);
-            EXPECT_LE(k.AlarmCount, bytes.size() / 20);
+            EXPECT_LE(k.AlarmCount(), bytes.size() / 20);
             EXPECT_LE(static_cast<qsizetype>(k.Alarms.capacity()), bytes.size() / 20 + 1);
-            EXPECT_EQ(static_cast<qsizetype>(k.Alarms.size()), k.AlarmCount);
-            EXPECT_LE(k.GroupCount, bytes.size() / 2 + 1);
-            EXPECT_EQ(k.Groups.size(), k.GroupCount);
+            EXPECT_LE(k.GroupCount(), bytes.size() / 2 + 1);
             EXPECT_LE(k.HistoryLines.size(), bytes.size() / 2);
             EXPECT_GE(k.BulletinCount, 0);
             EXPECT_LE(k.BulletinCount, kBulletinSlots);
@@ -257,7 +254,7 @@ TEST(SettingsDamage, OversizedAndNegativeCountsAllocateNothingTheFileCannotHold)
         env.put(QStringLiteral("zanbel.ini"), c.bytes);
         env.loadSettings();
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(env.k.AlarmCount, c.alarms);
+        EXPECT_EQ(env.k.AlarmCount(), c.alarms);
         EXPECT_LE(env.k.Alarms.capacity(), 2u);
         EXPECT_EQ(env.k.Groups, c.groups);
         EXPECT_LE(env.k.Groups.capacity(), 16);
@@ -269,7 +266,6 @@ TEST(SettingsDamage, OversizedAndNegativeCountsAllocateNothingTheFileCannotHold)
 TEST(SettingsDamage, TheTableNeverGrowsPastItsLimitAndTheFileStaysInStep) {
     SettingsEnv env;
     env.k.Groups = {kGeneral};
-    env.k.GroupCount = 1;
     for (int i = 0; i < kMaxAlarms - 2; ++i) {
         env.k.WorkAlarm.RingTime = i;
         ASSERT_TRUE(AddAlarm(env.k));
@@ -284,7 +280,7 @@ TEST(SettingsDamage, TheTableNeverGrowsPastItsLimitAndTheFileStaysInStep) {
     f.groups = {QStringLiteral("追加")};
     env.put(QStringLiteral("add.kra"), f.bytes());
     env.load(QStringLiteral("add.kra"));
-    ASSERT_EQ(env.k.AlarmCount, kMaxAlarms);
+    ASSERT_EQ(env.k.AlarmCount(), kMaxAlarms);
     EXPECT_EQ(env.k.Alarms[kMaxAlarms - 2].Message, QStringLiteral("入る"));
     EXPECT_EQ(env.k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("#defaultbeep"));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("追加")}));

@@ -90,10 +90,10 @@ TEST(SettingsExample, TheReaderReadsTheExampleBack) {
     EXPECT_EQ(env.k.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.SharedDoneTime, 0.0);
     EXPECT_EQ(env.k.BeepOnce, 0);
-    ASSERT_EQ(env.k.AlarmCount, 1);
+    ASSERT_EQ(env.k.AlarmCount(), 1);
     EXPECT_EQ(env.k.Alarms[0], defaultAlarm(sound));
     EXPECT_EQ(env.k.Groups, QStringList{QStringLiteral("一般のｱﾗｰﾑ")});
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.GroupCount(), 1);
     EXPECT_TRUE(env.k.HistoryLines.isEmpty());
     EXPECT_EQ(env.k.BulletinCount, 0);
     EXPECT_TRUE(env.k.StartupCatchUp);

@@ -28,7 +28,6 @@ void prepareRunningClock(Kuroba& k, const QStringList& groups) {
     add(k, 100, QStringLiteral("自分の"));
     add(k, kLastDate, QStringLiteral("#defaultbeep"));
     k.Groups = groups;
-    k.GroupCount = static_cast<int32_t>(groups.size());
     k.AmText = QStringLiteral("自分");
     k.OptionFlags = 0x0001;
     k.HistoryLines = {QStringLiteral("自分の履歴")};
@@ -81,7 +80,7 @@ TEST(SettingsKinds, ASharedFileWithOnlyItsDefaultAlarmAddsNothingButTheGroup) {
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
-    EXPECT_EQ(env.k.GroupCount, 2);
+    EXPECT_EQ(env.k.GroupCount(), 2);
     EXPECT_EQ(env.k.SharedGroupIndex, 1);
     EXPECT_EQ(env.k.SharedFileTime, DateFromQDateTime(stamp));
     expectOwnSettingsKept(env);
@@ -127,7 +126,7 @@ TEST(SettingsKinds, AnAdditionFileShiftsItsGroupsPastTheExistingOnes) {
     EXPECT_EQ(env.k.Alarms[2].GroupIndex, 3);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事"), QStringLiteral("家族"),
                                          QStringLiteral("甲"), QStringLiteral("乙")}));
-    EXPECT_EQ(env.k.GroupCount, 5);
+    EXPECT_EQ(env.k.GroupCount(), 5);
     EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
     expectOwnSettingsKept(env);
 }
@@ -152,7 +151,6 @@ TEST(SettingsKinds, OnlyTheFilesOwnTrailingDefaultAlarmsAreDropped) {
     for (const auto& c : cases) {
         SettingsEnv env;
         env.k.Groups = {kGeneral};
-        env.k.GroupCount = 1;
         add(env.k, kLastDate, QStringLiteral("#defaultbeep"));  // the table's own: always kept
         FixtureFile f;
         f.records = c.records;
@@ -182,7 +180,7 @@ TEST(SettingsKinds, NoSettingsFileAndNoInitialFileGiveTheDefaults) {
     EXPECT_EQ(path, env.path(QStringLiteral("national.kra")));
     EXPECT_EQ(k.SettingsPath, path);
     EXPECT_TRUE(env.prompter.shown.isEmpty());
-    EXPECT_EQ(k.AlarmCount, 0);
+    EXPECT_EQ(k.AlarmCount(), 0);
     EXPECT_EQ(k.OptionFlags, 0);
     EXPECT_EQ(k.AmText, QStringLiteral("午前"));
     EXPECT_EQ(k.PmText, QStringLiteral("午後"));
@@ -195,7 +193,7 @@ TEST(SettingsKinds, NoSettingsFileAndNoInitialFileGiveTheDefaults) {
     EXPECT_EQ(k.SharedGroupIndex, kNoSharedGroup);
     EXPECT_EQ(k.BeepOnce, 0);
     EXPECT_EQ(k.Groups, QStringList{kGeneral});
-    EXPECT_EQ(k.GroupCount, 1);
+    EXPECT_EQ(k.GroupCount(), 1);
     EXPECT_TRUE(k.StartupCatchUp);
     EXPECT_EQ(env.host.fore, 65280);
     EXPECT_EQ(env.host.back, 0);
@@ -219,7 +217,7 @@ TEST(SettingsKinds, TheInitialFileTakesTheDirectoryOfTheSettingsPath) {
         LoadSettingsFile(k, path);
         EXPECT_EQ(path, c.initial);
         EXPECT_EQ(k.SettingsPath, c.initial);
-        EXPECT_EQ(k.GroupCount, 1);
+        EXPECT_EQ(k.GroupCount(), 1);
     }
 }
 
@@ -261,7 +259,7 @@ TEST(SettingsKinds, AnUnknownMagicIsToldOnceAndReadsNothing) {
         settings.put(QStringLiteral("zanbel.ini"), bytes);
         settings.loadSettings();
         EXPECT_EQ(settings.prompter.shown, QStringList{kBadMagicText}) << bytes.toHex().data();
-        EXPECT_EQ(settings.k.AlarmCount, 0);
+        EXPECT_EQ(settings.k.AlarmCount(), 0);
         EXPECT_EQ(settings.k.AmText, QStringLiteral("午前"));
         EXPECT_EQ(settings.k.Groups, QStringList{kGeneral});
         EXPECT_EQ(settings.host.fore, 65280);
@@ -286,8 +284,8 @@ TEST(SettingsKinds, WithoutMessageBoxesOrWindowAnUnknownMagicStillReadsNothing) 
     env.k.host = nullptr;
     env.put(QStringLiteral("zanbel.ini"), FileBytes().i16(1).str("something else"));
     env.loadSettings();
-    EXPECT_EQ(env.k.AlarmCount, 0);
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.AlarmCount(), 0);
+    EXPECT_EQ(env.k.GroupCount(), 1);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(SettingsLoad, AnOptionWordWithoutBit15HasNoWindowBlock) {
     env.put(QStringLiteral("zanbel.ini"), bytes);
     env.loadSettings();
     EXPECT_EQ(env.k.OptionFlags, 0x0011);
-    ASSERT_EQ(env.k.AlarmCount, 1);
+    ASSERT_EQ(env.k.AlarmCount(), 1);
     EXPECT_EQ(env.k.Alarms[0].Message, QStringLiteral("直後"));
     EXPECT_EQ(env.k.WindowLeft, 4000.0f);
     EXPECT_EQ(env.k.WindowTop, 900.0f);
@@ -108,7 +108,7 @@ TEST(SettingsLoad, BytesAfterTheLastNoticeAreIgnored) {
     padded.put(QStringLiteral("zanbel.ini"),
                FileBytes().raw(f.bytes()).text(QStringLiteral("古い")).f64(9).raw({0xFF, 0x7F}));
     padded.loadSettings();
-    ASSERT_EQ(padded.k.AlarmCount, 2);
+    ASSERT_EQ(padded.k.AlarmCount(), 2);
     EXPECT_EQ(std::vector<AlarmRecord>(padded.k.Alarms.begin(), padded.k.Alarms.end()),
               std::vector<AlarmRecord>(plain.k.Alarms.begin(), plain.k.Alarms.end()));
     EXPECT_EQ(padded.k.Groups, plain.k.Groups);
@@ -125,7 +125,7 @@ TEST(SettingsLoad, ASettingsFileWithoutGroupsGetsGroupZero) {
     env.put(QStringLiteral("zanbel.ini"), f.bytes());
     env.loadSettings();
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.GroupCount(), 1);
 }
 
 TEST(SettingsLoad, ReadingTheSettingsFileAgainReplacesTheTable) {
@@ -137,8 +137,8 @@ TEST(SettingsLoad, ReadingTheSettingsFileAgainReplacesTheTable) {
     env.loadSettings();
     env.k.StartupCatchUp = false;
     env.loadSettings();
-    EXPECT_EQ(env.k.AlarmCount, 2);
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.AlarmCount(), 2);
+    EXPECT_EQ(env.k.GroupCount(), 1);
     EXPECT_TRUE(env.k.StartupCatchUp);
 }
 
@@ -174,7 +174,7 @@ TEST(SettingsLoad, WithoutAWindowTheSettingsAreStillRead) {
     env.put(QStringLiteral("zanbel.ini"), f.bytes());
     env.loadSettings();
     EXPECT_EQ(env.k.WindowLeft, 3000.0f);
-    EXPECT_EQ(env.k.AlarmCount, 1);
+    EXPECT_EQ(env.k.AlarmCount(), 1);
     EXPECT_TRUE(env.host.dateCaptions.isEmpty());
     EXPECT_EQ(env.host.left, 1500);
 }

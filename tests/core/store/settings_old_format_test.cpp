@@ -61,7 +61,7 @@ TEST(SettingsOldFormat, ReadsTaggedRecordsIntoGroupZeroAndConvertsWeekdayRules) 
     EXPECT_EQ(k.SharedDoneTime, 12.5);
     EXPECT_EQ(k.BeepOnce, 0);
 
-    ASSERT_EQ(k.AlarmCount, 3);
+    ASSERT_EQ(k.AlarmCount(), 3);
     const AlarmRecord& weekday = k.Alarms[0];
     EXPECT_EQ(weekday.RingTime, t1);
     EXPECT_EQ(weekday.RepeatStep, 409);
@@ -79,7 +79,7 @@ TEST(SettingsOldFormat, ReadsTaggedRecordsIntoGroupZeroAndConvertsWeekdayRules) 
     EXPECT_EQ(k.Alarms[2].Message, QStringLiteral("#defaultbeep"));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(k.Alarms[i].GroupIndex, 0);
     EXPECT_EQ(k.Groups, QStringList{QStringLiteral("一般のｱﾗｰﾑ")});
-    EXPECT_EQ(k.GroupCount, 1);
+    EXPECT_EQ(k.GroupCount(), 1);
     EXPECT_EQ(k.HistoryLines, QStringList{QStringLiteral("古い履歴")});
     ASSERT_EQ(k.BulletinCount, 1);
     EXPECT_EQ(k.BulletinText[0], QStringLiteral("古いお知らせ"));
@@ -91,7 +91,7 @@ TEST(SettingsOldFormat, AnUnknownTypeCodeEndsTheRecordsThere) {
         SettingsEnv env;
         env.put(QStringLiteral("zanbel.ini"), oldFile(code));
         env.loadSettings();
-        ASSERT_EQ(env.k.AlarmCount, 1) << code;
+        ASSERT_EQ(env.k.AlarmCount(), 1) << code;
         EXPECT_EQ(env.k.Alarms[0].Message, QStringLiteral("朝礼"));
         EXPECT_TRUE(env.k.HistoryLines.isEmpty());
         EXPECT_EQ(env.k.BulletinCount, 0);
@@ -102,14 +102,13 @@ TEST(SettingsOldFormat, AnUnknownTypeCodeEndsTheRecordsThere) {
 TEST(SettingsOldFormat, AsAnAdditionFileItsAlarmsJoinGroupZeroWithoutItsDefaultAlarm) {
     SettingsEnv env;
     env.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-    env.k.GroupCount = 2;
     env.put(QStringLiteral("old.kra"), oldFile());
     env.load(QStringLiteral("old.kra"));
-    ASSERT_EQ(env.k.AlarmCount, 2);
+    ASSERT_EQ(env.k.AlarmCount(), 2);
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 0);
     EXPECT_EQ(env.k.Alarms[1].GroupIndex, 0);
     EXPECT_EQ(env.k.Alarms[0].WeekdayMask, 260);
-    EXPECT_EQ(env.k.GroupCount, 2);
+    EXPECT_EQ(env.k.GroupCount(), 2);
     EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));  // only the alarms are taken
 }
 

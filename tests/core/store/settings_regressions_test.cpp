@@ -76,7 +76,6 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
     k.ProgramDir = dir.path() + QLatin1Char('/');
     k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
-    k.GroupCount = 1;
     k.WorkAlarm.RingTime = MakeDate(2030, 1, 1);
     k.WorkAlarm.EndTime = k.WorkAlarm.RingTime;
     k.WorkAlarm.Message = QStringLiteral("壊れた番号");
@@ -92,7 +91,7 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
         again.SettingsPath = k.SettingsPath;
         QString path = again.SettingsPath;
         LoadSettingsFile(again, path);
-        ASSERT_EQ(again.AlarmCount, 1) << "save " << save;
+        ASSERT_EQ(again.AlarmCount(), 1) << "save " << save;
         EXPECT_EQ(again.Alarms[0].Message, k.Alarms[0].Message);
         EXPECT_EQ(again.Alarms[0].GroupIndex, 0) << "save " << save;
         k = again;
@@ -143,7 +142,6 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
     Kuroba k;
     start(k, programDir);
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-    k.GroupCount = 2;
     k.SharedAlarmFile = other.SettingsPath;
     add(k, QStringLiteral("壊れた番号"), GetParam().group);
     ASSERT_TRUE(SaveSettingsFile(k));
@@ -154,10 +152,10 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
         QString path = k.SettingsPath;
         LoadSettingsFile(k, path);
         ReloadSharedAlarms(k);  // the first tick's read of the shared file
-        ASSERT_EQ(k.AlarmCount, 2);
+        ASSERT_EQ(k.AlarmCount(), 2);
         ASSERT_EQ(k.SharedGroupIndex, 2);
         int shared = 0, damaged = 0;
-        for (int i = 0; i < k.AlarmCount; ++i) {
+        for (int i = 0; i < k.AlarmCount(); ++i) {
             const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
             if (r.GroupIndex == k.SharedGroupIndex) {
                 ++shared;

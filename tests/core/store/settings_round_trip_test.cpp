@@ -45,7 +45,6 @@ TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
         k.BeepOnce = 1;
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ"),
                     QStringLiteral("仕事"), QStringLiteral("家族")};
-        k.GroupCount = 4;
         k.SharedGroupIndex = 1;
         for (const AlarmRecord& r : {daily, weekday, shared, signal, fallback}) add(k, r);
         k.HistoryLines = {QStringLiteral("2031年4月4日 金曜日 午前9時30分  会議  "),
@@ -89,11 +88,11 @@ TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
     AlarmRecord signalAfter = signal;
     signalAfter.GroupIndex = 2;
     const std::vector<AlarmRecord> expected{daily, weekdayAfter, signalAfter, fallback};
-    ASSERT_EQ(k.AlarmCount, 4);
+    ASSERT_EQ(k.AlarmCount(), 4);
     EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + 4), expected);
     EXPECT_EQ(k.Groups, (QStringList{QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"),
                                      QStringLiteral("家族")}));
-    EXPECT_EQ(k.GroupCount, 3);
+    EXPECT_EQ(k.GroupCount(), 3);
     EXPECT_EQ(k.HistoryLines.size(), 3);
     EXPECT_EQ(k.HistoryLines.value(1), QStringLiteral("上記のアラームは留守中に3回鳴っています。"));
     EXPECT_EQ(k.HistoryLines.value(2), QString());
@@ -116,7 +115,6 @@ TEST(SettingsRoundTrip, AMessageOver1023BytesIsLostAloneAndTheRestStaysReadable)
     QByteArray saved;
     {
         SettingsEnv env;
-        env.k.GroupCount = 1;
         env.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
         add(env.k, record(10, 0, 0, 10, 0, QStringLiteral("a.wav"), longMessage, 0));
         add(env.k, record(20, 0, 0, 20, 0, QStringLiteral("b.wav"), QStringLiteral("後"), 0));
@@ -129,7 +127,7 @@ TEST(SettingsRoundTrip, AMessageOver1023BytesIsLostAloneAndTheRestStaysReadable)
     SettingsEnv env;
     env.put(QStringLiteral("zanbel.ini"), saved);
     env.loadSettings();
-    ASSERT_EQ(env.k.AlarmCount, 2);
+    ASSERT_EQ(env.k.AlarmCount(), 2);
     EXPECT_EQ(env.k.Alarms[0].SoundFile, QStringLiteral("a.wav"));
     EXPECT_EQ(env.k.Alarms[0].Message, QString());
     EXPECT_EQ(env.k.Alarms[1].Message, QStringLiteral("後"));

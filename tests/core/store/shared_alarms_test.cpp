@@ -41,7 +41,6 @@ struct SharedEnv : SettingsEnv {
     explicit SharedEnv(const QStringList& groups = {kGeneral}) {
         host.now = MakeDate(2031, 3, 4) + MakeTime(10, 0, 0);
         k.Groups = groups;
-        k.GroupCount = static_cast<int32_t>(groups.size());
         add(k, host.now + 5, QStringLiteral("自分の"));
         add(k, kLastDate, QStringLiteral("#defaultbeep"));
         k.SharedAlarmFile = sharedPath();
@@ -258,10 +257,10 @@ TEST(SharedAlarms, ReloadWithoutAPathRemovesTheSharedGroupAndItsAlarms) {
     EXPECT_TRUE(ReloadSharedAlarms(env.k));
     EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事")}));
-    EXPECT_EQ(env.k.GroupCount, 2);
+    EXPECT_EQ(env.k.GroupCount(), 2);
     EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
     EXPECT_FALSE(ReloadSharedAlarms(env.k));
-    EXPECT_EQ(env.k.GroupCount, 2);
+    EXPECT_EQ(env.k.GroupCount(), 2);
 }
 
 TEST(SharedAlarms, TheClocksOwnSettingsFileIsNoSharedFile) {
@@ -304,7 +303,7 @@ TEST(SharedAlarms, AnAdditionFileGoesBetweenTheLocalGroupsAndTheSharedGroup) {
 
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事"), QStringLiteral("家族"),
                                          QStringLiteral("甲"), QStringLiteral("乙"), kShared}));
-    EXPECT_EQ(env.k.GroupCount, 6);
+    EXPECT_EQ(env.k.GroupCount(), 6);
     EXPECT_EQ(env.k.SharedGroupIndex, 5);
     EXPECT_EQ(env.k.SharedAlarmFile, env.sharedPath());
     EXPECT_EQ(env.shared(), (QStringList{s("朝礼"), s("昼休み")}));

@@ -249,7 +249,7 @@ TEST_F(FrmAlarmsTest, DeleteAsksWithTheLineAndEndsAPendingMove) {
     prompter.okAnswers = {false, true};
     const QString line = w->lstAlarm->item(1)->text();
     w->cmdDelete->click();  // Cancel
-    EXPECT_EQ(k.AlarmCount, 6);
+    EXPECT_EQ(k.AlarmCount(), 6);
     w->cmdDelete->click();  // OK
     EXPECT_EQ(prompter.shown, QStringList({line + QStringLiteral("\n本当に削除してよいですか？"),
                                            line + QStringLiteral("\n本当に削除してよいですか？")}));
@@ -273,9 +273,9 @@ TEST_F(FrmAlarmsTest, GroupCreateRenameAndDelete) {
     auto w = open(true);
     prompter.textAnswers = {QString(), QStringLiteral("新しい")};
     w->cmdGMake->click();  // Cancel: nothing
-    EXPECT_EQ(k.GroupCount, 3);
+    EXPECT_EQ(k.GroupCount(), 3);
     w->cmdGMake->click();
-    EXPECT_EQ(k.GroupCount, 4);
+    EXPECT_EQ(k.GroupCount(), 4);
     EXPECT_TRUE(k.Groups.contains(QStringLiteral("新しい")));
     EXPECT_EQ(prompter.shown.last(), QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"));
 
@@ -306,7 +306,7 @@ TEST_F(FrmAlarmsTest, CreateAsksNothingWithSixteenGroupsAndDeleteBeepsForTheLast
     auto w = open(true);
     w->cmdGMake->click();
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_EQ(k.GroupCount, 16);
+    EXPECT_EQ(k.GroupCount(), 16);
 
     FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ"), kShared}, {{"a", 0}, {"s", 1}}, 1);
     w->FillAlarmList();
@@ -314,7 +314,7 @@ TEST_F(FrmAlarmsTest, CreateAsksNothingWithSixteenGroupsAndDeleteBeepsForTheLast
     w->cmdGDel->click();
     EXPECT_EQ(beeper.beeps, 1);
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_EQ(k.GroupCount, 2);
+    EXPECT_EQ(k.GroupCount(), 2);
 }
 
 TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorted) {
@@ -322,8 +322,7 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     select(*w, QStringLiteral("c"), k);
     // The shared file is read again under the open list: the shared alarm leaves, an earlier
     // one arrives, and the table is sorted again.
-    k.Alarms.erase(k.Alarms.begin() + 2);
-    --k.AlarmCount;
+    k.Alarms.removeAt(2);
     k.WorkAlarm = MakeRecord(DayAt(1, 6), QStringLiteral("s2"), 2);
     AddAlarm(k);
     SortAlarms(k);
@@ -338,7 +337,7 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     k.Alarms[2].Message = QStringLiteral("changed");
     w->cmdDelete->click();
     EXPECT_EQ(beeper.beeps, 1);
-    EXPECT_EQ(k.AlarmCount, 4);
+    EXPECT_EQ(k.AlarmCount(), 4);
     EXPECT_EQ(w->content().Shown[3].Message, QStringLiteral("changed"));
 }
 
@@ -371,7 +370,7 @@ TEST_F(FrmAlarmsTest, RegisterAndChangeGoThroughTheRegistrationWindow) {
         },
         w.get());
     w->cmdMount->click();
-    EXPECT_EQ(k.AlarmCount, 6);
+    EXPECT_EQ(k.AlarmCount(), 6);
     EXPECT_EQ(w->lstAlarm->count(), 5);
     EXPECT_EQ(w->content().Shown[0].Message, QStringLiteral("new"));  // it rings first
 }

@@ -58,8 +58,8 @@ TEST_F(ClockWindow, StartUpFixesTheMetricsOfTheDesign) {
     EXPECT_EQ(k.ProgramDir, DirectoryPrefix(dir.path()));
     EXPECT_TRUE(clock->Timer->isActive());
     EXPECT_EQ(clock->Timer->interval(), 2000);
-    ASSERT_GE(k.AlarmCount, 1);
-    EXPECT_EQ(k.Alarms[k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
+    ASSERT_GE(k.AlarmCount(), 1);
+    EXPECT_EQ(k.Alarms[k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
 }
 
 // The labels take the configured colours as a set; the clock reads them back from lblAMPM.

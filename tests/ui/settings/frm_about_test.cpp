@@ -113,7 +113,7 @@ TEST(SettingsDialog, ShowsTheCurrentState) {
 TEST(SettingsDialog, TheDefaultSoundPathIsShownLiterally) {
     AboutEnv env(0, 1);
     const QString path = QStringLiteral("/snd/<b>bell</b>.wav");
-    env.k.Alarms[env.k.AlarmCount - 1].SoundFile = path;
+    env.k.Alarms[env.k.AlarmCount() - 1].SoundFile = path;
     Dialog d(env.k);
     auto* label = d.get<QLabel>("lblDefAlarm");
     EXPECT_EQ(label->text(), path);
@@ -295,7 +295,7 @@ TEST(SettingsDialog, RestoreWithoutAReadableSettingsFileKeepsTheDefaultAlarmLast
             Dialog d(env.k);
             d.click("cmdNoSaveENd");
         }
-        ASSERT_EQ(env.k.AlarmCount, 1);
+        ASSERT_EQ(env.k.AlarmCount(), 1);
         EXPECT_EQ(env.k.Alarms[0], defaultAlarm);
         // The default alarm setting shows the default sound again, not one of the alarms.
         Dialog again(env.k);
@@ -379,7 +379,7 @@ TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
         AboutEnv env;
         ScriptedMci mci;
         env.k.mci = &mci.control;
-        const int32_t last = env.k.AlarmCount - 1;
+        const int32_t last = env.k.AlarmCount() - 1;
         env.k.Alarms[last].GroupIndex = 1;  // the shared group: the default alarm goes to 0
         Dialog d(env.k);
         bool driven = false;
@@ -403,7 +403,7 @@ TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
             &d.form);
         d.click("cmdDefAlarm");
         EXPECT_TRUE(driven);
-        const AlarmRecord& def = env.k.Alarms[env.k.AlarmCount - 1];
+        const AlarmRecord& def = env.k.Alarms[env.k.AlarmCount() - 1];
         EXPECT_EQ(def.Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(def.SoundFile, c.sound);
         EXPECT_EQ(def.GroupIndex, 0);
