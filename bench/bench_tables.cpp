@@ -83,14 +83,15 @@ void FillSampleState(Kuroba& k, int32_t count, double firstRing) {
     k.Groups.clear();
     for (const QString& name : kGroupNames) k.Groups.append(name);
 
-    k.HistoryLines.clear();
+    k.history.HistoryLines.clear();
     for (int i = 0; i < 100; ++i) {
-        k.HistoryLines << QStringLiteral("2030年1月%1日 水曜日 9時05分 定例会議の資料を印刷する")
-                              .arg(i % 28 + 1);
+        k.history.HistoryLines << QStringLiteral(
+                                      "2030年1月%1日 水曜日 9時05分 定例会議の資料を印刷する")
+                                      .arg(i % 28 + 1);
     }
-    k.BulletinCount = 15;
+    k.board.BulletinCount = 15;
     for (int i = 0; i < 15; ++i) {
-        k.BulletinText[i] = QStringLiteral("掲示その%1：回覧板を隣へ回す").arg(i + 1);
-        k.BulletinExpiry[i] = firstRing + 30 + i;
+        k.board.BulletinText[i] = QStringLiteral("掲示その%1：回覧板を隣へ回す").arg(i + 1);
+        k.board.BulletinExpiry[i] = firstRing + 30 + i;
     }
 }

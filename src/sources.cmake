@@ -10,6 +10,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/beeper.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.h
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.cpp
@@ -22,9 +24,11 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h
     ${CMAKE_SOURCE_DIR}/src/core/base/kuroba.h
     ${CMAKE_SOURCE_DIR}/src/core/base/media_backend.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
     ${CMAKE_SOURCE_DIR}/src/core/base/regular_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/regular_file.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/ring_history.h
     ${CMAKE_SOURCE_DIR}/src/core/base/shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/core/base/sound_markers.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/sound_markers.h

@@ -62,9 +62,9 @@ TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) 
     EXPECT_EQ(successor.RepeatStep, 1.0);
     EXPECT_LT(std::abs(successor.RingTime - (ring + 1)), MakeTime(0, 1, 0));
     EXPECT_EQ(after.Alarms[1].Message, QStringLiteral("#defaultbeep"));
-    ASSERT_EQ(after.HistoryLines.size(), 1);
-    EXPECT_TRUE(after.HistoryLines[0].contains(QStringLiteral("朝の会議です")))
-        << after.HistoryLines[0].toStdString();
+    ASSERT_EQ(after.history.HistoryLines.size(), 1);
+    EXPECT_TRUE(after.history.HistoryLines[0].contains(QStringLiteral("朝の会議です")))
+        << after.history.HistoryLines[0].toStdString();
 }
 
 }  // namespace

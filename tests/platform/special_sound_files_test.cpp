@@ -31,7 +31,7 @@ TEST(SpecialSoundFiles, AFifoOrDeviceAsSoundBeepsAtOnceAndIsNeverOpened) {
         k.beeper = &beeper;
         k.shell = &shell;
         k.mci = &mci;
-        k.BeepOnce = 1;
+        k.settings.BeepOnce = 1;
 
         EXPECT_EQ(ClassifyFile(sound), FileKind::Unreadable) << sound.toStdString();
         QString file = sound;

@@ -39,7 +39,7 @@ inline AlarmRecord DefaultAlarm() {
 inline void FillTable(Kuroba& k, const QStringList& groups, std::initializer_list<AlarmSpec> alarms,
                       int sharedGroup = -1) {
     k.Groups = groups;
-    k.SharedGroupIndex = sharedGroup < 0 ? kNoSharedGroup : sharedGroup;
+    k.settings.SharedGroupIndex = sharedGroup < 0 ? kNoSharedGroup : sharedGroup;
     k.Alarms.clear();
     int day = 1;
     for (const AlarmSpec& s : alarms) {

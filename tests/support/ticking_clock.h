@@ -27,7 +27,7 @@ struct TickingClock {
         k.beeper = &beeper;
         k.shell = &shell;
         k.mci = &mci.control;
-        k.OptionFlags = 1;  // 24-hour display
+        k.settings.OptionFlags = 1;  // 24-hour display
         host.now = at(9, 0);
         k.WorkAlarm = AlarmRecord{};
         k.WorkAlarm.RingTime = kLastDate;
@@ -80,7 +80,7 @@ struct TickingClock {
     }
     QStringList board() const {
         QStringList out;
-        for (int i = 0; i < k.BulletinCount; ++i) out << k.BulletinText[i];
+        for (int i = 0; i < k.board.BulletinCount; ++i) out << k.board.BulletinText[i];
         return out;
     }
 };

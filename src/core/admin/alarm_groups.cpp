@@ -6,7 +6,7 @@
 #include "core/store/shared_alarms.h"
 
 bool IsSharedGroup(const Kuroba& k, int32_t group) {
-    return group == k.SharedGroupIndex;
+    return group == k.settings.SharedGroupIndex;
 }
 
 bool IsSharedAlarm(const Kuroba& k, int32_t index) {
@@ -18,12 +18,12 @@ bool MakeGroup(Kuroba& k, const QString& name) {
     if (name.isEmpty() || !UnstorableTextReason(name, kGroupNameField).isEmpty() ||
         k.GroupCount() >= kMaxGroups)
         return false;
-    const QString sharedFile = k.SharedAlarmFile;
-    k.SharedAlarmFile.clear();
+    const QString sharedFile = k.settings.SharedAlarmFile;
+    k.settings.SharedAlarmFile.clear();
     ReloadSharedAlarms(k);  // the shared alarms and their group go away
     AddGroup(k);
     k.Groups[k.GroupCount() - 1] = name;
-    k.SharedAlarmFile = sharedFile;
+    k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);  // and come back after the new group
     if (k.host) RefreshNextAlarm(k);
     return true;
@@ -49,7 +49,8 @@ bool DeleteGroup(Kuroba& k, int32_t group) {
         if (g > group && g < k.GroupCount()) --g;
     }
     k.Groups.removeAt(group);
-    if (k.SharedGroupIndex != kNoSharedGroup && k.SharedGroupIndex > group) --k.SharedGroupIndex;
+    if (k.settings.SharedGroupIndex != kNoSharedGroup && k.settings.SharedGroupIndex > group)
+        --k.settings.SharedGroupIndex;
     return true;
 }
 

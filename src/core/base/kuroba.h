@@ -9,7 +9,10 @@
 
 #include "core/base/alarm_record.h"
 #include "core/base/alarm_table.h"
+#include "core/base/clock_settings.h"
 #include "core/base/group_list.h"
+#include "core/base/notice_board.h"
+#include "core/base/ring_history.h"
 
 class AlarmHost;
 class Prompter;
@@ -18,8 +21,6 @@ class Beeper;
 class ShellOpener;
 class FilePicker;
 class SharedFileWatch;
-
-inline constexpr int kBulletinSlots = 16;
 
 // The whole state of one running clock. main() builds one and passes it by reference; every
 // test builds its own. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
@@ -31,21 +32,8 @@ struct Kuroba {
     GroupList Groups;
     int32_t GroupCount() const { return Groups.count(); }
 
-    // ---- settings (persisted in the settings file) ---------------------------------
-    int16_t OptionFlags = 0;
-    QString AmText = QStringLiteral("午前");
-    QString PmText = QStringLiteral("午後");
-    QString Hour24Text;
-    float WindowLeft = 0;  // twips
-    float WindowTop = 0;   // twips
-    int32_t TextColor = 65280;          // RGB(0,255,0)
-    int32_t LabelBackColor = 0;         // RGB(0,0,0)
-    int32_t WindowBackColor = 4144959;  // RGB(63,63,63)
-    QString SharedAlarmFile;
-    int32_t SharedGroupIndex = kNoSharedGroup;
-    double SharedFileTime = 0;
-    double SharedDoneTime = 0;
-    int32_t BeepOnce = 0;
+    // ---- settings (persisted in the settings file) and the state of the files -------
+    ClockSettings settings;
     QString SettingsPath;
     // The settings file was there at start-up but its bytes could not be read: no save may
     // replace it, the shut-down writes beside it.
@@ -79,16 +67,10 @@ struct Kuroba {
     QString PendingFilter;  // "desc(pattern)|pattern|..." for the next open-file dialog
 
     // ---- notice board ---------------------------------------------------------------
-    int16_t BulletinCount = 0;
-    std::array<QString, kBulletinSlots> BulletinText;
-    std::array<double, kBulletinSlots> BulletinExpiry{};
-    int16_t BulletinRotation = 0;
-    bool DispStop = false;  // chkDispStop of the clock window: the rotating display is stopped
-    // Called after every post or removal, so that an open notice list can follow the board.
-    std::function<void()> BulletinBoardChanged;
+    NoticeBoard board;
 
-    // ---- history of alarms that rang (the lines of lstOld), oldest first ------------------
-    QStringList HistoryLines;
+    // ---- history of alarms that rang ------------------------------------------------------
+    RingHistory history;
 
     // ---- clock window metrics shared with the tick (twips) -----------------------------
     int32_t FullWidth = 0;

@@ -19,7 +19,7 @@ void BeepFallback(Kuroba& k) {
     if (!k.beeper) return;
     Beeper* beeper = k.beeper;
     if (!k.mci) beeper->Stop();
-    const int count = k.BeepOnce == 1 ? 1 : kFallbackBeeps;
+    const int count = k.settings.BeepOnce == 1 ? 1 : kFallbackBeeps;
     for (int i = 0; i < count; ++i) beeper->Beep();
     if (k.mci) k.mci->setStandInStop([beeper] { beeper->Stop(); });
 }

@@ -23,7 +23,7 @@ enum class FileKind { Settings, Shared, Addition };
 
 FileKind kindOf(const Kuroba& k, const QString& path) {
     if (path == k.SettingsPath) return FileKind::Settings;
-    if (path == k.SharedAlarmFile) return FileKind::Shared;
+    if (path == k.settings.SharedAlarmFile) return FileKind::Shared;
     return FileKind::Addition;
 }
 
@@ -35,21 +35,21 @@ QString initialFilePath(const QString& path) {
 }
 
 void resetSettings(Kuroba& k) {
-    k.OptionFlags = 0;
-    k.AmText = kDefaultAmText;
-    k.PmText = kDefaultPmText;
-    k.Hour24Text.clear();
+    k.settings.OptionFlags = 0;
+    k.settings.AmText = kDefaultAmText;
+    k.settings.PmText = kDefaultPmText;
+    k.settings.Hour24Text.clear();
     TakeWindowPosition(k);
-    k.TextColor = kDefaultTextColor;
-    k.LabelBackColor = kDefaultLabelBackColor;
-    k.WindowBackColor = kDefaultWindowBackColor;
-    k.SharedGroupIndex = kNoSharedGroup;
-    k.BeepOnce = 0;
+    k.settings.TextColor = kDefaultTextColor;
+    k.settings.LabelBackColor = kDefaultLabelBackColor;
+    k.settings.WindowBackColor = kDefaultWindowBackColor;
+    k.settings.SharedGroupIndex = kNoSharedGroup;
+    k.settings.BeepOnce = 0;
     k.Alarms.clear();
 }
 
 void ensureSharedGroup(Kuroba& k, const QDateTime& modified) {
-    if (k.SharedGroupIndex == kNoSharedGroup) {
+    if (k.settings.SharedGroupIndex == kNoSharedGroup) {
         // A damaged record that already names the place the shared group takes would count as
         // a shared alarm, be dropped at the next re-read and never be saved: it joins group 0.
         for (int32_t i = 0; i < k.AlarmCount(); ++i) {
@@ -58,9 +58,9 @@ void ensureSharedGroup(Kuroba& k, const QDateTime& modified) {
         }
         AddGroup(k);
         k.Groups[k.GroupCount() - 1] = kSharedGroupName;
-        k.SharedGroupIndex = k.GroupCount() - 1;
+        k.settings.SharedGroupIndex = k.GroupCount() - 1;
     }
-    if (modified.isValid()) k.SharedFileTime = DateFromQDateTime(modified);
+    if (modified.isValid()) k.settings.SharedFileTime = DateFromQDateTime(modified);
 }
 
 // Where a record of this file goes: the settings file keeps the file's group, the shared file
@@ -178,7 +178,7 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
         if (!ReadFileString(in, line)) break;
         lines << line;
     }
-    k.HistoryLines = lines;
+    k.history.HistoryLines = lines;
 
     int16_t noticeCount = 0;
     if (!in.read(noticeCount)) return;
@@ -188,11 +188,11 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
         QString text;
         double expiry = 0;
         if (!ReadFileString(in, text) || !in.read(expiry)) break;
-        k.BulletinText[i] = text;
-        k.BulletinExpiry[i] = expiry;
+        k.board.BulletinText[i] = text;
+        k.board.BulletinExpiry[i] = expiry;
         ++taken;
     }
-    k.BulletinCount = taken;
+    k.board.BulletinCount = taken;
 }
 
 // A record naming no group would ring and be saved but never be listed: it joins group 0.
@@ -295,7 +295,7 @@ void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& m
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     SettingsReadReport report;
-    report.path = k.SharedAlarmFile;
+    report.path = k.settings.SharedAlarmFile;
     report = readFrom(k, buffer, FileKind::Shared, report);
     if (report.recordsLeftOut > 0 && k.prompter)
         k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);

@@ -66,8 +66,7 @@ void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
 }
 
 void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
-    if (k.AlarmCount() >= 1 && k.Alarms.back().Message == QStringLiteral("#defaultbeep"))
-        return;
+    if (k.AlarmCount() >= 1 && k.Alarms.back().Message == QStringLiteral("#defaultbeep")) return;
     AlarmRecord& a = k.WorkAlarm;
     a.RingTime = kLastDate;
     a.RepeatStep = 0;

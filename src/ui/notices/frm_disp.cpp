@@ -39,16 +39,12 @@ frmDisp::frmDisp(Kuroba& k, QWidget* parent)
     connect(m_chkStop, &QCheckBox::clicked, this, &frmDisp::chkStop_Click);
     connect(m_cmdClose, &QPushButton::clicked, this, &frmDisp::cmdClose_Click);
 
-    m_previousHook = std::move(m_k.BulletinBoardChanged);
-    m_k.BulletinBoardChanged = [this] {
-        followBoard();
-        if (m_previousHook) m_previousHook();
-    };
+    m_boardConnection = m_k.board.changed.connect([this] { followBoard(); });
     Form_Load();
 }
 
 frmDisp::~frmDisp() {
-    m_k.BulletinBoardChanged = std::move(m_previousHook);
+    m_k.board.changed.disconnect(m_boardConnection);
 }
 
 void frmDisp::Form_Load() {
@@ -56,16 +52,16 @@ void frmDisp::Form_Load() {
     if (m_k.host) ApplyClockColours(*m_k.host, this, m_lstDisp, m_txtDisp);
     fillList();
     const QSignalBlocker quiet(m_chkStop);
-    m_chkStop->setChecked(m_k.DispStop);
+    m_chkStop->setChecked(m_k.board.DispStop);
 }
 
 void frmDisp::fillList() {
     const QSignalBlocker quiet(m_lstDisp);
     m_lstDisp->clear();
     m_shown.clear();
-    for (int i = 0; i < m_k.BulletinCount; ++i) {
+    for (int i = 0; i < m_k.board.BulletinCount; ++i) {
         m_lstDisp->addItem(BulletinListLine(m_k, i));
-        m_shown.emplace_back(m_k.BulletinText[i], m_k.BulletinExpiry[i]);
+        m_shown.emplace_back(m_k.board.BulletinText[i], m_k.board.BulletinExpiry[i]);
     }
 }
 
@@ -79,7 +75,7 @@ void frmDisp::followBoard() {
     fillList();
     {
         const QSignalBlocker quiet(m_chkStop);
-        m_chkStop->setChecked(m_k.DispStop);
+        m_chkStop->setChecked(m_k.board.DispStop);
     }
     if (!hadSelection) return;
     const int slot = FindBulletin(m_k, selected.first, selected.second);
@@ -112,10 +108,10 @@ void frmDisp::cmdDelete_Click() {
 }
 
 void frmDisp::chkStop_Click() {
-    m_k.DispStop = m_chkStop->isChecked();
+    m_k.board.DispStop = m_chkStop->isChecked();
     if (m_k.host)
         m_k.host->setLabelCaption(ClockLabel::Disp,
-                                  m_k.DispStop ? QStringLiteral("- 停止中 -") : QString());
+                                  m_k.board.DispStop ? QStringLiteral("- 停止中 -") : QString());
 }
 
 void frmDisp::cmdClose_Click() {

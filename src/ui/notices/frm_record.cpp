@@ -63,7 +63,7 @@ void frmRecord::showEvent(QShowEvent* event) {
 void frmRecord::fillList() {
     const QSignalBlocker quiet(m_lstOld);
     m_lstOld->clear();
-    m_lstOld->addItems(m_k.HistoryLines);
+    m_lstOld->addItems(m_k.history.HistoryLines);
 }
 
 void frmRecord::lstOld_Click() {
@@ -72,15 +72,15 @@ void frmRecord::lstOld_Click() {
 
 void frmRecord::cmdDelete_Click() {
     QStringList kept;
-    for (int i = 0; i < m_k.HistoryLines.size(); ++i)
+    for (int i = 0; i < m_k.history.HistoryLines.size(); ++i)
         if (i >= m_lstOld->count() || !m_lstOld->item(i)->isSelected())
-            kept << m_k.HistoryLines.at(i);
-    m_k.HistoryLines = kept;
+            kept << m_k.history.HistoryLines.at(i);
+    m_k.history.HistoryLines = kept;
     fillList();
 }
 
 void frmRecord::cmdDeleteAll_Click() {
-    m_k.HistoryLines.clear();
+    m_k.history.HistoryLines.clear();
     fillList();
 }
 

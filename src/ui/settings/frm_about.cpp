@@ -46,10 +46,10 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
 }
 
 void frmAbout::Form_Load() {
-    const bool hour24 = HasOption(m_k.OptionFlags, kOption24Hour);
+    const bool hour24 = HasOption(m_k.settings.OptionFlags, kOption24Hour);
     m_opt24->setChecked(hour24);
     m_opt12->setChecked(!hour24);
-    m_chkTopMost->setChecked(!HasOption(m_k.OptionFlags, kOptionNotOnTop));
+    m_chkTopMost->setChecked(!HasOption(m_k.settings.OptionFlags, kOptionNotOnTop));
     if (m_k.host) {
         const int32_t colours[] = {m_k.host->labelForeColour(), m_k.host->labelBackColour(),
                                    m_k.host->windowBackColour()};
@@ -57,9 +57,9 @@ void frmAbout::Form_Load() {
             setSwatch(m_lblColor[i], colours[i]);
         }
     }
-    m_txtRefIni->setText(m_k.SharedAlarmFile);
+    m_txtRefIni->setText(m_k.settings.SharedAlarmFile);
     showDefaultAlarm();
-    m_chkMBeep->setChecked(m_k.BeepOnce == 0);
+    m_chkMBeep->setChecked(m_k.settings.BeepOnce == 0);
     m_chkAutostart->setChecked(AutostartEnabled());
     CenterForm(this);
 }
@@ -148,18 +148,18 @@ void frmAbout::cmdClose_Click() {
 void frmAbout::Form_Unload() {
     int16_t flags = m_opt12->isChecked() ? 0 : kOption24Hour;
     if (!m_chkTopMost->isChecked()) flags |= kOptionNotOnTop;
-    m_k.OptionFlags = flags;
+    m_k.settings.OptionFlags = flags;
 
     const QString shared = m_txtRefIni->text();
-    if (shared != m_k.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
+    if (shared != m_k.settings.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
         if (!shared.isEmpty() && shared == m_k.SettingsPath) {
             if (m_k.prompter) m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
         } else {
-            m_k.SharedAlarmFile = shared;
+            m_k.settings.SharedAlarmFile = shared;
             ReloadSharedAlarms(m_k);
         }
     }
-    m_k.BeepOnce = m_chkMBeep->isChecked() ? 0 : 1;
+    m_k.settings.BeepOnce = m_chkMBeep->isChecked() ? 0 : 1;
     if (m_k.host) RefreshNextAlarm(m_k);
 }
 
@@ -171,7 +171,7 @@ bool frmAbout::refuseUnstorableSharedPath(const QString& path) {
 }
 
 bool frmAbout::mayClose() {
-    if (m_finished || m_txtRefIni->text() == m_k.SharedAlarmFile ||
+    if (m_finished || m_txtRefIni->text() == m_k.settings.SharedAlarmFile ||
         refuseUnstorableSharedPath(m_txtRefIni->text()))
         return true;
     // The dialog stays open until the path is fixed: nothing of it is stored meanwhile.

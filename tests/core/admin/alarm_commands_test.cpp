@@ -127,7 +127,7 @@ protected:
         Kuroba k;
         FixStartupPaths(k, dir.path());
         FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")}, {{"会議", 1}});
-        k.HistoryLines << QStringLiteral("鳴った記録");
+        k.history.HistoryLines << QStringLiteral("鳴った記録");
         ASSERT_TRUE(SaveSettingsFile(k));
     }
     QByteArray bytes() const {
@@ -157,7 +157,7 @@ TEST_F(SettingsFileCommand, AnAddIsSavedWithEverythingElseKept) {
     EXPECT_EQ(now.Alarms[0].GroupIndex, 1);
     EXPECT_EQ(now.Alarms[0].RingTime, DayAt(1, 8, 10));
     EXPECT_EQ(now.Groups, old.Groups);
-    EXPECT_EQ(now.HistoryLines, old.HistoryLines);
+    EXPECT_EQ(now.history.HistoryLines, old.history.HistoryLines);
 }
 
 TEST_F(SettingsFileCommand, AddingAndDeletingAgainGivesBackTheSameBytes) {

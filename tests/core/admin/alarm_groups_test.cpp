@@ -30,7 +30,7 @@ TEST(AlarmGroupsTest, DeletingOneOfThreeGroupsHandsItsAlarmsOn) {
         EXPECT_EQ(GroupOf(k, QStringLiteral("in2")), c.groupOf2) << c.deleted;
         EXPECT_EQ(GroupOf(k, QStringLiteral("in3")), c.groupOf3) << c.deleted;
         EXPECT_EQ(k.Alarms[3].GroupIndex, 1) << c.deleted;
-        EXPECT_EQ(k.SharedGroupIndex, kNoSharedGroup);
+        EXPECT_EQ(k.settings.SharedGroupIndex, kNoSharedGroup);
     }
 }
 
@@ -51,7 +51,7 @@ TEST(AlarmGroupsTest, SharedGroupStaysLastAndKeepsOnlySharedAlarms) {
         FillTable(k, withShared, {{"in1", 0}, {"in2", 1}, {"shared", 2}}, 2);
         ASSERT_TRUE(DeleteGroup(k, c.deleted));
         EXPECT_EQ(k.Groups, c.groups);
-        EXPECT_EQ(k.SharedGroupIndex, 1);
+        EXPECT_EQ(k.settings.SharedGroupIndex, 1);
         EXPECT_EQ(GroupOf(k, QStringLiteral("in1")), c.groupOf1);
         EXPECT_EQ(GroupOf(k, QStringLiteral("in2")), c.groupOf2);
         EXPECT_EQ(GroupOf(k, QStringLiteral("shared")), 1);
@@ -78,7 +78,7 @@ TEST(AlarmGroupsTest, GroupsThatCannotBeDeletedStayAsTheyAre) {
         EXPECT_FALSE(DeleteGroup(k, c.deleted));
         EXPECT_EQ(k.Groups, before.Groups);
         EXPECT_EQ(k.Alarms, before.Alarms);
-        EXPECT_EQ(k.SharedGroupIndex, before.SharedGroupIndex);
+        EXPECT_EQ(k.settings.SharedGroupIndex, before.settings.SharedGroupIndex);
     }
 }
 

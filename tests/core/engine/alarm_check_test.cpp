@@ -32,8 +32,9 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     c.tick();
     EXPECT_EQ(c.messages(), (QStringList{"一", "二"}));
     EXPECT_EQ(c.played(), (QStringList{"/snd/one.wav", "/snd/two.wav"}));
-    EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
-                                             "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
+    EXPECT_EQ(c.k.history.HistoryLines,
+              (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
+                           "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
     EXPECT_EQ(c.k.AlarmCount(), 1);  // the default alarm is left
     EXPECT_EQ(c.host.next, "no alarm");
     EXPECT_EQ(c.host.interval, 2000);
@@ -45,7 +46,7 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
 
 TEST(AlarmCheck, TheMessageWindowShowsTheRingTimeAndTheMessageWithoutMarker) {
     TickingClock c;
-    c.k.OptionFlags = 0;
+    c.k.settings.OptionFlags = 0;
     c.add(c.at(13, 5), "会議の時間です");
     c.host.now = c.at(13, 5);
     c.tick();
@@ -60,7 +61,7 @@ TEST(AlarmCheck, AnEmptySoundPlaysTheDefaultAndTheHistoryKeepsItEmpty) {
     c.add(c.at(9, 0), "朝");
     c.tick();
     EXPECT_EQ(c.played(), QStringList{TickingClock::kDefaultSound});
-    EXPECT_EQ(c.k.HistoryLines, QStringList{"1997年10月23日 木曜日 9時00分  朝  "});
+    EXPECT_EQ(c.k.history.HistoryLines, QStringList{"1997年10月23日 木曜日 9時00分  朝  "});
 }
 
 TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
@@ -69,9 +70,9 @@ TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
     c.tick();
     EXPECT_EQ(c.played(), QStringList{"/snd/chime.wav"});
     EXPECT_TRUE(c.host.messages.empty());
-    EXPECT_TRUE(c.k.HistoryLines.isEmpty());
+    EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
     EXPECT_EQ(c.board(), QStringList{"正午"});
-    EXPECT_EQ(c.k.BulletinExpiry[0], c.at(11, 0));
+    EXPECT_EQ(c.k.board.BulletinExpiry[0], c.at(11, 0));
     EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
@@ -92,8 +93,8 @@ TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
         c.host.now = c.at(9, 30);
         c.add(c.at(9, 30), "掲示", 0, -1, cs.period);
         c.tick();
-        ASSERT_EQ(c.k.BulletinCount, 1) << cs.period;
-        EXPECT_DOUBLE_EQ(c.k.BulletinExpiry[0], cs.expiry) << cs.period;
+        ASSERT_EQ(c.k.board.BulletinCount, 1) << cs.period;
+        EXPECT_DOUBLE_EQ(c.k.board.BulletinExpiry[0], cs.expiry) << cs.period;
     }
 }
 
@@ -109,8 +110,8 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
         EXPECT_EQ(c.host.interval, 20000);
         EXPECT_TRUE(c.k.AlarmHeldBack);
         EXPECT_EQ(c.k.Alarms[0].Message, "会議");
-        EXPECT_TRUE(c.k.HistoryLines.isEmpty());
-        EXPECT_EQ(c.k.BulletinCount, 15);
+        EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
+        EXPECT_EQ(c.k.board.BulletinCount, 15);
         c.host.now += MakeTime(0, 0, 20);
     }
     EXPECT_EQ(c.played().size(), 3);
@@ -120,9 +121,9 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
     EXPECT_EQ(c.host.messages.back().note, "");
     EXPECT_EQ(c.host.interval, 2000);
     EXPECT_FALSE(c.k.AlarmHeldBack);
-    EXPECT_EQ(c.k.BulletinCount, 15);
-    EXPECT_EQ(c.k.BulletinText[14], "会議");
-    EXPECT_EQ(c.k.HistoryLines.size(), 1);
+    EXPECT_EQ(c.k.board.BulletinCount, 15);
+    EXPECT_EQ(c.k.board.BulletinText[14], "会議");
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 1);
     EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
@@ -161,7 +162,7 @@ TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
         EXPECT_EQ(c.played().size(), 2);
         EXPECT_EQ(c.host.interval, 20000);
         EXPECT_EQ(c.k.AlarmCount(), 2);
-        EXPECT_TRUE(c.k.HistoryLines.isEmpty());
+        EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
 
         c.host.alarmListVisible = false;
         c.tick();
@@ -213,20 +214,21 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
 
 TEST(AlarmCheck, TheHundredAndFirstRingLinePushesOutTheOldest) {
     TickingClock c;
-    for (int i = 0; i < 100; ++i) c.k.HistoryLines << QStringLiteral("old %1").arg(i);
+    for (int i = 0; i < 100; ++i) c.k.history.HistoryLines << QStringLiteral("old %1").arg(i);
     c.add(c.at(9, 0), "会議", 0, -1, 0, 0, "/snd/bell.wav");
     c.tick();
-    ASSERT_EQ(c.k.HistoryLines.size(), 100);
-    EXPECT_EQ(c.k.HistoryLines.first(), "old 1");
-    EXPECT_EQ(c.k.HistoryLines.last(), "1997年10月23日 木曜日 9時00分  会議  /snd/bell.wav");
+    ASSERT_EQ(c.k.history.HistoryLines.size(), 100);
+    EXPECT_EQ(c.k.history.HistoryLines.first(), "old 1");
+    EXPECT_EQ(c.k.history.HistoryLines.last(),
+              "1997年10月23日 木曜日 9時00分  会議  /snd/bell.wav");
 }
 
 TEST(AlarmCheck, PostingWhileTheDisplayIsStoppedShowsTheNewNotice) {
     TickingClock c;
-    c.k.DispStop = true;
+    c.k.board.DispStop = true;
     c.add(c.at(9, 0), "会議", 0, -1, kOneHour);
     c.tick();
-    EXPECT_FALSE(c.k.DispStop);
+    EXPECT_FALSE(c.k.board.DispStop);
     EXPECT_EQ(c.host.disp, "- 新しい掲示が出ました -");
     c.tick();
     EXPECT_EQ(c.host.disp, "会議");
@@ -267,15 +269,15 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
     };
     for (const Case& cs : cases) {
         TickingClock c;
-        c.k.SharedGroupIndex = 5;
-        c.k.SharedDoneTime = c.at(10, 0);
+        c.k.settings.SharedGroupIndex = 5;
+        c.k.settings.SharedDoneTime = c.at(10, 0);
         fillBoard(c, 15);
         c.add(c.at(9, 0), cs.message, 0, -1, kOneHour, cs.group);
         c.k.StartupCatchUp = cs.catchUp;
         c.tick();
         EXPECT_EQ(c.k.AlarmHeldBack, cs.heldBack) << cs.name;
         EXPECT_EQ(c.k.AlarmCount(), cs.heldBack ? 2 : 1) << cs.name;
-        EXPECT_EQ(c.k.BulletinCount, 15) << cs.name;
+        EXPECT_EQ(c.k.board.BulletinCount, 15) << cs.name;
         if (!cs.heldBack) {
             EXPECT_TRUE(c.host.messages.empty()) << cs.name;
         }
@@ -294,7 +296,7 @@ TEST(AlarmCheck, TheStartUpLoopRingsEveryOverdueAlarmThenEnds) {
     }
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(c.messages(), (QStringList{"八時", "八時半"}));
-    EXPECT_EQ(c.k.HistoryLines.size(), 2);
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 2);
     EXPECT_FALSE(c.host.midoku);
 }
 

@@ -309,8 +309,8 @@ TEST(Recurrence, SharedIntervalAlarmSkipsRingsAlreadyHandled) {
         AlarmRecord a = alarm(ring, kHour, kForever);
         a.GroupIndex = 3;
         Kuroba k = tableWith(a);
-        k.SharedGroupIndex = c.shared ? 3 : kNoSharedGroup;
-        k.SharedDoneTime = c.done;
+        k.settings.SharedGroupIndex = c.shared ? 3 : kNoSharedGroup;
+        k.settings.SharedDoneTime = c.done;
         RecordingSink sink;
         CatchUpMissedAlarms(k, c.now, sink);
         EXPECT_TRUE(sameMinute(k.Alarms[0].RingTime, c.movedTo)) << c.done;

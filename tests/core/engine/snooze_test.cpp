@@ -36,7 +36,7 @@ struct Clock {
     explicit Clock(const AlarmRecord& due, int sharedGroup = -1) {
         k.host = &host;
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ")};
-        if (sharedGroup >= 0) k.SharedGroupIndex = sharedGroup;
+        if (sharedGroup >= 0) k.settings.SharedGroupIndex = sharedGroup;
         k.WorkAlarm = due;
         AddAlarm(k);
         EnsureDefaultAlarm(k, QStringLiteral("/opt/pellory"));

@@ -67,7 +67,7 @@ TEST_P(PlayAlarmSoundFallback, FailedPlaybackFallsBackToTheShellOrTheSpeaker) {
                              : makeFile("notes.txt", "remember the milk\n");
     mci.backend->openFaults[file] = c.openFault;
     mci.backend->playFault = c.playFault;
-    k.BeepOnce = c.beepOnce;
+    k.settings.BeepOnce = c.beepOnce;
 
     PlayAlarmSound(k, file);
 
@@ -137,7 +137,7 @@ TEST_F(PlayAlarmSoundTest, SecondSoundClosesTheFirst) {
 
 TEST_F(PlayAlarmSoundTest, LateDecoderFailureBeepsByTheSameRuleAsAFailedPlay) {
     for (const auto& [beepOnce, beeps] : {std::pair{0, kFallbackBeeps}, std::pair{1, 1}}) {
-        k.BeepOnce = beepOnce;
+        k.settings.BeepOnce = beepOnce;
         beeper.beeps = 0;
         QString file = QStringLiteral("/sounds/odd.mp3");
         PlayAlarmSound(k, file);
@@ -190,7 +190,7 @@ TEST_F(PlayAlarmSoundTest, MissingServicesAreHarmless) {
 
     k.mci = nullptr;
     beeper.beeps = 0;
-    k.BeepOnce = 1;
+    k.settings.BeepOnce = 1;
     PlayAlarmSound(k, file);  // no media control at all
     EXPECT_EQ(beeper.beeps, 1);
 

@@ -202,7 +202,7 @@ TEST_F(DescribeAlarmTest, FollowsTheClockDisplayAndIgnoresTheSoundFile) {
     const int16_t i = add(ring, 1, 0, end, 0, QStringLiteral("朝"));
     EXPECT_EQ(DescribeAlarm(k, i),
               QStringLiteral("01.2.3土 午前0時30分 ■朝 ▼1日間隔▼01.3.4日 午後0時00分まで"));
-    k.OptionFlags = 1;
+    k.settings.OptionFlags = 1;
     k.Alarms[static_cast<size_t>(i)].SoundFile = QStringLiteral("/other.mid");
     EXPECT_EQ(DescribeAlarm(k, i),
               QStringLiteral("01.2.3土 0時30分 ■朝 ▼1日間隔▼01.3.4日 12時00分まで"));

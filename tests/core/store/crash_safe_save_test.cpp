@@ -47,7 +47,7 @@ void fillLargeTable(Kuroba& k, int n, int variant) {
     k.WorkAlarm.Message = QStringLiteral("#defaultbeep");
     ASSERT_TRUE(AddAlarm(k));
     for (int i = 0; i < 40; ++i)
-        k.HistoryLines << QStringLiteral("履歴 %1 / %2").arg(i).arg(variant);
+        k.history.HistoryLines << QStringLiteral("履歴 %1 / %2").arg(i).arg(variant);
 }
 
 QByteArray readAll(const QString& path) {
@@ -97,7 +97,7 @@ protected:
         Clock probe(newDir.path());
         probe.k.Alarms = next.k.Alarms;
         probe.k.Groups = next.k.Groups;
-        probe.k.HistoryLines = next.k.HistoryLines;
+        probe.k.history.HistoryLines = next.k.history.HistoryLines;
         ASSERT_TRUE(SaveSettingsFile(probe.k));
         newRecords = liveRecords(probe.k);
         newBytes = readAll(probe.settingsFile());

@@ -98,7 +98,7 @@ TEST(SpecialSettingsFiles, AFifoAsSharedOrAdditionFileAddsNothingAndNeverBlocks)
     ASSERT_TRUE(fifo.made());
     AddAlarmsFromFile(env.k, fifo.path());
     EXPECT_EQ(env.k.AlarmCount(), 2);
-    env.k.SharedAlarmFile = fifo.path();
+    env.k.settings.SharedAlarmFile = fifo.path();
     ReloadSharedAlarms(env.k);
     CheckSharedAlarms(env.k);
     EXPECT_EQ(env.k.Alarms[0].Message, QStringLiteral("自分の"));

@@ -73,9 +73,9 @@ TEST(SettingsDamage, ASettingsFileCutAtAnyByteYieldsExactlyTheFieldsItHolds) {
         const Kuroba& k = env.k;
         SCOPED_TRACE(cut);
         EXPECT_EQ(env.prompter.shown.size(), cut < 31 ? 1 : 0);
-        EXPECT_EQ(k.AmText, cut >= ends.am ? f.am : QStringLiteral("午前"));
-        EXPECT_EQ(k.SharedAlarmFile, cut >= ends.sharedFile ? f.sharedFile : QString());
-        EXPECT_EQ(k.BeepOnce, cut >= ends.beepOnce ? 1 : 0);
+        EXPECT_EQ(k.settings.AmText, cut >= ends.am ? f.am : QStringLiteral("午前"));
+        EXPECT_EQ(k.settings.SharedAlarmFile, cut >= ends.sharedFile ? f.sharedFile : QString());
+        EXPECT_EQ(k.settings.BeepOnce, cut >= ends.beepOnce ? 1 : 0);
         const int records = completeBefore(ends.records, cut);
         ASSERT_EQ(k.AlarmCount(), records);
         const int groups = cut >= groupCountEnd ? completeBefore(ends.groups, cut) : 0;
@@ -87,9 +87,9 @@ TEST(SettingsDamage, ASettingsFileCutAtAnyByteYieldsExactlyTheFieldsItHolds) {
         }
         EXPECT_EQ(k.Groups, f.groups.mid(0, std::max(groups, 1)));
         EXPECT_EQ(k.GroupCount(), std::max(groups, 1));
-        EXPECT_EQ(k.HistoryLines,
+        EXPECT_EQ(k.history.HistoryLines,
                   f.history.mid(0, cut >= historyCountEnd ? completeBefore(ends.history, cut) : 0));
-        EXPECT_EQ(k.BulletinCount, completeBefore(ends.notices, cut));
+        EXPECT_EQ(k.board.BulletinCount, completeBefore(ends.notices, cut));
     }
 }
 
@@ -121,7 +121,7 @@ TEST(SettingsDamage, AnAdditionFileCutAtAnyByteAddsOnlyWholeRecordsAndNames) {
         EXPECT_EQ(env.k.Alarms[records].Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(env.k.Groups, QStringList{QStringLiteral("自分")} + names);
         EXPECT_EQ(env.k.GroupCount(), 1 + names.size());
-        EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));
+        EXPECT_EQ(env.k.settings.AmText, QStringLiteral("午前"));
     }
 }
 
@@ -166,9 +166,9 @@ TEST(SettingsDamage, RandomBytesNeverAddMoreThanTheFileCanHold) {
             EXPECT_LE(k.AlarmCount(), bytes.size() / 20);
             EXPECT_LE(static_cast<qsizetype>(k.Alarms.capacity()), bytes.size() / 20 + 1);
             EXPECT_LE(k.GroupCount(), bytes.size() / 2 + 1);
-            EXPECT_LE(k.HistoryLines.size(), bytes.size() / 2);
-            EXPECT_GE(k.BulletinCount, 0);
-            EXPECT_LE(k.BulletinCount, kBulletinSlots);
+            EXPECT_LE(k.history.HistoryLines.size(), bytes.size() / 2);
+            EXPECT_GE(k.board.BulletinCount, 0);
+            EXPECT_LE(k.board.BulletinCount, kBulletinSlots);
             EXPECT_LE(env.prompter.shown.size(), 1);
         }
     }
@@ -258,8 +258,8 @@ TEST(SettingsDamage, OversizedAndNegativeCountsAllocateNothingTheFileCannotHold)
         EXPECT_LE(env.k.Alarms.capacity(), 2u);
         EXPECT_EQ(env.k.Groups, c.groups);
         EXPECT_LE(env.k.Groups.capacity(), 16);
-        EXPECT_EQ(env.k.HistoryLines, c.history);
-        EXPECT_EQ(env.k.BulletinCount, c.notices);
+        EXPECT_EQ(env.k.history.HistoryLines, c.history);
+        EXPECT_EQ(env.k.board.BulletinCount, c.notices);
     }
 }
 

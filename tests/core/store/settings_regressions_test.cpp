@@ -81,7 +81,7 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
     k.WorkAlarm.Message = QStringLiteral("壊れた番号");
     k.WorkAlarm.GroupIndex = GetParam().group;
     ASSERT_TRUE(AddAlarm(k));
-    ASSERT_EQ(k.SharedGroupIndex, kNoSharedGroup);
+    ASSERT_EQ(k.settings.SharedGroupIndex, kNoSharedGroup);
 
     for (int save = 0; save < 2; ++save) {
         ASSERT_TRUE(SaveSettingsFile(k));
@@ -142,7 +142,7 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
     Kuroba k;
     start(k, programDir);
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-    k.SharedAlarmFile = other.SettingsPath;
+    k.settings.SharedAlarmFile = other.SettingsPath;
     add(k, QStringLiteral("壊れた番号"), GetParam().group);
     ASSERT_TRUE(SaveSettingsFile(k));
 
@@ -153,11 +153,11 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
         LoadSettingsFile(k, path);
         ReloadSharedAlarms(k);  // the first tick's read of the shared file
         ASSERT_EQ(k.AlarmCount(), 2);
-        ASSERT_EQ(k.SharedGroupIndex, 2);
+        ASSERT_EQ(k.settings.SharedGroupIndex, 2);
         int shared = 0, damaged = 0;
         for (int i = 0; i < k.AlarmCount(); ++i) {
             const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
-            if (r.GroupIndex == k.SharedGroupIndex) {
+            if (r.GroupIndex == k.settings.SharedGroupIndex) {
                 ++shared;
                 EXPECT_EQ(r.Message, QStringLiteral("共有の予定"));
             }

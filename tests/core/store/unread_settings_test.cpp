@@ -257,7 +257,7 @@ TEST(UnreadableSettingsFile, IsNeitherReadNorOverwrittenAndTheStateIsSavedBeside
 
     // What was saved beside is a settings file holding the run's alarm and the default alarm.
     ClockRun reader(dir.path());
-    reader.k.SettingsPath = reader.k.SharedAlarmFile = QString();
+    reader.k.SettingsPath = reader.k.settings.SharedAlarmFile = QString();
     QString path = beside;
     LoadSettingsFile(reader.k, path);  // read as an addition file: only its alarms
     ASSERT_EQ(reader.k.AlarmCount(), 1);

@@ -264,9 +264,9 @@ TEST_F(FrmAlarmsTest, GroupCreateRenameAndDelete) {
     QTemporaryDir dir;
     FixtureFile sharedFile;
     sharedFile.records = {FixtureAlarm(DayAt(3), QStringLiteral("s")), FixtureDefaultAlarm()};
-    k.SharedAlarmFile = dir.filePath(QStringLiteral("shared.ini"));
+    k.settings.SharedAlarmFile = dir.filePath(QStringLiteral("shared.ini"));
     {
-        QFile f(k.SharedAlarmFile);
+        QFile f(k.settings.SharedAlarmFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(sharedFile.bytes());
     }
@@ -295,8 +295,8 @@ TEST_F(FrmAlarmsTest, GroupCreateRenameAndDelete) {
     w->cmdGDel->click();
     EXPECT_EQ(k.Groups[0], QStringLiteral("G2"));
     EXPECT_EQ(GroupOf(k, QStringLiteral("a")), 0);
-    EXPECT_EQ(GroupOf(k, QStringLiteral("s")), k.SharedGroupIndex);
-    EXPECT_EQ(k.Groups[k.SharedGroupIndex], kShared);
+    EXPECT_EQ(GroupOf(k, QStringLiteral("s")), k.settings.SharedGroupIndex);
+    EXPECT_EQ(k.Groups[k.settings.SharedGroupIndex], kShared);
 }
 
 TEST_F(FrmAlarmsTest, CreateAsksNothingWithSixteenGroupsAndDeleteBeepsForTheLastOne) {
@@ -376,7 +376,7 @@ TEST_F(FrmAlarmsTest, RegisterAndChangeGoThroughTheRegistrationWindow) {
 }
 
 TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
-    k.HistoryLines = {QStringLiteral("30.1.1水 9:00 会議")};
+    k.history.HistoryLines = {QStringLiteral("30.1.1水 9:00 会議")};
     host.fore = VbRgb(9, 8, 7);
     auto w = open(false);
     QStringList lines;
@@ -391,7 +391,7 @@ TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
         },
         w.get());
     w->cmdOpenRecord->click();
-    EXPECT_EQ(lines, k.HistoryLines);
+    EXPECT_EQ(lines, k.history.HistoryLines);
     EXPECT_EQ(fore, QColor(9, 8, 7));
 }
 

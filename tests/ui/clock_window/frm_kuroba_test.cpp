@@ -97,7 +97,7 @@ TEST_F(ClockWindow, TopMostKeepsThePosition) {
         bool on, topMost;
     } cases[] = {{0, true, true}, {0, false, false}, {0x0002, true, false}, {0x0002, false, false}};
     for (const auto& c : cases) {
-        k.OptionFlags = c.options;
+        k.settings.OptionFlags = c.options;
         SetTopMost(k, c.on);
         EXPECT_EQ(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topMost)
             << c.options << " " << c.on;

@@ -73,7 +73,7 @@ struct DispWindow {
     }
     QStringList board() const {
         QStringList out;
-        for (int i = 0; i < k.BulletinCount; ++i) out << k.BulletinText[i];
+        for (int i = 0; i < k.board.BulletinCount; ++i) out << k.board.BulletinText[i];
         return out;
     }
     QStringList shown() const {
@@ -85,7 +85,7 @@ struct DispWindow {
 
 TEST(frmDisp, ListsEveryNoticeWithItsExpiry) {
     DispWindow w({"会議"}, MakeDate(1997, 10, 23) + MakeTime(17, 0, 0));
-    w.k.OptionFlags = 1;  // 24-hour display
+    w.k.settings.OptionFlags = 1;  // 24-hour display
     PostBulletin(w.k, "昼食", MakeDate(1997, 10, 24) + MakeTime(12, 30, 0));
     w.open();
     EXPECT_EQ(w.window->windowTitle(), "掲示一覧");
@@ -132,7 +132,8 @@ TEST(frmDisp, DeleteWithNothingSelectedAsksNothing) {
 TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
     for (bool duringQuestion : {false, true}) {
         DispWindow w({"A", "B", "C"});
-        w.k.BulletinExpiry[0] = kNow - 1;  // "A" has expired; the next tick shows it a last time
+        w.k.board.BulletinExpiry[0] =
+            kNow - 1;  // "A" has expired; the next tick shows it a last time
         BusyPrompter busy;
         w.k.prompter = &busy;
         w.open();
@@ -142,7 +143,7 @@ TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
             busy.whileAsking = tick;
         } else {
             tick();
-            ASSERT_EQ(w.k.BulletinCount, 2);  // "C" moved into slot 0
+            ASSERT_EQ(w.k.board.BulletinCount, 2);  // "C" moved into slot 0
         }
         w.click("cmdDelete");
         EXPECT_EQ(w.board(), QStringList{"B"}) << duringQuestion;
@@ -171,10 +172,10 @@ TEST(frmDisp, StopBoxStopsTheDisplayAndANewNoticeEndsIt) {
     w.open();
     EXPECT_FALSE(w.chkStop->isChecked());
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
-    EXPECT_TRUE(w.k.DispStop);
+    EXPECT_TRUE(w.k.board.DispStop);
     EXPECT_EQ(w.host.disp, "- 停止中 -");
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
-    EXPECT_FALSE(w.k.DispStop);
+    EXPECT_FALSE(w.k.board.DispStop);
     EXPECT_EQ(w.host.disp, "");
 
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
@@ -185,7 +186,7 @@ TEST(frmDisp, StopBoxStopsTheDisplayAndANewNoticeEndsIt) {
 
 TEST(frmDisp, OpensWithTheStopBoxMirroringTheClock) {
     DispWindow w({"A"});
-    w.k.DispStop = true;
+    w.k.board.DispStop = true;
     w.open();
     EXPECT_TRUE(w.chkStop->isChecked());
 }
@@ -193,7 +194,7 @@ TEST(frmDisp, OpensWithTheStopBoxMirroringTheClock) {
 TEST(frmDisp, ClosingLeavesTheBoardHookAsItWas) {
     DispWindow w({"A"});
     int outside = 0;
-    w.k.BulletinBoardChanged = [&outside] { ++outside; };
+    w.k.board.changed.connect([&outside] { ++outside; });
     w.open();
     RemoveBulletin(w.k, 0);
     EXPECT_EQ(outside, 1);

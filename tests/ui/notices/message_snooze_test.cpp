@@ -119,10 +119,10 @@ TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithout
     rest.erase(rest.begin());
     EXPECT_EQ(rest, live(plain.k));
     EXPECT_EQ(rest.front().RingTime, at(2030, 1, 8, 9, 0));
-    EXPECT_EQ(c.k.HistoryLines, plain.k.HistoryLines);
-    EXPECT_EQ(c.k.HistoryLines.size(), 1);
-    EXPECT_EQ(c.k.BulletinCount, 1);
-    EXPECT_EQ(c.k.BulletinText[0], plain.k.BulletinText[0]);
+    EXPECT_EQ(c.k.history.HistoryLines, plain.k.history.HistoryLines);
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 1);
+    EXPECT_EQ(c.k.board.BulletinCount, 1);
+    EXPECT_EQ(c.k.board.BulletinText[0], plain.k.board.BulletinText[0]);
 
     EXPECT_FALSE(c.host.midoku);
     EXPECT_EQ(c.k.SnoozeMinutes, 12);

@@ -58,7 +58,7 @@ TEST(SettingsDialogAutostart, TheBoxCreatesAndRemovesTheEntryAndShowsItOnReopeni
         d.form.close();
     }
     EXPECT_TRUE(QFileInfo::exists(env.entry()));  // closing keeps it
-    EXPECT_EQ(env.k.OptionFlags & 0x7fff, 0);     // and it is no option of the settings file
+    EXPECT_EQ(env.k.settings.OptionFlags & 0x7fff, 0);  // and it is no option of the settings file
     {
         Opened d(env.k);
         EXPECT_TRUE(d.shown());

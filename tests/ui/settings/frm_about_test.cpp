@@ -69,7 +69,7 @@ struct AboutEnv : SettingsEnv {
         f.setFileTime(QDateTimeFromDate(host.now - 60.0 / 86400),
                       QFileDevice::FileModificationTime);
     }
-    QStringList shared() const { return AlarmMessagesInGroup(k, k.SharedGroupIndex); }
+    QStringList shared() const { return AlarmMessagesInGroup(k, k.settings.SharedGroupIndex); }
 };
 
 // The dialog shown as the clock window shows it, its controls found by name.
@@ -149,9 +149,9 @@ TEST(SettingsDialog, OpeningAndClosingWithoutChangesKeepsEverythingAndReadsNothi
                 way.close(d);
                 EXPECT_FALSE(d.form.isVisible());
             }
-            EXPECT_EQ(env.k.OptionFlags, state.options);
-            EXPECT_EQ(env.k.BeepOnce, state.beepOnce);
-            EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+            EXPECT_EQ(env.k.settings.OptionFlags, state.options);
+            EXPECT_EQ(env.k.settings.BeepOnce, state.beepOnce);
+            EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
             EXPECT_EQ(env.shared(),
                       (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
             EXPECT_FALSE(env.host.next.isEmpty());  // the next alarm is shown again
@@ -168,8 +168,8 @@ TEST(SettingsDialog, TwentyFourHoursWithoutTopMostGivesOptionFlagsThree) {
         d.tick<QCheckBox>("chkMBeep");
         d.click("cmdClose");
     }
-    EXPECT_EQ(env.k.OptionFlags, 3);
-    EXPECT_EQ(env.k.BeepOnce, 1);
+    EXPECT_EQ(env.k.settings.OptionFlags, 3);
+    EXPECT_EQ(env.k.settings.BeepOnce, 1);
 }
 
 TEST(SettingsDialog, EmptyingTheSharedPathRemovesTheSharedGroupAtOnce) {
@@ -180,9 +180,9 @@ TEST(SettingsDialog, EmptyingTheSharedPathRemovesTheSharedGroupAtOnce) {
         d.get<QLineEdit>("txtRefIni")->clear();
         d.click("cmdClose");
     }
-    EXPECT_EQ(env.k.SharedAlarmFile, QString());
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
-    EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, kNoSharedGroup);
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
 }
@@ -201,13 +201,13 @@ TEST(SettingsDialog, ABrowsedSharedFileIsReadWhenTheDialogCloses) {
                   QStringList{QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ (zanbel.ini)")});
         EXPECT_EQ(env.picker.openCalls[0].initialName, QString());
         EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(QStringLiteral("other.ini")));
-        EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));  // not before closing
+        EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));  // not before closing
 
         d.click("cmdRefIni");  // cancelled: the box keeps its text
         EXPECT_EQ(d.get<QLineEdit>("txtRefIni")->text(), env.path(QStringLiteral("other.ini")));
         d.click("cmdClose");
     }
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
     EXPECT_EQ(env.shared(), QStringList{QStringLiteral("別の共有")});
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
 }
@@ -220,7 +220,7 @@ TEST(SettingsDialog, TheOwnSettingsFileIsRefusedAsSharedFile) {
         d.click("cmdClose");
     }
     EXPECT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
     EXPECT_EQ(env.shared(), (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
 }
 
@@ -232,7 +232,7 @@ TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) 
     env.k.WorkAlarm.Message = QStringLiteral("後から");
     ASSERT_TRUE(AddAlarm(env.k));
     SortAlarms(env.k);
-    env.k.HistoryLines = {QStringLiteral("鳴った")};
+    env.k.history.HistoryLines = {QStringLiteral("鳴った")};
     env.host.fore = VbRgb(9, 9, 9);
 
     env.prompter.okAnswers = {false, true};
@@ -254,14 +254,14 @@ TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) 
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
-    EXPECT_TRUE(env.k.HistoryLines.isEmpty());
+    EXPECT_TRUE(env.k.history.HistoryLines.isEmpty());
     EXPECT_EQ(env.host.fore, 65280);
     // The dialog's own choices were not taken over, now or when it goes.
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
     d.form.close();
-    EXPECT_EQ(env.k.OptionFlags, static_cast<int16_t>(0x8000));
-    EXPECT_EQ(env.k.BeepOnce, 0);
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    EXPECT_EQ(env.k.settings.OptionFlags, static_cast<int16_t>(0x8000));
+    EXPECT_EQ(env.k.settings.BeepOnce, 0);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
 }
 
 // Without a settings file that could be read, the restore finds no default alarm in the file:
@@ -308,11 +308,11 @@ TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
     const struct {
         int index;
         int32_t FakeHost::*field;
-        int32_t Kuroba::*saved;
+        int32_t ClockSettings::*saved;
     } cases[] = {
-        {0, &FakeHost::fore, &Kuroba::TextColor},
-        {1, &FakeHost::back, &Kuroba::LabelBackColor},
-        {2, &FakeHost::windowBack, &Kuroba::WindowBackColor},
+        {0, &FakeHost::fore, &ClockSettings::TextColor},
+        {1, &FakeHost::back, &ClockSettings::LabelBackColor},
+        {2, &FakeHost::windowBack, &ClockSettings::WindowBackColor},
     };
     const int32_t chosen = VbRgb(0x12, 0x34, 0x56);
     for (const auto& c : cases) {
@@ -340,7 +340,7 @@ TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
         SettingsEnv next;
         next.put(QStringLiteral("zanbel.ini"), env.get(QStringLiteral("zanbel.ini")));
         next.loadSettings();
-        EXPECT_EQ(next.k.*c.saved, chosen);
+        EXPECT_EQ(next.k.settings.*c.saved, chosen);
     }
 }
 
@@ -440,7 +440,7 @@ TEST(SettingsDialog, ShownModallyItEndsByClosingOrByRestoring) {
         form.exec();
         EXPECT_TRUE(driven);
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(env.k.OptionFlags, c.options);
+        EXPECT_EQ(env.k.settings.OptionFlags, c.options);
     }
 }
 
