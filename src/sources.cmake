@@ -11,9 +11,11 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/current_time.h
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.h
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.cpp
@@ -24,6 +26,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h
     ${CMAKE_SOURCE_DIR}/src/core/base/kuroba.h
     ${CMAKE_SOURCE_DIR}/src/core/base/media_backend.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/message_windows.h
     ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
     ${CMAKE_SOURCE_DIR}/src/core/base/regular_file.cpp

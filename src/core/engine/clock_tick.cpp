@@ -47,7 +47,7 @@ QString rotateNotices(Kuroba& k, double now) {
 // The title bar shown while the window is dragged goes once the window has stood still for a
 // tick.
 void resetCaptionAfterMove(Kuroba& k) {
-    AlarmHost& host = *k.host;
+    ClockDisplay& host = *k.host;
     if (host.windowCaption().isEmpty()) return;
     if (host.windowLeft() == k.LastLeft && host.windowTop() == k.LastTop) {
         host.setWindowCaption(QString());
@@ -58,7 +58,7 @@ void resetCaptionAfterMove(Kuroba& k) {
 }
 
 void updateLabels(Kuroba& k, double now, const QString& notice) {
-    AlarmHost& host = *k.host;
+    ClockDisplay& host = *k.host;
     const QString clock = FormatClockTime(k, now);
     if (host.isClockVisible()) {
         if (host.labelCaption(ClockLabel::AMPM) != clock) {

@@ -60,7 +60,8 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
 int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
                      const QString& note) {
     if (!k.host) return 0;
-    AlarmHost& host = *k.host;
+    ClockDisplay& host = *k.host;
+    MessageWindows& windows = *k.host;
     const bool wasMinimized = host.isMinimized();
     if (wasMinimized) host.setMinimized(false);
     host.stopTimer();
@@ -75,7 +76,7 @@ int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
     content.snoozeMinutes = k.SnoozeMinutes;
 
     SetTopMost(k, false);
-    const MessageWindowOutcome outcome = host.showMessageWindow(content);
+    const MessageWindowOutcome outcome = windows.showMessageWindow(content);
     if (outcome.closedByItself) {
         // Nobody was at the screen: the clock shows the away mark.
         host.setMinimized(false);

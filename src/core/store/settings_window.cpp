@@ -30,7 +30,7 @@ void TakeWindowPosition(Kuroba& k) {
 }
 
 void ApplySettingsToWindow(Kuroba& k) {
-    AlarmHost* host = k.host;
+    ClockDisplay* host = k.host;
     if (!host) return;
     if (HasOption(k.settings.OptionFlags, kOptionCompact)) {
         host->setLabelCaption(ClockLabel::Date, QStringLiteral("MINI"));
@@ -51,7 +51,7 @@ void ApplySettingsToWindow(Kuroba& k) {
 
 void TakeSettingsFromWindow(Kuroba& k) {
     uint16_t flags = static_cast<uint16_t>(k.settings.OptionFlags) & ~kOptionUnused5;
-    if (AlarmHost* host = k.host) {
+    if (const ClockDisplay* host = k.host) {
         // The compact layout hides lblAMPM.
         flags &= ~kOptionCompact;
         if (!host->isClockVisible()) flags |= kOptionCompact;

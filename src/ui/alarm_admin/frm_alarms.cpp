@@ -8,17 +8,18 @@
 #include <QPushButton>
 
 #include "core/admin/alarm_groups.h"
-#include "core/store/file_box.h"
-#include "ui/alarm_admin/frm_mount.h"
 #include "core/admin/storable_text.h"
-#include "core/engine/sound.h"
-#include "ui/notices/frm_record.h"
+#include "core/base/alarm_host.h"
 #include "core/base/beeper.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "core/engine/sound.h"
+#include "core/store/file_box.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_helpers.h"
-#include "core/base/kuroba.h"
-#include "core/base/prompter.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "ui/notices/frm_record.h"
 
 namespace {
 

@@ -22,7 +22,8 @@ constexpr int kInner = kWidth - 2 * kMargin;
 
 }  // namespace
 
-frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clock, QWidget* parent)
+frmMessage::frmMessage(const MessageWindowContent& content, const ClockDisplay& clock,
+                       QWidget* parent)
     : QDialog(parent),
       lblNow(new QLabel(this)),
       lblMessage(new QLabel(this)),

@@ -17,7 +17,7 @@ class frmMessage final : public QDialog {
 public:
     static constexpr int kCloseAfterMs = 30000;
 
-    frmMessage(const MessageWindowContent& content, const AlarmHost& clock,
+    frmMessage(const MessageWindowContent& content, const ClockDisplay& clock,
                QWidget* parent = nullptr);
     // How long the window waits before it closes by itself; set before run().
     void setCloseInterval(int milliseconds) { Timer.setInterval(milliseconds); }

@@ -39,7 +39,7 @@ frmRecord::frmRecord(Kuroba& k, QWidget* parent)
     Form_Load();
 }
 
-void frmRecord::ApplyClockColoursFrom(const AlarmHost& clock) {
+void frmRecord::ApplyClockColoursFrom(const ClockDisplay& clock) {
     ApplyClockColours(clock, this, m_lstOld, m_txtInfo);
 }
 
