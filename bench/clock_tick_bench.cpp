@@ -14,7 +14,7 @@ namespace {
 void BM_TimerTimerNothingDue(benchmark::State& state) {
     Kuroba k;
     BenchHost host;
-    k.host = &host;
+    k.host.use(host);
     host.now = MakeDate(2030, 1, 1) + MakeTime(8, 0, 0);
     // The first alarm lies years ahead, so however many ticks run, none comes due.
     FillSampleState(k, kMaxAlarms, host.now + 3650);

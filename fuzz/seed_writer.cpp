@@ -123,7 +123,7 @@ QByteArray written(void (*fill)(Kuroba&)) {
     QTemporaryDir dir;
     FakeHost host;
     Kuroba k;
-    k.host = &host;
+    k.host.use(host);
     k.ProgramDir = dir.path() + QLatin1Char('/');
     k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
     fill(k);

@@ -29,8 +29,11 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/message_windows.h
     ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.h
     ${CMAKE_SOURCE_DIR}/src/core/base/regular_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/regular_file.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/service_slot.h
     ${CMAKE_SOURCE_DIR}/src/core/base/ring_history.h
     ${CMAKE_SOURCE_DIR}/src/core/base/shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/core/base/sound_markers.cpp
@@ -82,6 +85,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/media/media_control.h
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.h
+    ${CMAKE_SOURCE_DIR}/src/core/media/quiet_media_control.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.h
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_recording_file.cpp

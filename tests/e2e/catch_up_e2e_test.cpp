@@ -28,7 +28,7 @@ TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
 
     Kuroba after;
     FakeHost host;
-    after.host = &host;
+    after.host.use(host);
     FixStartupPaths(after, dir.path());
     LoadSettingsFile(after, after.SettingsPath);
     QStringList messages;

@@ -219,7 +219,7 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
         ASSERT_TRUE(QFileInfo(settings).isFile());
         Kuroba k;
         FakeHost host;
-        k.host = &host;
+        k.host.use(host);
         QString path = settings;
         k.SettingsPath = settings;
         LoadSettingsFile(k, path);

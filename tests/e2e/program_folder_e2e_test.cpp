@@ -48,7 +48,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     }
     Kuroba saved;
     FakeHost host;
-    saved.host = &host;
+    saved.host.use(host);
     FixStartupPaths(saved, programDir);
     LoadSettingsFile(saved, saved.SettingsPath);
     ASSERT_EQ(saved.AlarmCount(), 1);

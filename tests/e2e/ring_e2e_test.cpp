@@ -53,7 +53,7 @@ TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) 
     ASSERT_TRUE(clock.waitForExit(10000));
     Kuroba after;
     FakeHost host;
-    after.host = &host;
+    after.host.use(host);
     FixStartupPaths(after, dir.path());
     LoadSettingsFile(after, after.SettingsPath);
     ASSERT_EQ(after.AlarmCount(), 2);

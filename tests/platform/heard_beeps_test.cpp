@@ -54,10 +54,10 @@ public:
     void SetUp() override {
         const QString reason = SoundServerSkipReason();
         if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-        k.mci = &mci;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.host = &host;
+        k.mci.use(mci);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
+        k.host.use(host);
         monitor = std::make_unique<SinkMonitor>();
         ASSERT_TRUE(monitor->live()) << "parec delivers nothing from the default sink's monitor";
     }

@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         const QString reason = SoundServerSkipReason();
         if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-        k.mci = &mci;
-        k.beeper = &beeper;
-        k.shell = &shell;
+        k.mci.use(mci);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
     }
     QString write(const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromUtf8(name));

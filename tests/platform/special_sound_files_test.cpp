@@ -27,10 +27,10 @@ TEST(SpecialSoundFiles, AFifoOrDeviceAsSoundBeepsAtOnceAndIsNeverOpened) {
         CountingBeeper beeper;
         RecordingShellOpener shell;
         MediaControl mci(std::make_unique<QtMediaBackend>());
-        k.host = &host;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.mci = &mci;
+        k.host.use(host);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
+        k.mci.use(mci);
         k.settings.BeepOnce = 1;
 
         EXPECT_EQ(ClassifyFile(sound), FileKind::Unreadable) << sound.toStdString();

@@ -33,8 +33,8 @@ protected:
             GTEST_SKIP() << m_microphone->skipReason().toStdString();
         }
         k.ProgramDir = dir.path() + QStringLiteral("/");
-        k.mci = &mci;
-        k.prompter = &prompter;
+        k.mci.use(mci);
+        k.prompter.use(prompter);
         addAlarm(QStringLiteral("/opt/pellory/default.wav"), QStringLiteral("#defaultbeep"));
         // The user speaks until at least `m_speakMs` of the recording are there, then presses OK.
         prompter.whileShown = [this](const QString& text) {

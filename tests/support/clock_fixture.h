@@ -29,7 +29,7 @@ protected:
     std::function<void(QDialog&)> onModal;
 
     void SetUp() override {
-        k.prompter = &prompter;
+        k.prompter.use(prompter);
         clock = std::make_unique<frmKuroba>(k);
         ClockDialogs d;
         d.runModal = [this](QDialog& dialog) {

@@ -227,7 +227,7 @@ QString writeSharedFile(const QString& dir) {
     QDir().mkpath(dir);
     FakeHost host;
     Kuroba s;
-    s.host = &host;
+    s.host.use(host);
     s.ProgramDir = dir;
     s.SettingsPath = path;
     s.Groups = {QStringLiteral("朝")};
@@ -317,8 +317,8 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     host.now = input.now;
     ScriptedPrompter prompter;
     Kuroba k;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     k.ProgramDir = outDir;
     k.SettingsPath = inDir + QStringLiteral("zanbel.ini");
 
@@ -373,8 +373,8 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     host2.now = input.now;
     ScriptedPrompter prompter2;
     Kuroba k2;
-    k2.host = &host2;
-    k2.prompter = &prompter2;
+    k2.host.use(host2);
+    k2.prompter.use(prompter2);
     k2.ProgramDir = outDir;
     k2.SettingsPath = outDir + QStringLiteral("zanbel.ini");
     QString path2 = k2.SettingsPath;

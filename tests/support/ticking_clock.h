@@ -2,31 +2,16 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/base/calendar.h"
-#include "core/engine/clock_tick.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
-#include "support/fake_host.h"
-#include "support/platform_fakes.h"
-#include "support/scripted_media_backend.h"
-#include "support/scripted_prompter.h"
+#include "core/engine/clock_tick.h"
+#include "support/faked_kuroba.h"
 
 // A clock state over a FakeHost with a settable time, holding the default alarm as its last
 // record, for driving the real clock tick.
-struct TickingClock {
-    FakeHost host;
-    ScriptedPrompter prompter;
-    CountingBeeper beeper;
-    RecordingShellOpener shell;
-    ScriptedMci mci;
-    Kuroba k;
-
+struct TickingClock : FakedKuroba {
     TickingClock() {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.mci = &mci.control;
         k.settings.OptionFlags = 1;  // 24-hour display
         host.now = at(9, 0);
         k.WorkAlarm = AlarmRecord{};

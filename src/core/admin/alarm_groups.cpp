@@ -25,7 +25,7 @@ bool MakeGroup(Kuroba& k, const QString& name) {
     k.Groups[k.GroupCount() - 1] = name;
     k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);  // and come back after the new group
-    if (k.host) RefreshNextAlarm(k);
+    RefreshNextAlarm(k);
     return true;
 }
 

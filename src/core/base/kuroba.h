@@ -12,7 +12,9 @@
 #include "core/base/clock_settings.h"
 #include "core/base/group_list.h"
 #include "core/base/notice_board.h"
+#include "core/base/quiet_services.h"
 #include "core/base/ring_history.h"
+#include "core/base/service_slot.h"
 
 class AlarmHost;
 class Prompter;
@@ -79,13 +81,15 @@ struct Kuroba {
     int32_t LastLeft = 0;
     int32_t LastTop = 0;
 
-    // ---- services (not owned) ---------------------------------------------------------
-    AlarmHost* host = nullptr;
-    Prompter* prompter = nullptr;
-    MediaControl* mci = nullptr;
-    Beeper* beeper = nullptr;
-    ShellOpener* shell = nullptr;
-    FilePicker* picker = nullptr;
+    // ---- services: always there, quiet until the program puts the real ones in ----------
+    ServiceSlot<AlarmHost> host;
+    ServiceSlot<Prompter> prompter;
+    ServiceSlot<MediaControl> mci;
+    ServiceSlot<Beeper> beeper;
+    ServiceSlot<ShellOpener> shell;
+    ServiceSlot<FilePicker> picker;
+    // Whether a clock window shows this state, to take its settings from and give them to.
+    bool hasClockWindow() const { return host.isPutIn(); }
     // Looks at the shared file off the user-interface thread; made on first use, unless a test
     // puts in one of its own.
     std::shared_ptr<SharedFileWatch> sharedWatch;

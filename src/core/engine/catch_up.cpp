@@ -15,7 +15,6 @@ bool reportable(const Kuroba& k) {
 }
 
 void showAwayMark(Kuroba& k) {
-    if (!k.host) return;
     k.host->setMinimized(false);
     k.host->setMidokuVisible(true);
 }

@@ -18,8 +18,7 @@ bool PostBulletin(Kuroba& k, const QString& text, double expiry) {
     k.board.BulletinExpiry[k.board.BulletinCount] = expiry;
     ++k.board.BulletinCount;
     k.board.DispStop = false;
-    if (k.host)
-        k.host->setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
+    k.host->setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
     announceChange(k);
     return true;
 }

@@ -215,7 +215,7 @@ SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
     if (magic == kOldMagic) {
         format = SettingsFormat::Old;
     } else if (magic != kCurrentMagic) {
-        if (k.prompter) k.prompter->tell(kUnknownMagicText);
+        k.prompter->tell(kUnknownMagicText);
         report.outcome = SettingsReadReport::Outcome::UnknownMagic;
         return report;
     }
@@ -273,7 +273,7 @@ SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
         regroupStrays(k, 0, 0);
     }
     // The settings file's own loss is told by start-up, together with where its copy went.
-    if (kind != FileKind::Settings && report.recordsLeftOut > 0 && k.prompter)
+    if (kind != FileKind::Settings && report.recordsLeftOut > 0)
         k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
     SortAlarms(k);
     return report;
@@ -297,7 +297,7 @@ void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& m
     SettingsReadReport report;
     report.path = k.settings.SharedAlarmFile;
     report = readFrom(k, buffer, FileKind::Shared, report);
-    if (report.recordsLeftOut > 0 && k.prompter)
+    if (report.recordsLeftOut > 0)
         k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
     SortAlarms(k);
 }

@@ -24,14 +24,14 @@ int toTwips(float position) {
 }  // namespace
 
 void TakeWindowPosition(Kuroba& k) {
-    if (!k.host) return;
+    if (!k.hasClockWindow()) return;
     k.settings.WindowLeft = static_cast<float>(k.host->windowLeft());
     k.settings.WindowTop = static_cast<float>(k.host->windowTop());
 }
 
 void ApplySettingsToWindow(Kuroba& k) {
-    ClockDisplay* host = k.host;
-    if (!host) return;
+    if (!k.hasClockWindow()) return;
+    ClockDisplay* host = &*k.host;
     if (HasOption(k.settings.OptionFlags, kOptionCompact)) {
         host->setLabelCaption(ClockLabel::Date, QStringLiteral("MINI"));
     }
@@ -51,7 +51,8 @@ void ApplySettingsToWindow(Kuroba& k) {
 
 void TakeSettingsFromWindow(Kuroba& k) {
     uint16_t flags = static_cast<uint16_t>(k.settings.OptionFlags) & ~kOptionUnused5;
-    if (const ClockDisplay* host = k.host) {
+    if (k.hasClockWindow()) {
+        const ClockDisplay* host = &*k.host;
         // The compact layout hides lblAMPM.
         flags &= ~kOptionCompact;
         if (!host->isClockVisible()) flags |= kOptionCompact;

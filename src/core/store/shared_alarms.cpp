@@ -27,14 +27,14 @@ constexpr double kSettleDays = 2.0 / 86400.0;
 constexpr std::chrono::milliseconds kLookLimit{300};
 
 double now(const Kuroba& k) {
-    return k.host ? k.host->Now() : CurrentDate();
+    return k.host->Now();
 }
 
 void giveUpSharedFile(Kuroba& k) {
     // First: the clock keeps ticking under the message box.
     k.settings.SharedAlarmFile.clear();
     k.SharedSighting = {};
-    if (k.prompter) k.prompter->tell(kGivenUpText);
+    k.prompter->tell(kGivenUpText);
 }
 
 void postUpdateAlarm(Kuroba& k) {

@@ -122,6 +122,6 @@ bool SaveAtShutDown(Kuroba& k) {
     if (k.SettingsFileUnread) return SaveBesideUnreadSettings(k);
     FileWriteFailure failure;
     if (WriteSettingsFile(k, &failure)) return true;
-    if (k.prompter) k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
+    k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
     return false;
 }

@@ -35,7 +35,7 @@ frmAlarms::frmAlarms(Kuroba& k, QWidget* parent) : QDialog(parent), m_k(k) {
     buildControls();
     // Form_Load
     CenterForm(this);
-    if (m_k.host) ApplyClockColours(*m_k.host, this, lstAlarm, txtInfo);
+    ApplyClockColours(*m_k.host, this, lstAlarm, txtInfo);
     FillAlarmList();
 }
 
@@ -133,11 +133,11 @@ void frmAlarms::endMove() {
 }
 
 void frmAlarms::beep() {
-    if (m_k.beeper) m_k.beeper->Beep();
+    m_k.beeper->Beep();
 }
 
 void frmAlarms::tell(const QString& text) {
-    if (m_k.prompter) m_k.prompter->tell(text);
+    m_k.prompter->tell(text);
 }
 
 // The entry of the selected line in the table as it is now. A line whose record or group has
@@ -231,7 +231,7 @@ void frmAlarms::cmdDelete_Click() {
     const AlarmRecord doomed = m_k.Alarms[static_cast<size_t>(*e)];
     const QString question = lstAlarm->selectedItems().first()->text() + QLatin1Char('\n') +
                              QStringLiteral("本当に削除してよいですか？");
-    if (!m_k.prompter || !m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
+    if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The clock ticked on while the question was open.
     if (!DeleteListedAlarm(m_k, FindAlarm(m_k, doomed, *e))) beep();
     endMove();
@@ -263,7 +263,7 @@ void frmAlarms::reject() {
 }
 
 void frmAlarms::cmdGMake_Click() {
-    if (m_k.GroupCount() >= kMaxGroups || !m_k.prompter) return;
+    if (m_k.GroupCount() >= kMaxGroups) return;
     const QString name = AskStorableText(m_k, QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"),
                                          QString(), QString(), kGroupNameField);
     if (MakeGroup(m_k, name)) FillAlarmList();
@@ -277,7 +277,6 @@ void frmAlarms::cmdGRename_Click() {
         tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟは名前変更できません"));
         return;
     }
-    if (!m_k.prompter) return;
     const QString name =
         AskStorableText(m_k, QStringLiteral("グループの名前を何にしますか？"),
                         QStringLiteral("名前の変更"), m_k.Groups.value(g), kGroupNameField);
@@ -312,8 +311,8 @@ void frmAlarms::cmdGDel_Click() {
         return;
     }
     const QString name = m_k.Groups.value(g);
-    if (!m_k.prompter || !m_k.prompter->askOkCancel(QStringLiteral("ｸﾞﾙｰﾌﾟ ") + name +
-                                                    QStringLiteral(" を削除してよいですか？")))
+    if (!m_k.prompter->askOkCancel(QStringLiteral("ｸﾞﾙｰﾌﾟ ") + name +
+                                   QStringLiteral(" を削除してよいですか？")))
         return;
     if (m_k.Groups.value(g) != name || !DeleteGroup(m_k, g)) beep();
     endMove();  // the alarms' group numbers changed

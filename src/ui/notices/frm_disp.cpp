@@ -49,7 +49,7 @@ frmDisp::~frmDisp() {
 
 void frmDisp::Form_Load() {
     CenterForm(this);
-    if (m_k.host) ApplyClockColours(*m_k.host, this, m_lstDisp, m_txtDisp);
+    ApplyClockColours(*m_k.host, this, m_lstDisp, m_txtDisp);
     fillList();
     const QSignalBlocker quiet(m_chkStop);
     m_chkStop->setChecked(m_k.board.DispStop);
@@ -99,7 +99,7 @@ void frmDisp::cmdDelete_Click() {
     const auto notice = m_shown[static_cast<size_t>(row)];
     const QString question =
         items.first()->text() + QStringLiteral("\n") + QStringLiteral("本当に削除してよいですか？");
-    if (!m_k.prompter || !m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
+    if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The question box runs an event loop: the tick may have moved the slots meanwhile.
     const int slot = FindBulletin(m_k, notice.first, notice.second);
     if (slot >= 0) RemoveBulletin(m_k, slot);
@@ -109,9 +109,8 @@ void frmDisp::cmdDelete_Click() {
 
 void frmDisp::chkStop_Click() {
     m_k.board.DispStop = m_chkStop->isChecked();
-    if (m_k.host)
-        m_k.host->setLabelCaption(ClockLabel::Disp,
-                                  m_k.board.DispStop ? QStringLiteral("- 停止中 -") : QString());
+    m_k.host->setLabelCaption(ClockLabel::Disp,
+                              m_k.board.DispStop ? QStringLiteral("- 停止中 -") : QString());
 }
 
 void frmDisp::cmdClose_Click() {

@@ -45,7 +45,7 @@ void frmRecord::ApplyClockColoursFrom(const ClockDisplay& clock) {
 
 void frmRecord::ShowFromAlarmList(Kuroba& k, QWidget* parent) {
     frmRecord window(k, parent);
-    if (k.host) window.ApplyClockColoursFrom(*k.host);
+    window.ApplyClockColoursFrom(*k.host);
     window.exec();
 }
 

@@ -71,7 +71,7 @@ void frmTimeDialog::connectHandlers() {
 }
 
 double frmTimeDialog::now() const {
-    return m_k.host ? m_k.host->Now() : CurrentDate();
+    return m_k.host->Now();
 }
 
 void frmTimeDialog::Form_Load() {
@@ -206,7 +206,7 @@ void frmTimeDialog::scrMinute_Change() {
 
 void frmTimeDialog::cmdOK_Click() {
     if (m_chkYobi->isChecked() && !IsCompleteRule(weekdayBoxes())) {
-        if (m_k.prompter) m_k.prompter->tell(QStringLiteral("曜日指定をしてください"));
+        m_k.prompter->tell(QStringLiteral("曜日指定をしてください"));
         return;
     }
     m_cmdPermanent->setEnabled(false);

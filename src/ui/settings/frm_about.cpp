@@ -50,12 +50,10 @@ void frmAbout::Form_Load() {
     m_opt24->setChecked(hour24);
     m_opt12->setChecked(!hour24);
     m_chkTopMost->setChecked(!HasOption(m_k.settings.OptionFlags, kOptionNotOnTop));
-    if (m_k.host) {
-        const int32_t colours[] = {m_k.host->labelForeColour(), m_k.host->labelBackColour(),
-                                   m_k.host->windowBackColour()};
-        for (size_t i = 0; i < m_lblColor.size(); ++i) {
-            setSwatch(m_lblColor[i], colours[i]);
-        }
+    const int32_t colours[] = {m_k.host->labelForeColour(), m_k.host->labelBackColour(),
+                               m_k.host->windowBackColour()};
+    for (size_t i = 0; i < m_lblColor.size(); ++i) {
+        setSwatch(m_lblColor[i], colours[i]);
     }
     m_txtRefIni->setText(m_k.settings.SharedAlarmFile);
     showDefaultAlarm();
@@ -78,7 +76,6 @@ void frmAbout::lblColor_Click(int index) {
     const int32_t colour = PickColor(m_k, swatchColour(m_lblColor[index]));
     if (colour == -1) return;
     setSwatch(m_lblColor[index], colour);
-    if (!m_k.host) return;
     switch (index) {
         case 0:
             m_k.host->setLabelForeColour(colour);
@@ -109,12 +106,11 @@ void frmAbout::cmdDefAlarm_Click() {
 }
 
 void frmAbout::cmdNoSaveENd_Click() {
-    if (!m_k.prompter ||
-        !m_k.prompter->askOkCancel(kRestoreQuestion, Prompter::Icon::Exclamation)) {
+    if (!m_k.prompter->askOkCancel(kRestoreQuestion, Prompter::Icon::Exclamation)) {
         return;
     }
     RestoreStartupState(m_k);
-    if (m_k.host) RefreshNextAlarm(m_k);
+    RefreshNextAlarm(m_k);
     // The choices made in the dialog are dropped with it.
     m_finished = true;
     hide();
@@ -122,7 +118,7 @@ void frmAbout::cmdNoSaveENd_Click() {
 
 void frmAbout::Command1_Click() {
     ReadAlarmAdditionFile(m_k);
-    if (m_k.host) RefreshNextAlarm(m_k);
+    RefreshNextAlarm(m_k);
 }
 
 // Takes effect at once: the entry is a file of the desktop's, not a choice of the settings file,
@@ -131,7 +127,7 @@ void frmAbout::chkAutostart_Click() {
     QString error;
     const bool done =
         m_chkAutostart->isChecked() ? EnableAutostart(m_k, &error) : DisableAutostart(&error);
-    if (!done && m_k.prompter)
+    if (!done)
         m_k.prompter->tell(kAutostartFailed + QLatin1Char('\n') + error,
                            Prompter::Icon::Exclamation);
     m_chkAutostart->setChecked(AutostartEnabled());
@@ -153,20 +149,20 @@ void frmAbout::Form_Unload() {
     const QString shared = m_txtRefIni->text();
     if (shared != m_k.settings.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
         if (!shared.isEmpty() && shared == m_k.SettingsPath) {
-            if (m_k.prompter) m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
+            m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
         } else {
             m_k.settings.SharedAlarmFile = shared;
             ReloadSharedAlarms(m_k);
         }
     }
     m_k.settings.BeepOnce = m_chkMBeep->isChecked() ? 0 : 1;
-    if (m_k.host) RefreshNextAlarm(m_k);
+    RefreshNextAlarm(m_k);
 }
 
 bool frmAbout::refuseUnstorableSharedPath(const QString& path) {
     const QString reason = UnstorableTextReason(path, kSharedFileField);
     if (reason.isEmpty()) return true;
-    if (m_k.prompter) m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
+    m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
     return false;
 }
 

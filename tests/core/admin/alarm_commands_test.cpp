@@ -32,7 +32,7 @@ struct Clock {
     Clock() {
         FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ")},
                   {{"会議", 0}, {"共有の点検", 1}, {"歯医者", 0}, {"散髪", 0}}, 1);
-        k.host = &host;
+        k.host.use(host);
         host.now = DayAt(1, 8, 0);
     }
 };

@@ -120,7 +120,7 @@ TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
     };
     Table t;
     FakeHost host;
-    t.k.host = &host;
+    t.k.host.use(host);
     for (const auto& c : cases) {
         double step = 0, mask = 0;
         ASSERT_EQ(EditInterval(t.k, QStringLiteral("鳴らす間隔"), step, mask, base,

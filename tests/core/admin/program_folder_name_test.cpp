@@ -29,11 +29,11 @@ struct ClockRun {
     ScriptedMci mci;
 
     explicit ClockRun(const QString& programDir) {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.mci = &mci.control;
+        k.host.use(host);
+        k.prompter.use(prompter);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
+        k.mci.use(mci.control);
         FixStartupPaths(k, programDir);
         LoadSettingsFile(k, k.SettingsPath);
         EnsureDefaultAlarm(k, programDir);

@@ -25,8 +25,8 @@ struct VoiceEnv {
 
     VoiceEnv() {
         k.ProgramDir = dir.path() + QStringLiteral("/");
-        k.mci = &mci.control;
-        k.prompter = &prompter;
+        k.mci.use(mci.control);
+        k.prompter.use(prompter);
         addAlarm(QStringLiteral("/opt/pellory/default.wav"), QStringLiteral("#defaultbeep"));
     }
     QString voice(int n) const { return VoiceFilePath(k, n); }

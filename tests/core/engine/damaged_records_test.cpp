@@ -47,11 +47,11 @@ protected:
         prepare(k);
     }
     void prepare(Kuroba& c) {
-        c.host = &host;
-        c.prompter = &prompter;
-        c.mci = &mci.control;
-        c.beeper = &beeper;
-        c.shell = &shell;
+        c.host.use(host);
+        c.prompter.use(prompter);
+        c.mci.use(mci.control);
+        c.beeper.use(beeper);
+        c.shell.use(shell);
         c.ProgramDir = dir.path() + QLatin1Char('/');
         c.SettingsPath = c.ProgramDir + QStringLiteral("zanbel.ini");
     }

@@ -34,8 +34,8 @@ TEST(StartUp, TheSavedCompactLayoutIsAppliedOnceTheTableIsComplete) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     struct Seen {
         int32_t count = 0;
         QString first, last;

@@ -34,7 +34,7 @@ struct Clock {
     Kuroba k;
     FakeHost host;
     explicit Clock(const AlarmRecord& due, int sharedGroup = -1) {
-        k.host = &host;
+        k.host.use(host);
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ")};
         if (sharedGroup >= 0) k.settings.SharedGroupIndex = sharedGroup;
         k.WorkAlarm = due;

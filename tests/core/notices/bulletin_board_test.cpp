@@ -14,7 +14,7 @@ struct Board {
     Kuroba k;
     int changes = 0;
     Board() {
-        k.host = &host;
+        k.host.use(host);
         k.board.changed.connect([this] { ++changes; });
     }
     void fill(const QStringList& texts) {

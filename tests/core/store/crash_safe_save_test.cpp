@@ -59,8 +59,8 @@ QByteArray readAll(const QString& path) {
 // One clock whose program directory is `dir`.
 struct Clock {
     explicit Clock(const QString& dir) {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         k.ProgramDir = dir + QLatin1Char('/');
         k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
     }

@@ -26,8 +26,8 @@ QByteArray readAll(const QString& path) {
 // A clock in `dir` holding `alarms` alarms (and the default alarm); `variant` changes every text.
 struct Clock {
     Clock(const QString& dir, int alarms, int variant) {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         FixStartupPaths(k, dir);
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
         for (int i = 0; i < alarms; ++i) {

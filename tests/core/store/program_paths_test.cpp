@@ -123,7 +123,7 @@ TEST(ProgramPathsStartUp, InstalledCopyStartsFromTheDataFolder) {
     ASSERT_TRUE(paths.installed());
     Kuroba k;
     FakeHost host;
-    k.host = &host;
+    k.host.use(host);
     host.now = MakeDate(2031, 3, 4);
     StartUp(k, paths, {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
     EXPECT_EQ(k.ProgramDir, paths.writeDir());

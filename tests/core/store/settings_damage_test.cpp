@@ -15,8 +15,8 @@ void restart(SettingsEnv& env) {
     env.k = Kuroba{};
     env.host = FakeHost{};
     env.prompter.shown.clear();
-    env.k.host = &env.host;
-    env.k.prompter = &env.prompter;
+    env.k.host.use(env.host);
+    env.k.prompter.use(env.prompter);
     env.k.ProgramDir = env.dir.path() + QStringLiteral("/");
     env.k.SettingsPath = env.path(QStringLiteral("zanbel.ini"));
 }

@@ -280,8 +280,8 @@ TEST(SettingsKinds, AnUnknownMagicIsToldOnceAndReadsNothing) {
 
 TEST(SettingsKinds, WithoutMessageBoxesOrWindowAnUnknownMagicStillReadsNothing) {
     SettingsEnv env;
-    env.k.prompter = nullptr;
-    env.k.host = nullptr;
+    env.k.prompter.useQuiet();
+    env.k.host.useQuiet();
     env.put(QStringLiteral("zanbel.ini"), FileBytes().i16(1).str("something else"));
     env.loadSettings();
     EXPECT_EQ(env.k.AlarmCount(), 0);

@@ -165,7 +165,7 @@ TEST(SettingsLoad, NoticeCountsBeyondTheBoardAreHeldToItsSlots) {
 
 TEST(SettingsLoad, WithoutAWindowTheSettingsAreStillRead) {
     SettingsEnv env;
-    env.k.host = nullptr;
+    env.k.host.useQuiet();
     env.k.settings.WindowLeft = 77;
     FixtureFile f;
     f.options = static_cast<int16_t>(0x8010);

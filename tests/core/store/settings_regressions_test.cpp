@@ -72,7 +72,7 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
     ASSERT_TRUE(dir.isValid());
     FakeHost host;
     Kuroba k;
-    k.host = &host;
+    k.host.use(host);
     k.ProgramDir = dir.path() + QLatin1Char('/');
     k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
@@ -86,7 +86,7 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
     for (int save = 0; save < 2; ++save) {
         ASSERT_TRUE(SaveSettingsFile(k));
         Kuroba again;
-        again.host = &host;
+        again.host.use(host);
         again.ProgramDir = k.ProgramDir;
         again.SettingsPath = k.SettingsPath;
         QString path = again.SettingsPath;
@@ -95,7 +95,7 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
         EXPECT_EQ(again.Alarms[0].Message, k.Alarms[0].Message);
         EXPECT_EQ(again.Alarms[0].GroupIndex, 0) << "save " << save;
         k = again;
-        k.host = &host;
+        k.host.use(host);
     }
 }
 
@@ -120,8 +120,8 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
     ScriptedPrompter prompter;
     const auto start = [&](Kuroba& k, const QString& dirPath) {
         k = Kuroba{};
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         k.ProgramDir = dirPath;
         k.SettingsPath = dirPath + QStringLiteral("zanbel.ini");
     };

@@ -56,7 +56,7 @@ TEST(SettingsSave, PositionAndColoursComeFromTheWindow) {
 
 TEST(SettingsSave, WithoutAWindowTheSettingsAreWrittenAsTheyStand) {
     SettingsEnv env;
-    env.k.host = nullptr;
+    env.k.host.useQuiet();
     env.k.settings.OptionFlags = 0x0030;
     env.k.settings.WindowLeft = 777;
     env.k.settings.TextColor = 0x445566;

@@ -191,7 +191,7 @@ TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
 TEST(SharedAlarms, AConfiguredFileThatNeverExistedIsGivenUpOnceWhileTheClockTicksOn) {
     SharedEnv env;
     HookedPrompter prompter;
-    env.k.prompter = &prompter;
+    env.k.prompter.use(prompter);
     // The clock ticks on under the message box.
     prompter.whileShown = [&](const QString&) { CheckSharedAlarms(env.k); };
     CheckSharedAlarms(env.k);

@@ -198,7 +198,7 @@ TEST(StartUp, FirstStartLeavesOnlyTheDefaultAlarm) {
     QTemporaryDir dir;
     Kuroba k;
     FakeHost host;
-    k.host = &host;
+    k.host.use(host);
     ScriptedTick tick;
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [&tick](Kuroba& kk) { tick(kk); });
     ASSERT_FALSE(host.topMostCalls.empty());
@@ -229,8 +229,8 @@ TEST(ShutDown, SaveIsWrittenOrTheFailureTold) {
         Kuroba k;
         FakeHost host;
         ScriptedPrompter prompter;
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         FixStartupPaths(k, c.programDir);
         EnsureDefaultAlarm(k, c.programDir);
         EXPECT_EQ(SaveAtShutDown(k), c.saved);

@@ -61,8 +61,8 @@ TEST_P(TableLimit, TheDefaultAlarmStaysLastAndTheLeftOutAlarmsAreTold) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
 
     const int kept = c.alarms - c.leftOut;
@@ -118,8 +118,8 @@ TEST(TableLimit, AnInitialFileWithTooManyAlarmsIsToldButNotCopied) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
     ASSERT_EQ(k.AlarmCount(), kMaxAlarms);
     EXPECT_EQ(k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("#defaultbeep"));
@@ -155,8 +155,8 @@ TEST(StrayGroupNumbers, RecordsOfNoGroupJoinGroupZeroWhenRead) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     FixStartupPaths(k, dir.path());
     LoadSettingsFile(k, k.SettingsPath);
     QString add = dir.filePath(QStringLiteral("add.kra"));

@@ -50,8 +50,8 @@ QByteArray typicalFile() {
 // One run of the program in `dir`: start-up, then shut-down.
 struct ClockRun {
     explicit ClockRun(const QString& folder) : dir(folder) {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
     }
     void startUp() {
         StartUp(k, dir, {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });

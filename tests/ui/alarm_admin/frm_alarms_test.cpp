@@ -30,9 +30,9 @@ const QString kShared = QStringLiteral("共有ｱﾗｰﾑ");
 class FrmAlarmsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
+        k.host.use(host);
+        k.prompter.use(prompter);
+        k.beeper.use(beeper);
         // G1: a, G2: b c, shared: s
         FillTable(k, {QStringLiteral("G1"), QStringLiteral("G2"), kShared},
                   {{"a", 0}, {"b", 1}, {"s", 2}, {"c", 1}}, 2);

@@ -54,11 +54,11 @@ void AnswerTimeDialogs(QWidget* form, std::vector<TimeDialogAct> acts) {
 class FrmMountTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
-        k.picker = &picker;
-        k.mci = &mci.control;
+        k.host.use(host);
+        k.prompter.use(prompter);
+        k.beeper.use(beeper);
+        k.picker.use(picker);
+        k.mci.use(mci.control);
         host.now = DayAt(1, 8);
         FillTable(k, {QStringLiteral("一般"), QStringLiteral("仕事")}, {{"a", 0}, {"b", 1}});
     }

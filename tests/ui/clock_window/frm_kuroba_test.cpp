@@ -227,7 +227,7 @@ TEST_F(ClockWindow, MenuWithoutSoundOffersSevenItems) {
 
 TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
     ScriptedMci mci;
-    k.mci = &mci.control;
+    k.mci.use(mci.control);
     mci.control.FileName = dir.filePath(QStringLiteral("ring.wav"));
     mci.control.Command(QStringLiteral("Open"));
     mci.control.Command(QStringLiteral("Play"));
@@ -245,14 +245,14 @@ TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
     EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
     EXPECT_EQ(mci.backend->calls.back(), QStringLiteral("close"));
     EXPECT_FALSE(mci.backend->playing);
-    k.mci = nullptr;
+    k.mci.useQuiet();
 }
 
 TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
     ScriptedMci mci;
     CountingBeeper beeper;
-    k.mci = &mci.control;
-    k.beeper = &beeper;
+    k.mci.use(mci.control);
+    k.beeper.use(beeper);
     QString missing = dir.filePath(QStringLiteral("gone.wav"));
     mci.backend->openFaults[missing] = MediaFault::NotFound;
     PlayAlarmSound(k, missing);
@@ -273,8 +273,8 @@ TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
     beeper.beeping = false;
     QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
     EXPECT_FALSE(seen.contains(QStringLiteral("再生中止(&T)")));
-    k.mci = nullptr;
-    k.beeper = nullptr;
+    k.mci.useQuiet();
+    k.beeper.useQuiet();
 }
 
 TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {

@@ -54,7 +54,7 @@ TEST_F(ClockWindowTest, LayoutSurvivesARestart) {
         clock->Form_Unload();
         ASSERT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u'\n').toStdString();
         clock = std::make_unique<frmKuroba>(k = Kuroba{});
-        k.prompter = &prompter;
+        k.prompter.use(prompter);
         clock->setDialogs(ClockDialogs{[](QDialog&) {}, [](Kuroba&, int16_t) { return false; },
                                        [](QMenu&, const QPoint&) {}});
         ASSERT_TRUE(clock->Form_Load(dir.path()));

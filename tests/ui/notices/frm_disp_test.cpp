@@ -47,8 +47,8 @@ struct DispWindow {
 
     explicit DispWindow(const QStringList& notices, double expiry = kNow + 1) {
         host.now = kNow;
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         for (const QString& n : notices) PostBulletin(k, n, expiry);
         host.disp.clear();
     }
@@ -135,7 +135,7 @@ TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
         w.k.board.BulletinExpiry[0] =
             kNow - 1;  // "A" has expired; the next tick shows it a last time
         BusyPrompter busy;
-        w.k.prompter = &busy;
+        w.k.prompter.use(busy);
         w.open();
         w.select(2);
         const auto tick = [&w] { Timer_Timer(w.k); };

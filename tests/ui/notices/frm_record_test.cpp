@@ -22,7 +22,7 @@ struct RecordWindow {
     QPlainTextEdit* txtInfo = nullptr;
 
     explicit RecordWindow(const QStringList& lines) {
-        k.host = &host;
+        k.host.use(host);
         k.history.HistoryLines = lines;
         window = std::make_unique<frmRecord>(k);
         window->show();

@@ -46,7 +46,7 @@ struct SnoozeClock {
     }
 
     SnoozeClock() {
-        k.host = &host;
+        k.host.use(host);
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
         k.WorkAlarm = rung();
         AddAlarm(k);

@@ -24,8 +24,8 @@ double at(int y, int mo, int d, int h, int mi) {
 class TimeDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         host.now = at(2030, 1, 1, 0, 0);
     }
     Kuroba k;

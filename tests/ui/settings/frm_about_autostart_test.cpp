@@ -20,7 +20,7 @@ struct AutostartEnv : SettingsEnv {
     FakeFilePicker picker;
 
     AutostartEnv() {
-        k.picker = &picker;
+        k.picker.use(picker);
         k.ExecutablePath = QStringLiteral("/home/u/ペロリー/pellory");
         loadSettings();
     }

@@ -46,7 +46,7 @@ struct AboutEnv : SettingsEnv {
     FakeFilePicker picker;
 
     explicit AboutEnv(int16_t options = static_cast<int16_t>(0x8000), int32_t beepOnce = 0) {
-        k.picker = &picker;
+        k.picker.use(picker);
         k.HelpFile = path(QStringLiteral("zanbel.hlp"));
         host.now = MakeDate(2031, 3, 4) + MakeTime(10, 0, 0);
         FixtureFile own;
@@ -378,7 +378,7 @@ TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
         SCOPED_TRACE(c.name);
         AboutEnv env;
         ScriptedMci mci;
-        env.k.mci = &mci.control;
+        env.k.mci.use(mci.control);
         const int32_t last = env.k.AlarmCount() - 1;
         env.k.Alarms[last].GroupIndex = 1;  // the shared group: the default alarm goes to 0
         Dialog d(env.k);

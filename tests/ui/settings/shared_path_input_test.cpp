@@ -24,7 +24,7 @@ struct SharedPathEnv : SettingsEnv {
     QString foreign;
 
     SharedPathEnv() {
-        k.picker = &picker;
+        k.picker.use(picker);
         FixtureFile own;
         own.sharedFile = path(QStringLiteral("shared.ini"));
         own.records = {FixtureAlarm(50000, QStringLiteral("自分の")), FixtureDefaultAlarm()};
