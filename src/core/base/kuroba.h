@@ -25,7 +25,9 @@ class FilePicker;
 class SharedFileWatch;
 
 // The whole state of one running clock. main() builds one and passes it by reference; every
-// test builds its own. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
+// test builds its own (tests/support/faked_kuroba.h puts fakes in for the services). It holds
+// its parts: the alarm table and groups, the settings, the notice board, the history and the
+// services. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
 struct Kuroba {
     // ---- alarm table and groups ------------------------------------------------------
     AlarmTable Alarms;
