@@ -72,27 +72,26 @@ void FillSampleState(Kuroba& k, int32_t count, double firstRing) {
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> minutes(1, 600);
     k.Alarms.clear();
-    k.Alarms.reserve(static_cast<size_t>(count));
+    k.Alarms.reserve(count);
     double when = firstRing;
     for (int32_t i = 0; i + 1 < count; ++i) {
-        k.Alarms.push_back(SampleAlarm(i, when));
+        k.Alarms.add(SampleAlarm(i, when));
         when += minutes(random) / 1440.0;
     }
-    if (count > 0) k.Alarms.push_back(DefaultAlarm(k.ProgramDir));
-    k.AlarmCount = count;
+    if (count > 0) k.Alarms.add(DefaultAlarm(k.ProgramDir));
 
     k.Groups.clear();
-    for (const QString& name : kGroupNames) k.Groups << name;
-    k.GroupCount = static_cast<int32_t>(k.Groups.size());
+    for (const QString& name : kGroupNames) k.Groups.append(name);
 
-    k.HistoryLines.clear();
+    k.history.HistoryLines.clear();
     for (int i = 0; i < 100; ++i) {
-        k.HistoryLines << QStringLiteral("2030年1月%1日 水曜日 9時05分 定例会議の資料を印刷する")
-                              .arg(i % 28 + 1);
+        k.history.HistoryLines << QStringLiteral(
+                                      "2030年1月%1日 水曜日 9時05分 定例会議の資料を印刷する")
+                                      .arg(i % 28 + 1);
     }
-    k.BulletinCount = 15;
+    k.board.BulletinCount = 15;
     for (int i = 0; i < 15; ++i) {
-        k.BulletinText[i] = QStringLiteral("掲示その%1：回覧板を隣へ回す").arg(i + 1);
-        k.BulletinExpiry[i] = firstRing + 30 + i;
+        k.board.BulletinText[i] = QStringLiteral("掲示その%1：回覧板を隣へ回す").arg(i + 1);
+        k.board.BulletinExpiry[i] = firstRing + 30 + i;
     }
 }

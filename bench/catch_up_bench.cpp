@@ -25,13 +25,12 @@ void runCatchUp(benchmark::State& state, const AlarmRecord& alarm, int64_t fewes
     for (auto _ : state) {
         state.PauseTiming();
         k.Alarms = {alarm, last};
-        k.AlarmCount = 2;
         sink.total = 0;
         state.ResumeTiming();
         CatchUpMissedAlarms(k, kNow, sink);
     }
     // The successor must lie after now, and the passed occurrences must have been seen.
-    if (k.AlarmCount != 3 || !(k.Alarms[2].RingTime > kNow) || sink.total < fewestMissed) {
+    if (k.AlarmCount() != 3 || !(k.Alarms[2].RingTime > kNow) || sink.total < fewestMissed) {
         state.SkipWithError("the alarm was not rescheduled past now");
     }
     state.counters["missed"] = static_cast<double>(sink.total);

@@ -14,7 +14,7 @@ namespace {
 void BM_TimerTimerNothingDue(benchmark::State& state) {
     Kuroba k;
     BenchHost host;
-    k.host = &host;
+    k.host.use(host);
     host.now = MakeDate(2030, 1, 1) + MakeTime(8, 0, 0);
     // The first alarm lies years ahead, so however many ticks run, none comes due.
     FillSampleState(k, kMaxAlarms, host.now + 3650);
@@ -25,7 +25,7 @@ void BM_TimerTimerNothingDue(benchmark::State& state) {
         host.now += tick;  // the clock labels change once a minute, as they do for real
         Timer_Timer(k);
     }
-    if (k.AlarmCount != kMaxAlarms || host.messagesShown != 0) {
+    if (k.AlarmCount() != kMaxAlarms || host.messagesShown != 0) {
         state.SkipWithError("an alarm rang: the figure measured the wrong thing");
     }
 }
@@ -40,7 +40,7 @@ void BM_TimerTimerClockWindow(benchmark::State& state) {
     k.StartupCatchUp = false;
     Timer_Timer(k);
     for (auto _ : state) Timer_Timer(k);
-    if (k.AlarmCount != kMaxAlarms) state.SkipWithError("an alarm rang");
+    if (k.AlarmCount() != kMaxAlarms) state.SkipWithError("an alarm rang");
 }
 BENCHMARK(BM_TimerTimerClockWindow)->Unit(benchmark::kMicrosecond);
 

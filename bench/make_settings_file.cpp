@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     Kuroba k;
     k.ProgramDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
     FillSampleState(k, static_cast<int32_t>(count), CurrentDate() + 1);
-    k.BulletinCount = static_cast<int16_t>(notices);
+    k.board.BulletinCount = static_cast<int16_t>(notices);
     QString error;
     if (!SaveSettingsFile(k, &error)) {
         std::fprintf(stderr, "make_settings_file: %s\n", qPrintable(error));

@@ -50,7 +50,7 @@ void BM_LoadSettingsFile(benchmark::State& state) {
         state.ResumeTiming();
         LoadSettingsFile(*k, path);
         state.PauseTiming();
-        if (k->AlarmCount != kMaxAlarms) state.SkipWithError("the file did not read back whole");
+        if (k->AlarmCount() != kMaxAlarms) state.SkipWithError("the file did not read back whole");
         k.reset();
         state.ResumeTiming();
     }

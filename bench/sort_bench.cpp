@@ -16,7 +16,7 @@ void BM_SortAfterAddAlarm(benchmark::State& state) {
     Kuroba k;
     const double first = MakeDate(2030, 1, 1);
     FillSampleState(k, kMaxAlarms - 1, first);
-    const double middle = k.Alarms[k.AlarmCount / 2].RingTime + 1.0 / 86400;
+    const double middle = k.Alarms[k.AlarmCount() / 2].RingTime + 1.0 / 86400;
     k.WorkAlarm = SampleAlarm(99999, state.range(0) == 0 ? first - 1 : middle);
     const AlarmRecord added = k.WorkAlarm;
     for (auto _ : state) {
@@ -26,8 +26,8 @@ void BM_SortAfterAddAlarm(benchmark::State& state) {
         state.ResumeTiming();
         SortAlarms(k);
         state.PauseTiming();
-        const auto at = std::find(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount, added);
-        if (at == k.Alarms.begin() + k.AlarmCount) return state.SkipWithError("record lost");
+        const auto at = std::find(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount(), added);
+        if (at == k.Alarms.begin() + k.AlarmCount()) return state.SkipWithError("record lost");
         if (!std::is_sorted(k.Alarms.begin(), at + 1,
                             [](const auto& a, const auto& b) { return a.RingTime < b.RingTime; })) {
             return state.SkipWithError("the table is not in order");

@@ -70,15 +70,14 @@ void add(Kuroba& k, const AlarmRecord& r) {
 void fillRich(Kuroba& k) {
     const double d = MakeDate(1997, 10, 23);
     const double forEver = MakeDate(9998, 11, 30);
-    k.OptionFlags = 0x0001;
-    k.AmText = QStringLiteral("AM");
-    k.PmText = QStringLiteral("PM");
-    k.Hour24Text = QStringLiteral("ｼﾞｭｳﾆ");
-    k.BeepOnce = 1;
-    k.SharedAlarmFile = QStringLiteral("\\\\server\\share\\zanbel.ini");
-    k.SharedDoneTime = d + MakeTime(8, 30, 0);
+    k.settings.OptionFlags = 0x0001;
+    k.settings.AmText = QStringLiteral("AM");
+    k.settings.PmText = QStringLiteral("PM");
+    k.settings.Hour24Text = QStringLiteral("ｼﾞｭｳﾆ");
+    k.settings.BeepOnce = 1;
+    k.settings.SharedAlarmFile = QStringLiteral("\\\\server\\share\\zanbel.ini");
+    k.settings.SharedDoneTime = d + MakeTime(8, 30, 0);
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"), QStringLiteral("家")};
-    k.GroupCount = 3;
     add(k, alarm(d + MakeTime(9, 0, 0), 0, 0, d + MakeTime(9, 0, 0), 0, {},
                  QStringLiteral("会議の時間です"), 1));
     add(k, alarm(d + MakeTime(9, 0, 0), MakeTime(1, 0, 0), 0, forEver, 0,
@@ -97,13 +96,13 @@ void fillRich(Kuroba& k) {
     add(k, alarm(d + MakeTime(18, 0, 0), 0, 0, d + MakeTime(19, 0, 0), 0, {},
                  QStringLiteral("もう一度鳴ります"), 0));
     add(k, defaultAlarm());
-    k.HistoryLines = {QStringLiteral("1997年10月23日 木曜日 午前9時00分  会議の時間です  "),
-                      QStringLiteral("上記のアラームは留守中に3回鳴っています。")};
-    k.BulletinCount = 2;
-    k.BulletinText[0] = QStringLiteral("休憩しましょう");
-    k.BulletinExpiry[0] = d + 1;
-    k.BulletinText[1] = QStringLiteral("家賃を払う");
-    k.BulletinExpiry[1] = d + 31;
+    k.history.HistoryLines = {QStringLiteral("1997年10月23日 木曜日 午前9時00分  会議の時間です  "),
+                              QStringLiteral("上記のアラームは留守中に3回鳴っています。")};
+    k.board.BulletinCount = 2;
+    k.board.BulletinText[0] = QStringLiteral("休憩しましょう");
+    k.board.BulletinExpiry[0] = d + 1;
+    k.board.BulletinText[1] = QStringLiteral("家賃を払う");
+    k.board.BulletinExpiry[1] = d + 31;
 }
 
 void fillMinimal(Kuroba& k) {
@@ -113,9 +112,8 @@ void fillMinimal(Kuroba& k) {
 // A table that holds a shared group: the writer leaves its alarms and name out.
 void fillWithSharedGroup(Kuroba& k) {
     fillRich(k);
-    k.Groups << QStringLiteral("共有ｱﾗｰﾑ");
-    k.GroupCount = 4;
-    k.SharedGroupIndex = 3;
+    k.Groups.append(QStringLiteral("共有ｱﾗｰﾑ"));
+    k.settings.SharedGroupIndex = 3;
     add(k, alarm(MakeDate(1997, 10, 24), 1, 0, MakeDate(9998, 11, 30), 0, {},
                  QStringLiteral("共有の朝礼"), 3));
     SortAlarms(k);
@@ -125,7 +123,7 @@ QByteArray written(void (*fill)(Kuroba&)) {
     QTemporaryDir dir;
     FakeHost host;
     Kuroba k;
-    k.host = &host;
+    k.host.use(host);
     k.ProgramDir = dir.path() + QLatin1Char('/');
     k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
     fill(k);

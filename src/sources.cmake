@@ -10,8 +10,12 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/beeper.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/current_time.h
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.h
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.cpp
@@ -19,11 +23,18 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_picker.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h
     ${CMAKE_SOURCE_DIR}/src/core/base/kuroba.h
     ${CMAKE_SOURCE_DIR}/src/core/base/media_backend.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/message_windows.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.h
     ${CMAKE_SOURCE_DIR}/src/core/base/regular_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/regular_file.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/service_slot.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/ring_history.h
     ${CMAKE_SOURCE_DIR}/src/core/base/shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/core/base/sound_markers.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/sound_markers.h
@@ -74,6 +85,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/media/media_control.h
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.h
+    ${CMAKE_SOURCE_DIR}/src/core/media/quiet_media_control.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.h
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_recording_file.cpp

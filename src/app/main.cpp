@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
     LazyBeeper beeper([] { return LoadMultimediaBeeper(QCoreApplication::applicationDirPath()); });
     DesktopShellOpener shell;
     QtFilePicker picker;
-    k.prompter = &prompter;
-    k.beeper = &beeper;
-    k.shell = &shell;
-    k.picker = &picker;
+    k.prompter.use(prompter);
+    k.beeper.use(beeper);
+    k.shell.use(shell);
+    k.picker.use(picker);
 
     const ProgramPaths paths = ProgramPaths::OfRunningProgram();
     paths.makeWriteDir();
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         [] { return LoadMultimediaBackend(QCoreApplication::applicationDirPath()); });
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
-    k.mci = &mciPlayer;
+    k.mci.use(mciPlayer);
     frmKuroba clock(k);
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });

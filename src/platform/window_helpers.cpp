@@ -17,7 +17,8 @@ void CenterForm(QWidget* window) {
                  area.y() + (area.height() - size.height()) / 2);
 }
 
-void ApplyClockColours(const AlarmHost& clock, QWidget* window, QWidget* first, QWidget* second) {
+void ApplyClockColours(const ClockDisplay& clock, QWidget* window, QWidget* first,
+                       QWidget* second) {
     for (QWidget* w : {first, second})
         if (w) SetWidgetColours(w, clock.labelForeColour(), clock.labelBackColour());
     if (window) SetWindowBackColour(window, clock.windowBackColour());

@@ -24,13 +24,13 @@ TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
 
     Kuroba after;
     FakeHost host;
-    after.host = &host;
+    after.host.use(host);
     FixStartupPaths(after, dir.path());
     LoadSettingsFile(after, after.SettingsPath);
     QStringList messages;
-    for (int i = 0; i < after.AlarmCount; ++i) messages << after.Alarms[i].Message;
+    for (int i = 0; i < after.AlarmCount(); ++i) messages << after.Alarms[i].Message;
     EXPECT_EQ(messages, (QStringList{"来週の会議", "#defaultbeep"}));
-    EXPECT_EQ(after.HistoryLines.size(), 1);
+    EXPECT_EQ(after.history.HistoryLines.size(), 1);
 }
 
 }  // namespace

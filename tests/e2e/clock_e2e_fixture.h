@@ -34,7 +34,7 @@ protected:
     void writeSettings(const std::vector<AlarmRecord>& alarms) {
         Kuroba k;
         FakeHost host;
-        k.host = &host;
+        k.host.use(host);
         FixStartupPaths(k, dir.path());
         for (const AlarmRecord& a : alarms) {
             k.WorkAlarm = a;

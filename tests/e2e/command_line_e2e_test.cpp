@@ -62,7 +62,7 @@ protected:
 
     static int countMessage(const Kuroba& k, const QString& message) {
         int n = 0;
-        for (int i = 0; i < k.AlarmCount; ++i) n += k.Alarms[i].Message == message;
+        for (int i = 0; i < k.AlarmCount(); ++i) n += k.Alarms[i].Message == message;
         return n;
     }
 
@@ -166,7 +166,7 @@ TEST_F(CommandLineE2E, ACommandWaitsWhileTheMessageWindowIsOpen) {
 
     const Kuroba k = saved();
     QStringList messages;
-    for (int i = 0; i < k.AlarmCount; ++i) messages << k.Alarms[i].Message;
+    for (int i = 0; i < k.AlarmCount(); ++i) messages << k.Alarms[i].Message;
     EXPECT_EQ(messages, (QStringList{QStringLiteral("後で"), QStringLiteral("来週の会議"),
                                      QStringLiteral("#defaultbeep")}));
 }
@@ -186,7 +186,7 @@ TEST_F(CommandLineE2E, SnoozeFromTheKeyboardRegistersTheCopy) {
     ASSERT_TRUE(clock.terminate());  // its exit status: see above
 
     const Kuroba k = saved();
-    ASSERT_EQ(k.AlarmCount, 2);
+    ASSERT_EQ(k.AlarmCount(), 2);
     EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("今鳴る"));
     EXPECT_EQ(k.Alarms[0].RepeatStep, 0);
     EXPECT_EQ(k.Alarms[0].EndTime, k.Alarms[0].RingTime);
@@ -207,8 +207,8 @@ TEST_F(CommandLineE2E, AddWithNoCopyRunningChangesTheFileWithoutAWindowAndReleas
     const Kuroba k = saved();
     EXPECT_EQ(countMessage(k, QStringLiteral("寝る")), 1);
     EXPECT_EQ(countMessage(k, QStringLiteral("来週の会議")), 1);
-    EXPECT_EQ(k.Alarms[k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
-    EXPECT_EQ(k.AlarmCount, 3);
+    EXPECT_EQ(k.Alarms[k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
+    EXPECT_EQ(k.AlarmCount(), 3);
 
     EXPECT_FALSE(QFileInfo::exists(SingleInstance::lockPathFor(file("zanbel.ini"))));
     SingleInstance lock(file("zanbel.ini"));
@@ -255,7 +255,7 @@ TEST_F(CommandLineE2E, DeleteRefusesTheDefaultAlarm) {
     EXPECT_EQ(running.err, refusal);
     ASSERT_NO_FATAL_FAILURE(stopClock(clock));
     const Kuroba k = saved();
-    EXPECT_EQ(k.AlarmCount, 2);
+    EXPECT_EQ(k.AlarmCount(), 2);
     EXPECT_EQ(k.Alarms[1].Message, QStringLiteral("#defaultbeep"));
 }
 

@@ -218,12 +218,12 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
         ASSERT_TRUE(QFileInfo(settings).isFile());
         Kuroba k;
         FakeHost host;
-        k.host = &host;
+        k.host.use(host);
         QString path = settings;
         k.SettingsPath = settings;
         LoadSettingsFile(k, path);
-        ASSERT_GE(k.AlarmCount, 1);
-        const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)];
+        ASSERT_GE(k.AlarmCount(), 1);
+        const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)];
         EXPECT_EQ(last.Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(
             QFileInfo(last.SoundFile).canonicalFilePath(),

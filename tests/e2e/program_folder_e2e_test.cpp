@@ -43,10 +43,10 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     }
     Kuroba saved;
     FakeHost host;
-    saved.host = &host;
+    saved.host.use(host);
     FixStartupPaths(saved, programDir);
     LoadSettingsFile(saved, saved.SettingsPath);
-    ASSERT_EQ(saved.AlarmCount, 1);
+    ASSERT_EQ(saved.AlarmCount(), 1);
     EXPECT_EQ(saved.Alarms[0].Message, QStringLiteral("#defaultbeep"));
     EXPECT_FALSE(saved.Alarms[0].SoundFile.contains(QLatin1Char('?')))
         << saved.Alarms[0].SoundFile.toStdString();

@@ -44,18 +44,18 @@ TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) 
     ASSERT_TRUE(clock.terminate());
     Kuroba after;
     FakeHost host;
-    after.host = &host;
+    after.host.use(host);
     FixStartupPaths(after, dir.path());
     LoadSettingsFile(after, after.SettingsPath);
-    ASSERT_EQ(after.AlarmCount, 2);
+    ASSERT_EQ(after.AlarmCount(), 2);
     const AlarmRecord& successor = after.Alarms[0];
     EXPECT_EQ(successor.Message, QStringLiteral("朝の会議です"));
     EXPECT_EQ(successor.RepeatStep, 1.0);
     EXPECT_LT(std::abs(successor.RingTime - (ring + 1)), MakeTime(0, 1, 0));
     EXPECT_EQ(after.Alarms[1].Message, QStringLiteral("#defaultbeep"));
-    ASSERT_EQ(after.HistoryLines.size(), 1);
-    EXPECT_TRUE(after.HistoryLines[0].contains(QStringLiteral("朝の会議です")))
-        << after.HistoryLines[0].toStdString();
+    ASSERT_EQ(after.history.HistoryLines.size(), 1);
+    EXPECT_TRUE(after.history.HistoryLines[0].contains(QStringLiteral("朝の会議です")))
+        << after.history.HistoryLines[0].toStdString();
 }
 
 }  // namespace

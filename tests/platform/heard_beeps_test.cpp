@@ -54,10 +54,10 @@ public:
     void SetUp() override {
         const QString reason = SoundServerSkipReason();
         if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-        k.mci = &mci;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.host = &host;
+        k.mci.use(mci);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
+        k.host.use(host);
         monitor = std::make_unique<SinkMonitor>();
         ASSERT_TRUE(monitor->live()) << "parec delivers nothing from the default sink's monitor";
     }
@@ -121,7 +121,7 @@ class UnplayableSoundBeeps : public HeardBeeps,
 
 TEST_P(UnplayableSoundBeeps, ManyTonesOrOneAsBeepOnceSaysWhileTheMessageIsShown) {
     const QString sound = GetParam().make(*this);
-    k.BeepOnce = 0;
+    k.settings.BeepOnce = 0;
     std::vector<int16_t> heard;
     ring(sound, [&] { heard = hear(12000); });
     EXPECT_LT(shownAfterMs, 1000) << "the message window waited for the sound";
@@ -135,7 +135,7 @@ TEST_P(UnplayableSoundBeeps, ManyTonesOrOneAsBeepOnceSaysWhileTheMessageIsShown)
     (void)hear(1500);
     EXPECT_FALSE(beeper.IsBeeping());
     host.messages.clear();
-    k.BeepOnce = 1;
+    k.settings.BeepOnce = 1;
     ring(sound, [&] { heard = hear(3000); });
     EXPECT_EQ(CountBursts(heard, kRate, kBeepLevel), 1);
     EXPECT_TRUE(shell.opened.isEmpty());

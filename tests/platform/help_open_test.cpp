@@ -30,8 +30,8 @@ TEST(HelpOpen, TheManualGoesToTheDesktopAsAFileUrl) {
     Kuroba k;
     QtFilePicker picker;
     ScriptedPrompter prompter;
-    k.picker = &picker;
-    k.prompter = &prompter;
+    k.picker.use(picker);
+    k.prompter.use(prompter);
     FixStartupPaths(
         k, ProgramPaths::Beside(QFileInfo(QStringLiteral(PELLORY_BINARY_PATH)).absolutePath()));
     ShowHelp(k);

@@ -29,9 +29,9 @@ protected:
     void SetUp() override {
         const QString reason = SoundServerSkipReason();
         if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-        k.mci = &mci;
-        k.beeper = &beeper;
-        k.shell = &shell;
+        k.mci.use(mci);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
     }
     QString write(const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromUtf8(name));
@@ -186,7 +186,7 @@ TEST_F(RealMedia, FileWithoutAPlayerGoesToTheShell) {
 
 TEST_F(RealMedia, MissingFileBeeps) {
     for (const auto& [beepOnce, beeps] : {std::pair{0, 51}, std::pair{1, 1}}) {
-        k.BeepOnce = beepOnce;
+        k.settings.BeepOnce = beepOnce;
         beeper.beeps = 0;
         QString file = dir.filePath(QStringLiteral("gone.wav"));
         PlayAlarmSound(k, file);
@@ -201,7 +201,7 @@ TEST_F(RealMedia, UndecodableContentIsClosedWithTheBeepsOfAFailedPlay) {
     QByteArray noise;
     for (int i = 0; i < 4096; ++i) noise.append(static_cast<char>((i * 37 + 11) % 251 + 1));
     for (const auto& [beepOnce, beeps] : {std::pair{0, 51}, std::pair{1, 1}}) {
-        k.BeepOnce = beepOnce;
+        k.settings.BeepOnce = beepOnce;
         beeper.beeps = 0;
         QString file = write("broken.mp3", noise);
         PlayAlarmSound(k, file);

@@ -27,11 +27,11 @@ TEST(SpecialSoundFiles, AFifoOrDeviceAsSoundBeepsAtOnceAndIsNeverOpened) {
         CountingBeeper beeper;
         RecordingShellOpener shell;
         MediaControl mci(std::make_unique<QtMediaBackend>());
-        k.host = &host;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.mci = &mci;
-        k.BeepOnce = 1;
+        k.host.use(host);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
+        k.mci.use(mci);
+        k.settings.BeepOnce = 1;
 
         EXPECT_EQ(ClassifyFile(sound), FileKind::Unreadable) << sound.toStdString();
         QString file = sound;

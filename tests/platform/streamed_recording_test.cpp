@@ -162,8 +162,8 @@ TEST_P(RecordingOnAFullDisk, AFailedRecordingIsToldAndLeavesNoFile) {
     ScriptedPrompter prompter;
     Kuroba k;
     k.ProgramDir = dir.path() + QStringLiteral("/");
-    k.mci = &r.mci;
-    k.prompter = &prompter;
+    k.mci.use(r.mci);
+    k.prompter.use(prompter);
     const int64_t fileSize = 44 + recorded;
     QString path;
     {

@@ -38,9 +38,9 @@ protected:
         if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
         gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
         if (gst.isEmpty()) GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools)";
-        k.mci = &mci;
-        k.beeper = &beeper;
-        k.shell = &shell;
+        k.mci.use(mci);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
     }
     // Colour bars and a 660 Hz tone, about `seconds` long.
     QString makeVideo(const char* name, int seconds) {

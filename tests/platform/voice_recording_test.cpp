@@ -34,8 +34,8 @@ protected:
             GTEST_SKIP() << m_microphone->skipReason().toStdString();
         }
         k.ProgramDir = dir.path() + QStringLiteral("/");
-        k.mci = &mci;
-        k.prompter = &prompter;
+        k.mci.use(mci);
+        k.prompter.use(prompter);
         addAlarm(QStringLiteral("/opt/pellory/default.wav"), QStringLiteral("#defaultbeep"));
         // The user speaks until at least `m_speakMs` of the recording are there, then presses OK.
         prompter.whileShown = [this](const QString& text) {
@@ -59,7 +59,7 @@ protected:
     }
     void addAlarm(const QString& sound, const QString& message = QStringLiteral("声")) {
         k.WorkAlarm = AlarmRecord{};
-        k.WorkAlarm.RingTime = 100 + k.AlarmCount;
+        k.WorkAlarm.RingTime = 100 + k.AlarmCount();
         k.WorkAlarm.SoundFile = sound;
         k.WorkAlarm.Message = message;
         ASSERT_TRUE(AddAlarm(k));

@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<ModalAnswerer> answerer;
 
     void SetUp() override {
-        k.prompter = &prompter;
+        k.prompter.use(prompter);
         clock = std::make_unique<frmKuroba>(k);
         answerer = std::make_unique<ModalAnswerer>([this](QWidget* w) {
             if (auto* menu = qobject_cast<QMenu*>(w)) {
@@ -63,7 +63,7 @@ protected:
 
     // The table index of the record the registration window shows, or -1 for a new alarm.
     int16_t openedOn() const {
-        for (int32_t i = 0; i < k.AlarmCount; ++i)
+        for (int32_t i = 0; i < k.AlarmCount(); ++i)
             if (k.Alarms[static_cast<size_t>(i)] == k.WorkAlarm) return static_cast<int16_t>(i);
         return -1;
     }

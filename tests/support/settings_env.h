@@ -19,8 +19,8 @@ struct SettingsEnv {
     Kuroba k;
 
     SettingsEnv() {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         k.ProgramDir = dir.path() + QStringLiteral("/");
         k.SettingsPath = path(QStringLiteral("zanbel.ini"));
     }

@@ -62,7 +62,6 @@ AlarmRecord defaultAlarm(const QString& programDir) {
 // The table a running clock has before it reads a shared or an addition file.
 void fillLocalTable(Kuroba& k) {
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-    k.GroupCount = 2;
     const double day = MakeDate(2029, 12, 31);
     k.WorkAlarm = MakeAlarm({.ringTime = day + MakeTime(9, 0, 0),
                              .message = QStringLiteral("朝会"),
@@ -129,8 +128,8 @@ private:
 
 void compareRecords(Comparison& c, const std::vector<AlarmRecord>& saved, const Kuroba& reread) {
     c.value("record count", static_cast<int64_t>(saved.size()),
-            static_cast<int64_t>(reread.AlarmCount));
-    const size_t n = std::min(saved.size(), static_cast<size_t>(std::max(reread.AlarmCount, 0)));
+            static_cast<int64_t>(reread.AlarmCount()));
+    const size_t n = std::min(saved.size(), static_cast<size_t>(std::max(reread.AlarmCount(), 0)));
     for (size_t i = 0; i < n && c.first().empty(); ++i) {
         const AlarmRecord& a = saved[i];
         const AlarmRecord& b = reread.Alarms[i];
@@ -154,57 +153,62 @@ struct SavedTable {
 
 SavedTable savedTable(const Kuroba& k) {
     SavedTable t;
-    const bool shared = k.SharedGroupIndex >= 0 && k.SharedGroupIndex < k.GroupCount;
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    const bool shared =
+        k.settings.SharedGroupIndex >= 0 && k.settings.SharedGroupIndex < k.GroupCount();
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         AlarmRecord r = k.Alarms[static_cast<size_t>(i)];
-        if (shared && r.GroupIndex == k.SharedGroupIndex) continue;
-        if (shared && r.GroupIndex > k.SharedGroupIndex) --r.GroupIndex;
+        if (shared && r.GroupIndex == k.settings.SharedGroupIndex) continue;
+        if (shared && r.GroupIndex > k.settings.SharedGroupIndex) --r.GroupIndex;
         t.records.push_back(r);
     }
-    for (int32_t g = 0; g < k.GroupCount && g < k.Groups.size(); ++g)
-        if (!shared || g != k.SharedGroupIndex) t.groups << k.Groups[g];
+    for (int32_t g = 0; g < k.GroupCount(); ++g)
+        if (!shared || g != k.settings.SharedGroupIndex) t.groups << k.Groups[g];
     return t;
 }
 
 void compareClocks(Comparison& c, const Kuroba& a, const SavedTable& table, const Kuroba& b) {
-    c.value("OptionFlags", a.OptionFlags, b.OptionFlags);
-    c.text("AmText", a.AmText, b.AmText);
-    c.text("PmText", a.PmText, b.PmText);
-    c.text("Hour24Text", a.Hour24Text, b.Hour24Text);
-    if (!sameBits(a.WindowLeft, b.WindowLeft) || !sameBits(a.WindowTop, b.WindowTop))
+    c.value("OptionFlags", a.settings.OptionFlags, b.settings.OptionFlags);
+    c.text("AmText", a.settings.AmText, b.settings.AmText);
+    c.text("PmText", a.settings.PmText, b.settings.PmText);
+    c.text("Hour24Text", a.settings.Hour24Text, b.settings.Hour24Text);
+    if (!sameBits(a.settings.WindowLeft, b.settings.WindowLeft) ||
+        !sameBits(a.settings.WindowTop, b.settings.WindowTop))
         c.fail("window position differs");
-    c.value("TextColor", a.TextColor, b.TextColor);
-    c.value("LabelBackColor", a.LabelBackColor, b.LabelBackColor);
-    c.value("WindowBackColor", a.WindowBackColor, b.WindowBackColor);
-    c.text("SharedAlarmFile", a.SharedAlarmFile, b.SharedAlarmFile);
-    c.bits("SharedDoneTime", a.SharedDoneTime, b.SharedDoneTime);
-    c.value("BeepOnce", a.BeepOnce, b.BeepOnce);
+    c.value("TextColor", a.settings.TextColor, b.settings.TextColor);
+    c.value("LabelBackColor", a.settings.LabelBackColor, b.settings.LabelBackColor);
+    c.value("WindowBackColor", a.settings.WindowBackColor, b.settings.WindowBackColor);
+    c.text("SharedAlarmFile", a.settings.SharedAlarmFile, b.settings.SharedAlarmFile);
+    c.bits("SharedDoneTime", a.settings.SharedDoneTime, b.settings.SharedDoneTime);
+    c.value("BeepOnce", a.settings.BeepOnce, b.settings.BeepOnce);
     compareRecords(c, table.records, b);
     c.value("group count", static_cast<int64_t>(table.groups.size()),
-            static_cast<int64_t>(b.GroupCount));
-    for (qsizetype g = 0; g < table.groups.size() && g < b.Groups.size(); ++g)
+            static_cast<int64_t>(b.GroupCount()));
+    for (qsizetype g = 0; g < table.groups.size() && g < b.GroupCount(); ++g)
         c.text("group " + std::to_string(g), table.groups[g], b.Groups[g]);
-    c.value("history lines", static_cast<int64_t>(a.HistoryLines.size()),
-            static_cast<int64_t>(b.HistoryLines.size()));
-    for (qsizetype i = 0; i < a.HistoryLines.size() && i < b.HistoryLines.size(); ++i)
-        c.text("history line " + std::to_string(i), a.HistoryLines[i], b.HistoryLines[i]);
-    c.value("notice count", a.BulletinCount, b.BulletinCount);
-    for (int i = 0; i < a.BulletinCount && i < b.BulletinCount && i < kBulletinSlots; ++i) {
-        c.text("notice " + std::to_string(i), a.BulletinText[static_cast<size_t>(i)],
-               b.BulletinText[static_cast<size_t>(i)]);
-        c.bits("notice expiry " + std::to_string(i), a.BulletinExpiry[static_cast<size_t>(i)],
-               b.BulletinExpiry[static_cast<size_t>(i)]);
+    c.value("history lines", static_cast<int64_t>(a.history.HistoryLines.size()),
+            static_cast<int64_t>(b.history.HistoryLines.size()));
+    for (qsizetype i = 0; i < a.history.HistoryLines.size() && i < b.history.HistoryLines.size();
+         ++i)
+        c.text("history line " + std::to_string(i), a.history.HistoryLines[i],
+               b.history.HistoryLines[i]);
+    c.value("notice count", a.board.BulletinCount, b.board.BulletinCount);
+    for (int i = 0; i < a.board.BulletinCount && i < b.board.BulletinCount && i < kBulletinSlots;
+         ++i) {
+        c.text("notice " + std::to_string(i), a.board.BulletinText[static_cast<size_t>(i)],
+               b.board.BulletinText[static_cast<size_t>(i)]);
+        c.bits("notice expiry " + std::to_string(i), a.board.BulletinExpiry[static_cast<size_t>(i)],
+               b.board.BulletinExpiry[static_cast<size_t>(i)]);
     }
 }
 
 // Two tables alike record by record, bit for bit, with the same groups.
 void compareTables(Comparison& c, const std::string& what, const Kuroba& a, const Kuroba& b) {
-    std::vector<AlarmRecord> records(a.Alarms.begin(), a.Alarms.begin() + a.AlarmCount);
+    std::vector<AlarmRecord> records(a.Alarms.begin(), a.Alarms.begin() + a.AlarmCount());
     Comparison inner(false);
     compareRecords(inner, records, b);
-    inner.value("group count", a.GroupCount, b.GroupCount);
-    inner.value("shared group", a.SharedGroupIndex, b.SharedGroupIndex);
-    for (qsizetype g = 0; g < a.Groups.size() && g < b.Groups.size(); ++g)
+    inner.value("group count", a.GroupCount(), b.GroupCount());
+    inner.value("shared group", a.settings.SharedGroupIndex, b.settings.SharedGroupIndex);
+    for (qsizetype g = 0; g < a.GroupCount() && g < b.GroupCount(); ++g)
         inner.text("group " + std::to_string(g), a.Groups[g], b.Groups[g]);
     if (!inner.first().empty()) c.fail(what + ": " + inner.first());
 }
@@ -218,11 +222,10 @@ QString writeSharedFile(const QString& dir) {
     QDir().mkpath(dir);
     FakeHost host;
     Kuroba s;
-    s.host = &host;
+    s.host.use(host);
     s.ProgramDir = dir;
     s.SettingsPath = path;
     s.Groups = {QStringLiteral("朝")};
-    s.GroupCount = 1;
     s.WorkAlarm = MakeAlarm({.ringTime = MakeDate(2029, 12, 30) + MakeTime(7, 0, 0),
                              .message = kSharedMessage,
                              .repeatStep = 1,
@@ -237,15 +240,15 @@ QString writeSharedFile(const QString& dir) {
 // After an addition file the shared group is still the last group and holds exactly the
 // shared file's alarm.
 void checkSharedGroupLast(Comparison& c, const Kuroba& k) {
-    if (k.SharedGroupIndex != k.GroupCount - 1 || k.Groups.size() < k.GroupCount ||
-        k.Groups.value(k.SharedGroupIndex) != QStringLiteral("共有ｱﾗｰﾑ")) {
+    if (k.settings.SharedGroupIndex != k.GroupCount() - 1 ||
+        k.Groups.value(k.settings.SharedGroupIndex) != QStringLiteral("共有ｱﾗｰﾑ")) {
         c.fail("the shared group is not the last group after an addition file");
         return;
     }
     int shared = 0;
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
-        if (r.GroupIndex != k.SharedGroupIndex) continue;
+        if (r.GroupIndex != k.settings.SharedGroupIndex) continue;
         if (r.Message != kSharedMessage)
             c.fail("an alarm of the addition file went into the shared group: \"" +
                    r.Message.toStdString() + "\"");
@@ -265,19 +268,20 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 void useRecords(Kuroba& k, double now) {
     SortAlarms(k);
     SilentSink sink;
-    for (int round = 0; round < kCatchUpRounds && k.AlarmCount >= 1; ++round) {
+    for (int round = 0; round < kCatchUpRounds && k.AlarmCount() >= 1; ++round) {
         if (!(k.Alarms[0].RingTime <= now)) break;
         CatchUpMissedAlarms(k, now, sink);
         RemoveAlarmAt(k, 0);
         SortAlarms(k);
     }
-    for (int i = 0; i < std::min(k.AlarmCount, kDescribedRecords); ++i) {
+    for (int i = 0; i < std::min(k.AlarmCount(), kDescribedRecords); ++i) {
         DescribeAlarm(k, static_cast<int16_t>(i));
         HistoryEntryText(k, static_cast<int16_t>(i));
     }
     FillAlarmList(k, false);
     FillAlarmList(k, true);
-    for (int i = 0; i < std::min<int>(k.BulletinCount, kBulletinSlots); ++i) BulletinListLine(k, i);
+    for (int i = 0; i < std::min<int>(k.board.BulletinCount, kBulletinSlots); ++i)
+        BulletinListLine(k, i);
     RefreshNextAlarm(k);
     // A few ticks of the clock itself: rings with their history lines and notices.
     for (int tick = 0; tick < kTicks; ++tick) Timer_Timer(k);
@@ -310,8 +314,8 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     host.now = input.now;
     ScriptedPrompter prompter;
     Kuroba k;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     k.ProgramDir = outDir;
     k.SettingsPath = inDir + QStringLiteral("zanbel.ini");
 
@@ -339,7 +343,7 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
             break;
         case SettingsFileKind::Shared: {
             fillLocalTable(k);
-            k.SharedAlarmFile = path;
+            k.settings.SharedAlarmFile = path;
             ReloadSharedAlarms(k);
             // Reading the same shared file again gives the same table.
             const Kuroba first = k;
@@ -349,7 +353,7 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
         }
         case SettingsFileKind::Addition: {
             fillLocalTable(k);
-            k.SharedAlarmFile = writeSharedFile(scratchDir + QStringLiteral("/shared/"));
+            k.settings.SharedAlarmFile = writeSharedFile(scratchDir + QStringLiteral("/shared/"));
             ReloadSharedAlarms(k);
             AddAlarmsFromFile(k, path);
             checkSharedGroupLast(c, k);
@@ -366,8 +370,8 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     host2.now = input.now;
     ScriptedPrompter prompter2;
     Kuroba k2;
-    k2.host = &host2;
-    k2.prompter = &prompter2;
+    k2.host.use(host2);
+    k2.prompter.use(prompter2);
     k2.ProgramDir = outDir;
     k2.SettingsPath = outDir + QStringLiteral("zanbel.ini");
     QString path2 = k2.SettingsPath;

@@ -37,10 +37,8 @@ inline AlarmRecord DefaultAlarm() {
 inline void FillTable(Kuroba& k, const QStringList& groups, std::initializer_list<AlarmSpec> alarms,
                       int sharedGroup = -1) {
     k.Groups = groups;
-    k.GroupCount = static_cast<int32_t>(groups.size());
-    k.SharedGroupIndex = sharedGroup < 0 ? kNoSharedGroup : sharedGroup;
+    k.settings.SharedGroupIndex = sharedGroup < 0 ? kNoSharedGroup : sharedGroup;
     k.Alarms.clear();
-    k.AlarmCount = 0;
     int day = 1;
     for (const AlarmSpec& s : alarms) {
         k.WorkAlarm = MakeRecord(
@@ -55,7 +53,7 @@ inline void FillTable(Kuroba& k, const QStringList& groups, std::initializer_lis
 inline QStringList Messages(const Kuroba& k) { return AlarmMessages(k); }
 
 inline int GroupOf(const Kuroba& k, const QString& message) {
-    for (int32_t i = 0; i < k.AlarmCount; ++i)
+    for (int32_t i = 0; i < k.AlarmCount(); ++i)
         if (k.Alarms[static_cast<size_t>(i)].Message == message)
             return k.Alarms[static_cast<size_t>(i)].GroupIndex;
     return -100;

@@ -10,27 +10,16 @@
 #include "core/store/startup.h"
 #include "support/alarm_fields.h"
 #include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
 #include "support/scripted_prompter.h"
 
 // A clock state over a FakeHost with a settable time, holding the default alarm as its last
 // record, for driving the real clock tick.
-struct TickingClock {
-    FakeHost host;
-    ScriptedPrompter prompter;
-    CountingBeeper beeper;
-    RecordingShellOpener shell;
-    ScriptedMci mci;
-    Kuroba k;
-
+struct TickingClock : FakedKuroba {
     TickingClock() {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.mci = &mci.control;
-        k.OptionFlags = 1;  // 24-hour display
+        k.settings.OptionFlags = 1;  // 24-hour display
         host.now = at(9, 0);
         k.WorkAlarm = AlarmRecord{};
         k.WorkAlarm.RingTime = kLastDate;
@@ -53,7 +42,7 @@ struct TickingClock {
         k.WorkAlarm = MakeAlarm(fields);
         AddAlarm(k);
         SortAlarms(k);
-        for (int32_t i = 0; i < k.AlarmCount; ++i)
+        for (int32_t i = 0; i < k.AlarmCount(); ++i)
             if (k.Alarms[i].Message == fields.message && k.Alarms[i].RingTime == fields.ringTime)
                 return k.Alarms[i];
         return k.Alarms[0];
@@ -82,7 +71,7 @@ struct TickingClock {
     }
     QStringList board() const {
         QStringList out;
-        for (int i = 0; i < k.BulletinCount; ++i) out << k.BulletinText[i];
+        for (int i = 0; i < k.board.BulletinCount; ++i) out << k.board.BulletinText[i];
         return out;
     }
 };

@@ -37,9 +37,9 @@ CommandReply addAlarm(Kuroba& k, const AddCommand& add, double now, bool* change
 
 CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     const int32_t index = number - 1;
-    if (index == k.AlarmCount - 1)
+    if (index == k.AlarmCount() - 1)
         return problem(kCommandRefused, QStringLiteral("既定のアラームは削除できません"));
-    if (index < 0 || index >= k.AlarmCount - 1)
+    if (index < 0 || index >= k.AlarmCount() - 1)
         return problem(kCommandBadInput,
                        QStringLiteral("番号 %1 のアラームはありません").arg(number));
     if (IsSharedAlarm(k, index))
@@ -100,7 +100,7 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
         default:
             return problem(kCommandBadInput, QStringLiteral("このコマンドはここでは使えません"));
     }
-    if (*changed && k.host) RefreshNextAlarm(k);
+    if (*changed) RefreshNextAlarm(k);
     return reply;
 }
 
@@ -114,7 +114,7 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
     if (!allowed)
         return problem(kCommandBadInput, QStringLiteral("このコマンドは受け付けられません"));
     if (windowsOpen && changesTable(command.kind)) return std::nullopt;
-    const double now = k.host ? k.host->Now() : CurrentDate();
+    const double now = k.host->Now();
     return RunAlarmCommand(k, command, now, nullptr);
 }
 
@@ -122,7 +122,7 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
                                         double now) {
     Kuroba k;
     HeldMessages held;
-    k.prompter = &held;
+    k.prompter.use(held);
     FixStartupPaths(k, paths);
     const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
     // A file that could not be read whole is never replaced behind the user's back: the clock

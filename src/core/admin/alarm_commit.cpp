@@ -9,8 +9,8 @@ AlarmRecord NewAlarmRecord(const Kuroba& k, double now) {
     AlarmRecord a;
     a.RingTime = MakeDate(p.year, p.month, p.day) + MakeTime(p.hour, p.minute + 1, 0);
     a.EndTime = a.RingTime;
-    if (k.AlarmCount > 0) {
-        const QString& sound = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)].SoundFile;
+    if (k.AlarmCount() > 0) {
+        const QString& sound = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)].SoundFile;
         if (sound.contains(QLatin1Char('\\')) || sound.contains(QLatin1Char('/')))
             a.SoundFile = sound;
     }
@@ -39,9 +39,9 @@ QString UnstorableTextReason(const QString& text, const QString& field) {
 }
 
 int32_t FindRecord(const Kuroba& k, const AlarmRecord& record, int32_t hint) {
-    if (hint >= 0 && hint < k.AlarmCount && k.Alarms[static_cast<size_t>(hint)] == record)
+    if (hint >= 0 && hint < k.AlarmCount() && k.Alarms[static_cast<size_t>(hint)] == record)
         return hint;
-    for (int32_t i = 0; i < k.AlarmCount; ++i)
+    for (int32_t i = 0; i < k.AlarmCount(); ++i)
         if (k.Alarms[static_cast<size_t>(i)] == record) return i;
     return -1;
 }

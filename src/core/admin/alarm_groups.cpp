@@ -6,32 +6,32 @@
 #include "core/store/shared_alarms.h"
 
 bool IsSharedGroup(const Kuroba& k, int32_t group) {
-    return group == k.SharedGroupIndex;
+    return group == k.settings.SharedGroupIndex;
 }
 
 bool IsSharedAlarm(const Kuroba& k, int32_t index) {
-    return index >= 0 && index < k.AlarmCount &&
+    return index >= 0 && index < k.AlarmCount() &&
            IsSharedGroup(k, k.Alarms[static_cast<size_t>(index)].GroupIndex);
 }
 
 bool MakeGroup(Kuroba& k, const QString& name) {
     if (name.isEmpty() || !UnstorableTextReason(name, kGroupNameField).isEmpty() ||
-        k.GroupCount >= kMaxGroups)
+        k.GroupCount() >= kMaxGroups)
         return false;
-    const QString sharedFile = k.SharedAlarmFile;
-    k.SharedAlarmFile.clear();
+    const QString sharedFile = k.settings.SharedAlarmFile;
+    k.settings.SharedAlarmFile.clear();
     ReloadSharedAlarms(k);  // the shared alarms and their group go away
     AddGroup(k);
-    k.Groups[k.GroupCount - 1] = name;
-    k.SharedAlarmFile = sharedFile;
+    k.Groups[k.GroupCount() - 1] = name;
+    k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);  // and come back after the new group
-    if (k.host) RefreshNextAlarm(k);
+    RefreshNextAlarm(k);
     return true;
 }
 
 int32_t GroupHeir(const Kuroba& k, int32_t group) {
-    if (group < 0 || group >= k.GroupCount || IsSharedGroup(k, group)) return -1;
-    for (int32_t g = group + 1; g < k.GroupCount; ++g)
+    if (group < 0 || group >= k.GroupCount() || IsSharedGroup(k, group)) return -1;
+    for (int32_t g = group + 1; g < k.GroupCount(); ++g)
         if (!IsSharedGroup(k, g)) return g;
     for (int32_t g = group - 1; g >= 0; --g)
         if (!IsSharedGroup(k, g)) return g;
@@ -43,24 +43,22 @@ bool DeleteGroup(Kuroba& k, int32_t group) {
     if (heir < 0) return false;
 
     // Every live record, the default alarm included.
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         int32_t& g = k.Alarms[static_cast<size_t>(i)].GroupIndex;
         if (g == group) g = heir;
-        if (g > group && g < k.GroupCount) --g;
+        if (g > group && g < k.GroupCount()) --g;
     }
-    k.Groups.resize(k.GroupCount);
     k.Groups.removeAt(group);
-    --k.GroupCount;
-    if (k.SharedGroupIndex != kNoSharedGroup && k.SharedGroupIndex > group) --k.SharedGroupIndex;
+    if (k.settings.SharedGroupIndex != kNoSharedGroup && k.settings.SharedGroupIndex > group)
+        --k.settings.SharedGroupIndex;
     return true;
 }
 
 bool DeleteListedAlarm(Kuroba& k, int32_t index) {
-    if (index < 0 || index >= k.AlarmCount - 1) return false;
-    k.WorkAlarm = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)];
-    k.Alarms[static_cast<size_t>(index)] = k.WorkAlarm;
-    --k.AlarmCount;
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    if (index < 0 || index >= k.AlarmCount() - 1) return false;
+    k.WorkAlarm = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)];
+    k.Alarms[index] = k.WorkAlarm;
+    k.Alarms.removeLast();
     SortAlarms(k);
     return true;
 }

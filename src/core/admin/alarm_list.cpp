@@ -19,10 +19,10 @@ QString GroupHeaderLine(const QString& name) {
 
 AlarmListContent FillAlarmList(const Kuroba& k, bool groupView) {
     AlarmListContent list;
-    if (k.AlarmCount < 2) return list;
-    const int32_t listed = k.AlarmCount - 1;  // the default alarm ends the table
+    if (k.AlarmCount() < 2) return list;
+    const int32_t listed = k.AlarmCount() - 1;  // the default alarm ends the table
     if (groupView) {
-        for (int32_t g = 0; g < k.GroupCount; ++g) {
+        for (int32_t g = 0; g < k.GroupCount(); ++g) {
             addLine(list, GroupHeaderLine(k.Groups.value(g)), -1 - g, AlarmRecord{});
             for (int32_t i = 0; i < listed; ++i) {
                 const AlarmRecord& a = k.Alarms[static_cast<size_t>(i)];
@@ -45,7 +45,7 @@ AlarmListContent FillAlarmList(const Kuroba& k, bool groupView) {
 }
 
 int32_t FindAlarm(const Kuroba& k, const AlarmRecord& record, int32_t hint) {
-    const int32_t listed = k.AlarmCount - 1;
+    const int32_t listed = k.AlarmCount() - 1;
     if (hint >= 0 && hint < listed && k.Alarms[static_cast<size_t>(hint)] == record) return hint;
     for (int32_t i = 0; i < listed; ++i)
         if (k.Alarms[static_cast<size_t>(i)] == record) return i;
@@ -57,7 +57,7 @@ std::optional<int32_t> CurrentEntry(const Kuroba& k, const AlarmListContent& lis
     const int32_t e = list.LineMap[static_cast<size_t>(line)];
     if (e < 0) {
         const int32_t g = -1 - e;
-        if (g >= k.GroupCount || GroupHeaderLine(k.Groups.value(g)) != list.Lines[line])
+        if (g >= k.GroupCount() || GroupHeaderLine(k.Groups.value(g)) != list.Lines[line])
             return std::nullopt;
         return e;
     }

@@ -342,7 +342,7 @@ std::optional<AlarmRecord> BuildAddedAlarm(const Kuroba& k, const AddCommand& ad
 
     if (add.group) {
         int32_t found = -1;
-        for (int32_t g = 0; g < k.GroupCount && found < 0; ++g)
+        for (int32_t g = 0; g < k.GroupCount() && found < 0; ++g)
             if (k.Groups.value(g) == *add.group && !IsSharedGroup(k, g)) found = g;
         if (found < 0) {
             fail(error, QStringLiteral("グループ「%1」はありません").arg(*add.group));

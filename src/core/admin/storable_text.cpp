@@ -6,7 +6,6 @@
 
 QString AskStorableText(Kuroba& k, const QString& prompt, const QString& title,
                         const QString& initial, const QString& field) {
-    if (!k.prompter) return {};
     QString answer = initial;
     for (;;) {
         answer = k.prompter->askText(prompt, title, answer);

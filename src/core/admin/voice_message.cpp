@@ -23,7 +23,7 @@ const QString kFailedText = QStringLiteral("録音できませんでした。\n%
 // cannot hold, by its name in the program folder.
 bool usedByAlarm(const Kuroba& k, const QString& path) {
     const auto first = k.Alarms.begin();
-    return std::any_of(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
+    return std::any_of(first, first + k.AlarmCount(), [&](const AlarmRecord& r) {
         return r.SoundFile == path || ResolveSoundPath(r.SoundFile, {k.ProgramDir}) == path;
     });
 }
@@ -42,7 +42,7 @@ QString failRecording(Kuroba& k, MediaControl& mci) {
     const QString reason = mci.ErrorMessage();
     mci.Command(QStringLiteral("Close"));
     mci.DeviceType.clear();
-    if (k.prompter) k.prompter->tell(kFailedText.arg(reason), Prompter::Icon::Exclamation);
+    k.prompter->tell(kFailedText.arg(reason), Prompter::Icon::Exclamation);
     return {};
 }
 
@@ -53,7 +53,7 @@ QString VoiceFilePath(const Kuroba& k, int number) {
 }
 
 void DeleteOrphanVoiceFiles(Kuroba& k) {
-    if (k.mci) k.mci->Command(QStringLiteral("Close"));
+    k.mci->Command(QStringLiteral("Close"));
     for (int n = 0; n < kVoiceFileCount; ++n) {
         const QString path = VoiceFilePath(k, n);
         if (QFileInfo::exists(path) && !usedByAlarm(k, path)) QFile::remove(path);
@@ -63,7 +63,6 @@ void DeleteOrphanVoiceFiles(Kuroba& k) {
 }
 
 QString RecordVoiceMessage(Kuroba& k) {
-    if (!k.mci || !k.prompter) return {};
     const QString path = freeVoiceFile(k);
     if (path.isEmpty()) {
         k.prompter->tell(kAllTakenText, Prompter::Icon::Exclamation);

@@ -1,72 +1,9 @@
 #pragma once
-#include <QString>
-#include <cstdint>
+#include "core/base/clock_display.h"
+#include "core/base/current_time.h"
+#include "core/base/message_windows.h"
 
-// The labels of the clock window that the engine writes.
-enum class ClockLabel { Date, AMPM, Disp, Next };
-
-// What the message window shows for one ring.
-struct MessageWindowContent {
-    QString nowText;          // lblNow: the ring time
-    QString message;          // the message without its marker
-    bool useTextBox = false;  // 22 UTF-16 units or more: txtMessage, else lblMessage
-    QString note;             // lblMessage2; empty = hidden
-    bool snoozable = false;   // offers 再通知 with its minutes box
-    int snoozeMinutes = 5;    // what the minutes box starts with
-};
-
-// How the message window was closed.
-struct MessageWindowOutcome {
-    bool closedByItself = false;  // nobody at the screen
-    bool snoozed = false;         // closed with 再通知
-    int snoozeMinutes = 0;        // the minutes box when the user closed the window
-};
-
-// The engine's view of the clock window. The clock window implements it; tests use a fake
-// with a settable clock. All positions and sizes are in twips, colours are 0x00BBGGRR.
-class AlarmHost {
-public:
-    virtual ~AlarmHost() = default;
-
-    virtual double Now() = 0;  // the current date value
-
-    // Labels. Setting the caption of ClockLabel::Date runs the command channel.
-    virtual QString labelCaption(ClockLabel label) const = 0;
-    virtual void setLabelCaption(ClockLabel label, const QString& text) = 0;
-    virtual bool isClockVisible() const = 0;  // lblAMPM visible: the normal layout
-    virtual void setMidokuVisible(bool visible) = 0;  // the away mark lblMidoku
-
-    // Window.
-    virtual QString windowCaption() const = 0;
-    virtual void setWindowCaption(const QString& caption) = 0;
-    virtual int windowLeft() const = 0;
-    virtual int windowTop() const = 0;
-    virtual void moveWindow(int left, int top) = 0;
-    virtual int windowWidth() const = 0;
-    virtual int windowHeight() const = 0;
-    virtual void resizeWindow(int width, int height) = 0;
-    virtual int screenWidth() const = 0;
-    virtual int screenHeight() const = 0;
-    virtual bool isMinimized() const = 0;
-    virtual void setMinimized(bool minimized) = 0;
-    virtual void setTopMostWindow(bool topMost) = 0;  // the platform call behind SetTopMost
-
-    // Colours: fore and back of the four clock labels (read from lblAMPM), window back.
-    virtual int32_t labelForeColour() const = 0;
-    virtual int32_t labelBackColour() const = 0;
-    virtual int32_t windowBackColour() const = 0;
-    virtual void setLabelForeColour(int32_t colour) = 0;
-    virtual void setLabelBackColour(int32_t colour) = 0;
-    virtual void setWindowBackColour(int32_t colour) = 0;
-
-    // The clock's Timer.
-    virtual void setTimerInterval(int milliseconds) = 0;
-    virtual void restartTimer() = 0;  // disable, enable: the next tick one full interval away
-    virtual void stopTimer() = 0;
-    virtual void startTimer() = 0;
-
-    // Other windows.
-    virtual bool isAlarmListVisible() const = 0;
-    // Shows the message window modally; returns how it was closed.
-    virtual MessageWindowOutcome showMessageWindow(const MessageWindowContent& content) = 0;
-};
+// The engine's view of the clock window, in the roles it serves: its display, the message
+// windows and the current time. The clock window implements all of them; tests use a fake with
+// a settable clock. Code that needs one role takes that role.
+class AlarmHost : public ClockDisplay, public MessageWindows, public CurrentTime {};

@@ -25,18 +25,25 @@ constexpr std::ptrdiff_t kInsertionLimit = 16;
 
 }  // namespace
 
-bool AddAlarm(Kuroba& k) {
-    if (k.AlarmCount >= kMaxAlarms) return false;
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    k.Alarms.push_back(k.WorkAlarm);
-    ++k.AlarmCount;
+bool AlarmTable::add(const AlarmRecord& record) {
+    if (count() >= kMaxAlarms) return false;
+    m_records.push_back(record);
     return true;
 }
 
-void SortAlarms(Kuroba& k) {
-    if (k.AlarmCount <= 1) return;
-    auto first = k.Alarms.begin();
-    auto last = first + k.AlarmCount;
+void AlarmTable::removeAt(int32_t index) {
+    if (index < 0 || index >= count()) return;
+    m_records.erase(m_records.begin() + index);
+}
+
+void AlarmTable::removeLast() {
+    if (!m_records.empty()) m_records.pop_back();
+}
+
+void AlarmTable::sort() {
+    if (count() <= 1) return;
+    auto first = m_records.begin();
+    auto last = m_records.end();
     auto sortedEnd = std::is_sorted_until(first, last, earlier);
     if (sortedEnd == last) return;
     // The usual change is one record appended or rewritten: insert the unsorted tail into the
@@ -51,15 +58,18 @@ void SortAlarms(Kuroba& k) {
     std::stable_sort(first, last, earlier);
 }
 
+bool AddAlarm(Kuroba& k) {
+    return k.Alarms.add(k.WorkAlarm);
+}
+
+void SortAlarms(Kuroba& k) {
+    k.Alarms.sort();
+}
+
 void AddGroup(Kuroba& k) {
-    k.Groups.resize(k.GroupCount);
     k.Groups.append(QString());
-    ++k.GroupCount;
 }
 
 void RemoveAlarmAt(Kuroba& k, int32_t index) {
-    if (index < 0 || index >= k.AlarmCount) return;
-    k.Alarms.erase(k.Alarms.begin() + index);
-    --k.AlarmCount;
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
+    k.Alarms.removeAt(index);
 }

@@ -47,7 +47,8 @@ QString FormatLongDate(double t) {
 QString FormatClockTime(const Kuroba& k, double t) {
     const CalendarParts p = PartsOf(t);
     const QString minutes = twoDigits(p.minute);
-    if (k.OptionFlags & kHour24Flag) return QStringLiteral("%1時%2分").arg(p.hour).arg(minutes);
+    if (k.settings.OptionFlags & kHour24Flag)
+        return QStringLiteral("%1時%2分").arg(p.hour).arg(minutes);
     // The 12-hour display counts 0..11 after each designator: noon is 午後0時, never 12時.
     const QString designator = p.hour < 12 ? QStringLiteral("午前") : QStringLiteral("午後");
     return QStringLiteral("%1%2時%3分").arg(designator).arg(p.hour % 12).arg(minutes);

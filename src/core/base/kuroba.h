@@ -9,6 +9,12 @@
 
 #include "core/base/alarm_record.h"
 #include "core/base/alarm_table.h"
+#include "core/base/clock_settings.h"
+#include "core/base/group_list.h"
+#include "core/base/notice_board.h"
+#include "core/base/quiet_services.h"
+#include "core/base/ring_history.h"
+#include "core/base/service_slot.h"
 
 class AlarmHost;
 class Prompter;
@@ -18,33 +24,20 @@ class ShellOpener;
 class FilePicker;
 class SharedFileWatch;
 
-inline constexpr int kBulletinSlots = 16;
-
 // The whole state of one running clock. main() builds one and passes it by reference; every
-// test builds its own. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
+// test builds its own (tests/support/faked_kuroba.h puts fakes in for the services). It holds
+// its parts: the alarm table and groups, the settings, the notice board, the history and the
+// services. Names follow the system's own (Alarms, AlarmCount, OptionFlags ...).
 struct Kuroba {
     // ---- alarm table and groups ------------------------------------------------------
-    std::vector<AlarmRecord> Alarms;  // live records are Alarms[0 .. AlarmCount-1]
-    int32_t AlarmCount = 0;
-    AlarmRecord WorkAlarm;            // staging record; nothing may be kept in it across calls
-    QStringList Groups;
-    int32_t GroupCount = 0;
+    AlarmTable Alarms;
+    int32_t AlarmCount() const { return Alarms.count(); }
+    AlarmRecord WorkAlarm;  // staging record; nothing may be kept in it across calls
+    GroupList Groups;
+    int32_t GroupCount() const { return Groups.count(); }
 
-    // ---- settings (persisted in the settings file) ---------------------------------
-    int16_t OptionFlags = 0;
-    QString AmText = QStringLiteral("午前");
-    QString PmText = QStringLiteral("午後");
-    QString Hour24Text;
-    float WindowLeft = 0;  // twips
-    float WindowTop = 0;   // twips
-    int32_t TextColor = 65280;          // RGB(0,255,0)
-    int32_t LabelBackColor = 0;         // RGB(0,0,0)
-    int32_t WindowBackColor = 4144959;  // RGB(63,63,63)
-    QString SharedAlarmFile;
-    int32_t SharedGroupIndex = kNoSharedGroup;
-    double SharedFileTime = 0;
-    double SharedDoneTime = 0;
-    int32_t BeepOnce = 0;
+    // ---- settings (persisted in the settings file) and the state of the files -------
+    ClockSettings settings;
     QString SettingsPath;
     // The settings file was there at start-up but its bytes could not be read: no save may
     // replace it, the shut-down writes beside it.
@@ -78,16 +71,10 @@ struct Kuroba {
     QString PendingFilter;  // "desc(pattern)|pattern|..." for the next open-file dialog
 
     // ---- notice board ---------------------------------------------------------------
-    int16_t BulletinCount = 0;
-    std::array<QString, kBulletinSlots> BulletinText;
-    std::array<double, kBulletinSlots> BulletinExpiry{};
-    int16_t BulletinRotation = 0;
-    bool DispStop = false;  // chkDispStop of the clock window: the rotating display is stopped
-    // Called after every post or removal, so that an open notice list can follow the board.
-    std::function<void()> BulletinBoardChanged;
+    NoticeBoard board;
 
-    // ---- history of alarms that rang (the lines of lstOld), oldest first ------------------
-    QStringList HistoryLines;
+    // ---- history of alarms that rang ------------------------------------------------------
+    RingHistory history;
 
     // ---- clock window metrics shared with the tick (twips) -----------------------------
     int32_t FullWidth = 0;
@@ -96,13 +83,15 @@ struct Kuroba {
     int32_t LastLeft = 0;
     int32_t LastTop = 0;
 
-    // ---- services (not owned) ---------------------------------------------------------
-    AlarmHost* host = nullptr;
-    Prompter* prompter = nullptr;
-    MediaControl* mci = nullptr;
-    Beeper* beeper = nullptr;
-    ShellOpener* shell = nullptr;
-    FilePicker* picker = nullptr;
+    // ---- services: always there, quiet until the program puts the real ones in ----------
+    ServiceSlot<AlarmHost> host;
+    ServiceSlot<Prompter> prompter;
+    ServiceSlot<MediaControl> mci;
+    ServiceSlot<Beeper> beeper;
+    ServiceSlot<ShellOpener> shell;
+    ServiceSlot<FilePicker> picker;
+    // Whether a clock window shows this state, to take its settings from and give them to.
+    bool hasClockWindow() const { return host.isPutIn(); }
     // Looks at the shared file off the user-interface thread; made on first use, unless a test
     // puts in one of its own.
     std::shared_ptr<SharedFileWatch> sharedWatch;

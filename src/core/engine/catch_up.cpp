@@ -11,11 +11,10 @@ namespace {
 
 // Only ordinary alarms are reported; the check costs nothing when the caller already made it.
 bool reportable(const Kuroba& k) {
-    return k.AlarmCount >= 1 && SoundMarkerKind(k.Alarms[0].Message) == 0;
+    return k.AlarmCount() >= 1 && SoundMarkerKind(k.Alarms[0].Message) == 0;
 }
 
 void showAwayMark(Kuroba& k) {
-    if (!k.host) return;
     k.host->setMinimized(false);
     k.host->setMidokuVisible(true);
 }

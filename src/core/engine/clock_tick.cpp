@@ -33,19 +33,21 @@ const QString kBoardFullNote = QStringLiteral(
 
 // The notice for this tick; one notice per tick, an expired one shown a last time.
 QString rotateNotices(Kuroba& k, double now) {
-    if (k.BulletinCount <= 0) return {};
-    if (k.BulletinRotation < 0 || k.BulletinRotation >= k.BulletinCount) k.BulletinRotation = 0;
-    const QString text = k.BulletinText[k.BulletinRotation];
-    if (now >= k.BulletinExpiry[k.BulletinRotation]) RemoveBulletin(k, k.BulletinRotation);
-    ++k.BulletinRotation;
-    if (k.BulletinRotation > k.BulletinCount - 1) k.BulletinRotation = 0;
+    if (k.board.BulletinCount <= 0) return {};
+    if (k.board.BulletinRotation < 0 || k.board.BulletinRotation >= k.board.BulletinCount)
+        k.board.BulletinRotation = 0;
+    const QString text = k.board.BulletinText[k.board.BulletinRotation];
+    if (now >= k.board.BulletinExpiry[k.board.BulletinRotation])
+        RemoveBulletin(k, k.board.BulletinRotation);
+    ++k.board.BulletinRotation;
+    if (k.board.BulletinRotation > k.board.BulletinCount - 1) k.board.BulletinRotation = 0;
     return text;
 }
 
 // The title bar shown while the window is dragged goes once the window has stood still for a
 // tick.
 void resetCaptionAfterMove(Kuroba& k) {
-    AlarmHost& host = *k.host;
+    ClockDisplay& host = *k.host;
     if (host.windowCaption().isEmpty()) return;
     if (host.windowLeft() == k.LastLeft && host.windowTop() == k.LastTop) {
         host.setWindowCaption(QString());
@@ -56,7 +58,7 @@ void resetCaptionAfterMove(Kuroba& k) {
 }
 
 void updateLabels(Kuroba& k, double now, const QString& notice) {
-    AlarmHost& host = *k.host;
+    ClockDisplay& host = *k.host;
     const QString clock = FormatClockTime(k, now);
     if (host.isClockVisible()) {
         if (host.labelCaption(ClockLabel::AMPM) != clock) {
@@ -99,11 +101,11 @@ void holdBack(Kuroba& k, const AlarmRecord& alarm, const QString& text, const QS
 void Timer_Timer(Kuroba& k) {
     const double now = k.host->Now();
     QString notice = rotateNotices(k, now);
-    if (k.DispStop) notice = kStoppedText;
+    if (k.board.DispStop) notice = kStoppedText;
     resetCaptionAfterMove(k);
     updateLabels(k, now, notice);
 
-    if (k.AlarmCount >= 1 && now >= k.Alarms[0].RingTime) {
+    if (k.AlarmCount() >= 1 && now >= k.Alarms[0].RingTime) {
         CheckAlarms(k);
     } else {
         k.StartupCatchUp = false;
@@ -120,8 +122,8 @@ void CheckAlarms(Kuroba& k) {
     const AlarmRecord a = k.Alarms[0];
     int16_t kind = 0;
     const QString text = StripSoundMarker(a.Message, kind);
-    const bool shared = a.GroupIndex == k.SharedGroupIndex;
-    if (shared && a.RingTime <= k.SharedDoneTime) kind = -1;
+    const bool shared = a.GroupIndex == k.settings.SharedGroupIndex;
+    if (shared && a.RingTime <= k.settings.SharedDoneTime) kind = -1;
 
     if (kind == 0 || !k.StartupCatchUp) {
         QString sound = a.SoundFile;  // the record keeps an empty name for the default sound
@@ -135,7 +137,7 @@ void CheckAlarms(Kuroba& k) {
     // Only an alarm that is going to post waits for room on the board: a silent catch-up
     // ring posts nothing, so holding it back would only stall the catch-up.
     const bool posts = a.BulletinPeriod > 0 && (kind == 0 || !k.StartupCatchUp);
-    if (posts && k.BulletinCount >= kBulletinPostLimit) {
+    if (posts && k.board.BulletinCount >= kBulletinPostLimit) {
         holdBack(k, a, text, kBoardFullNote);
         return;
     }
@@ -156,7 +158,8 @@ void CheckAlarms(Kuroba& k) {
     const double done = CatchUpMissedAlarms(k, closedAt, away);
     // Everything up to the done time counts as handled: the time never moves back, or shared
     // occurrences already handled would ring again at the next re-read.
-    if (shared && !k.StartupCatchUp) k.SharedDoneTime = std::max(k.SharedDoneTime, done);
+    if (shared && !k.StartupCatchUp)
+        k.settings.SharedDoneTime = std::max(k.settings.SharedDoneTime, done);
 
     RemoveAlarmAt(k, 0);
     // The rung alarm is rescheduled as ever; the snoozed copy is one more alarm.
@@ -166,7 +169,7 @@ void CheckAlarms(Kuroba& k) {
 }
 
 void RefreshNextAlarm(Kuroba& k) {
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         const double ring = k.Alarms[static_cast<size_t>(i)].RingTime;
         if (SoundMarkerKind(k.Alarms[static_cast<size_t>(i)].Message) != 0) continue;
         k.host->setLabelCaption(ClockLabel::Next, FormatMonthDayWeekday(ring) + QLatin1Char(' ') +

@@ -10,7 +10,7 @@ void StartUp(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& met
     ReadStartupSettings(k, paths, metrics);
     // The compact layout's "MINI" runs a tick: only now is the table ready for one.
     ApplySettingsToWindow(k);
-    if (k.host) RefreshNextAlarm(k);
+    RefreshNextAlarm(k);
     RunStartupCatchUp(k, tick);
 }
 

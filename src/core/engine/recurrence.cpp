@@ -33,9 +33,9 @@ bool stepInterval(Kuroba& k, double now, MissedAlarmSink& sink) {
     const int64_t s = MinuteNumber(a.RepeatStep);
     if (s <= 0) return false;  // below one minute: never written by the editor, no sane meaning
     // A shared alarm skips the rings another copy of the clock has already handled.
-    if (a.GroupIndex == k.SharedGroupIndex && a.RingTime < k.SharedDoneTime) {
+    if (a.GroupIndex == k.settings.SharedGroupIndex && a.RingTime < k.settings.SharedDoneTime) {
         const int64_t q0 = MinuteNumber(a.RingTime);
-        const int64_t j = floorDiv(MinuteNumber(k.SharedDoneTime) - q0, s);
+        const int64_t j = floorDiv(MinuteNumber(k.settings.SharedDoneTime) - q0, s);
         a.RingTime = DateOfMinuteNumber(q0 + (j + 1) * s);
     }
     const int64_t q = MinuteNumber(a.RingTime);
@@ -103,16 +103,13 @@ bool stepCalendar(Kuroba& k, double now, MissedAlarmSink& sink) {
 // Appends WorkAlarm. A full table still takes the successor: the caller removes Alarms[0]
 // straight after, which brings the table back within its limit.
 void appendSuccessor(Kuroba& k) {
-    if (AddAlarm(k)) return;
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    k.Alarms.push_back(k.WorkAlarm);
-    ++k.AlarmCount;
+    if (!AddAlarm(k)) k.Alarms.addPastLimit(k.WorkAlarm);
 }
 
 }  // namespace
 
 double CatchUpMissedAlarms(Kuroba& k, double now, MissedAlarmSink& sink) {
-    if (k.AlarmCount < 1) return now;
+    if (k.AlarmCount() < 1) return now;
     const AlarmRecord& a = k.Alarms[0];
     k.WorkAlarm = a;
     if (now > a.EndTime) now = a.EndTime;

@@ -16,20 +16,16 @@ namespace {
 // The beeps sound in place of the medium: the next "Close" (a new alarm's sound, the stop
 // command) silences those not yet heard.
 void BeepFallback(Kuroba& k) {
-    if (!k.beeper) return;
-    Beeper* beeper = k.beeper;
-    if (!k.mci) beeper->Stop();
-    const int count = k.BeepOnce == 1 ? 1 : kFallbackBeeps;
+    Beeper* beeper = &*k.beeper;
+    const int count = k.settings.BeepOnce == 1 ? 1 : kFallbackBeeps;
     for (int i = 0; i < count; ++i) beeper->Beep();
-    if (k.mci) k.mci->setStandInStop([beeper] { beeper->Stop(); });
+    k.mci->setStandInStop([beeper] { beeper->Stop(); });
 }
 
 }  // namespace
 
 void PlayAlarmSound(Kuroba& k, QString& file) {
-    if (file.isEmpty() && k.AlarmCount > 0 && static_cast<size_t>(k.AlarmCount) <= k.Alarms.size())
-        file = k.Alarms[k.AlarmCount - 1].SoundFile;
-    if (!k.mci) return BeepFallback(k);
+    if (file.isEmpty() && k.AlarmCount() > 0) file = k.Alarms.back().SoundFile;
 
     // A sound the program made may be kept by its name: a voice message in the folder the
     // program writes, the default sound in the folder of what it ships.
@@ -50,7 +46,7 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
     if (noDevice) {
         // Only documents go to their associated program: a program or launcher named as a
         // sound (a shared alarm file comes from someone else) is never started.
-        if (k.shell && ClassifyFile(path) != FileKind::Program) {
+        if (ClassifyFile(path) != FileKind::Program) {
             k.shell->Open(path, DirectoryOf(path));
             return;
         }
@@ -60,8 +56,8 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
 
 int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
                      const QString& note) {
-    if (!k.host) return 0;
-    AlarmHost& host = *k.host;
+    ClockDisplay& host = *k.host;
+    MessageWindows& windows = *k.host;
     const bool wasMinimized = host.isMinimized();
     if (wasMinimized) host.setMinimized(false);
     host.stopTimer();
@@ -76,7 +72,7 @@ int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
     content.snoozeMinutes = k.SnoozeMinutes;
 
     SetTopMost(k, false);
-    const MessageWindowOutcome outcome = host.showMessageWindow(content);
+    const MessageWindowOutcome outcome = windows.showMessageWindow(content);
     if (outcome.closedByItself) {
         // Nobody was at the screen: the clock shows the away mark.
         host.setMinimized(false);

@@ -90,3 +90,7 @@ private:
     int m_error = 0;
     QString m_errorMessage;
 };
+
+// The media control of a state without sound (the command line's): it has no device, so every
+// medium fails to open.
+std::shared_ptr<MediaControl> MakeQuietService(MediaControl*);

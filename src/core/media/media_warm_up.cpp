@@ -4,7 +4,7 @@
 #include "core/base/kuroba.h"
 
 bool NextAlarmRingsSoon(const Kuroba& k, double now) {
-    if (k.AlarmCount <= 0 || k.Alarms.empty()) return false;
+    if (k.AlarmCount() <= 0 || k.Alarms.empty()) return false;
     constexpr double kLeadDays = kMediaWarmUpLeadSeconds / 86400.0;
     return k.Alarms[0].RingTime - now <= kLeadDays;
 }

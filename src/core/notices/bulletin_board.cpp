@@ -7,38 +7,37 @@
 namespace {
 
 void announceChange(Kuroba& k) {
-    if (k.BulletinBoardChanged) k.BulletinBoardChanged();
+    k.board.changed.notify();
 }
 
 }  // namespace
 
 bool PostBulletin(Kuroba& k, const QString& text, double expiry) {
-    if (k.BulletinCount < 0 || k.BulletinCount >= kBulletinPostLimit) return false;
-    k.BulletinText[k.BulletinCount] = text;
-    k.BulletinExpiry[k.BulletinCount] = expiry;
-    ++k.BulletinCount;
-    k.DispStop = false;
-    if (k.host)
-        k.host->setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
+    if (k.board.BulletinCount < 0 || k.board.BulletinCount >= kBulletinPostLimit) return false;
+    k.board.BulletinText[k.board.BulletinCount] = text;
+    k.board.BulletinExpiry[k.board.BulletinCount] = expiry;
+    ++k.board.BulletinCount;
+    k.board.DispStop = false;
+    k.host->setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
     announceChange(k);
     return true;
 }
 
 void RemoveBulletin(Kuroba& k, int index) {
-    if (index < 0 || index >= k.BulletinCount) return;
-    --k.BulletinCount;
-    k.BulletinText[index] = k.BulletinText[k.BulletinCount];
-    k.BulletinExpiry[index] = k.BulletinExpiry[k.BulletinCount];
+    if (index < 0 || index >= k.board.BulletinCount) return;
+    --k.board.BulletinCount;
+    k.board.BulletinText[index] = k.board.BulletinText[k.board.BulletinCount];
+    k.board.BulletinExpiry[index] = k.board.BulletinExpiry[k.board.BulletinCount];
     announceChange(k);
 }
 
 int FindBulletin(const Kuroba& k, const QString& text, double expiry) {
-    for (int i = 0; i < k.BulletinCount; ++i)
-        if (k.BulletinText[i] == text && k.BulletinExpiry[i] == expiry) return i;
+    for (int i = 0; i < k.board.BulletinCount; ++i)
+        if (k.board.BulletinText[i] == text && k.board.BulletinExpiry[i] == expiry) return i;
     return -1;
 }
 
 QString BulletinListLine(const Kuroba& k, int index) {
-    return QStringLiteral("■") + k.BulletinText[index] + QStringLiteral(" ▼") +
-           FormatAlarmTime(k, k.BulletinExpiry[index]) + QStringLiteral("まで");
+    return QStringLiteral("■") + k.board.BulletinText[index] + QStringLiteral(" ▼") +
+           FormatAlarmTime(k, k.board.BulletinExpiry[index]) + QStringLiteral("まで");
 }

@@ -48,12 +48,12 @@ QString FitHistoryLine(const QString& line) {
 }
 
 void AppendRingLine(Kuroba& k, const QString& line) {
-    if (k.HistoryLines.size() > kHistoryRingLimit - 1) k.HistoryLines.removeFirst();
+    if (k.history.HistoryLines.size() > kHistoryRingLimit - 1) k.history.HistoryLines.removeFirst();
     AppendAwayLine(k, line);
 }
 
 void AppendAwayLine(Kuroba& k, const QString& line) {
-    const qsizetype excess = k.HistoryLines.size() - (kHistoryMaxLines - 1);
-    if (excess > 0) k.HistoryLines.remove(0, excess);
-    k.HistoryLines.append(FitHistoryLine(line));
+    const qsizetype excess = k.history.HistoryLines.size() - (kHistoryMaxLines - 1);
+    if (excess > 0) k.history.HistoryLines.remove(0, excess);
+    k.history.HistoryLines.append(FitHistoryLine(line));
 }

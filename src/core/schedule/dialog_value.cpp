@@ -70,9 +70,9 @@ NormalizedInterval NormalizeIntervalFields(const DialogFields& f, double lastVal
 
 QString HourCaption(const Kuroba& k, bool dateMode, int hour) {
     if (!dateMode) return QString::number(hour);
-    if (k.OptionFlags & k24HourFlag) return k.Hour24Text + QString::number(hour);
-    if (hour < 12) return k.AmText + QString::number(hour);
-    return k.PmText + QString::number((hour - 1) % 12 + 1);
+    if (k.settings.OptionFlags & k24HourFlag) return k.settings.Hour24Text + QString::number(hour);
+    if (hour < 12) return k.settings.AmText + QString::number(hour);
+    return k.settings.PmText + QString::number((hour - 1) % 12 + 1);
 }
 
 QString WeekdayName(int weekday) {

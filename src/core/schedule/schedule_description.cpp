@@ -98,9 +98,8 @@ QString FormatShortDate(double date) {
 }
 
 QString DescribeAlarm(const Kuroba& k, int16_t index) {
-    if (index < 0 || index >= k.AlarmCount || static_cast<size_t>(index) >= k.Alarms.size())
-        return {};
-    const AlarmRecord& a = k.Alarms[static_cast<size_t>(index)];
+    if (index < 0 || index >= k.AlarmCount()) return {};
+    const AlarmRecord& a = k.Alarms[index];
 
     int16_t kind = 0;
     const QString rest = StripSoundMarker(a.Message, kind);

@@ -66,7 +66,7 @@ std::optional<QByteArray> bytesOf(const QString& path, int& errorNumber) {
 }
 
 void tell(Kuroba& k, const QStringList& lines) {
-    if (k.prompter) k.prompter->tell(lines.join(QLatin1Char('\n')), Prompter::Icon::Exclamation);
+    k.prompter->tell(lines.join(QLatin1Char('\n')), Prompter::Icon::Exclamation);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ bool SaveBesideUnreadSettings(Kuroba& k) {
         FreeNameBeside(target, QStringLiteral("unsaved"), QDateTime::currentDateTime());
     FileWriteFailure failure;
     if (!WriteSettingsFileTo(k, beside, &failure)) {
-        if (k.prompter) k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
+        k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
         return false;
     }
     tell(k,

@@ -12,7 +12,7 @@ namespace {
 const QString kNotFound = QStringLiteral("が見つかりません");
 
 void tell(Kuroba& k, const QString& text) {
-    if (k.prompter) k.prompter->tell(text);
+    k.prompter->tell(text);
 }
 
 // Names written on Windows carry "\" separators; accept them as well.
@@ -61,7 +61,6 @@ QStringList QtNameFilters(const QString& filterText) {
 bool OpenFileDialog(Kuroba& k, const QString& title, QString& name) {
     QStringList filters = QtNameFilters(k.PendingFilter);
     k.PendingFilter.clear();
-    if (!k.picker) return false;
     bool retried = false;
     for (;;) {
         const FilePicker::OpenResult shown = k.picker->showOpen(title, filters, name);
@@ -91,7 +90,6 @@ bool OpenFileDialog(Kuroba& k, const QString& title, QString& name) {
 }
 
 int32_t PickColor(Kuroba& k, int32_t colour) {
-    if (!k.picker) return -1;
     const std::optional<int32_t> chosen = k.picker->showColor(colour);
     return chosen ? *chosen : -1;
 }
@@ -102,7 +100,7 @@ void ShowHelp(Kuroba& k) {
         tell(k, QStringLiteral("ヘルプファイル ") + file + QStringLiteral(" が見つかりません"));
         return;
     }
-    if (!k.picker || !k.picker->openHelp(k.HelpFile))
+    if (!k.picker->openHelp(k.HelpFile))
         tell(k,
              QStringLiteral("ヘルプファイル ") + file +
                  QStringLiteral(" を開けませんでした。ヘルプを表示できるプログラムがありません"));

@@ -23,7 +23,7 @@ enum class FileKind { Settings, Shared, Addition };
 
 FileKind kindOf(const Kuroba& k, const QString& path) {
     if (path == k.SettingsPath) return FileKind::Settings;
-    if (path == k.SharedAlarmFile) return FileKind::Shared;
+    if (path == k.settings.SharedAlarmFile) return FileKind::Shared;
     return FileKind::Addition;
 }
 
@@ -35,33 +35,32 @@ QString initialFilePath(const QString& path) {
 }
 
 void resetSettings(Kuroba& k) {
-    k.OptionFlags = 0;
-    k.AmText = kDefaultAmText;
-    k.PmText = kDefaultPmText;
-    k.Hour24Text.clear();
+    k.settings.OptionFlags = 0;
+    k.settings.AmText = kDefaultAmText;
+    k.settings.PmText = kDefaultPmText;
+    k.settings.Hour24Text.clear();
     TakeWindowPosition(k);
-    k.TextColor = kDefaultTextColor;
-    k.LabelBackColor = kDefaultLabelBackColor;
-    k.WindowBackColor = kDefaultWindowBackColor;
-    k.SharedGroupIndex = kNoSharedGroup;
-    k.BeepOnce = 0;
-    k.AlarmCount = 0;
+    k.settings.TextColor = kDefaultTextColor;
+    k.settings.LabelBackColor = kDefaultLabelBackColor;
+    k.settings.WindowBackColor = kDefaultWindowBackColor;
+    k.settings.SharedGroupIndex = kNoSharedGroup;
+    k.settings.BeepOnce = 0;
     k.Alarms.clear();
 }
 
 void ensureSharedGroup(Kuroba& k, const QDateTime& modified) {
-    if (k.SharedGroupIndex == kNoSharedGroup) {
+    if (k.settings.SharedGroupIndex == kNoSharedGroup) {
         // A damaged record that already names the place the shared group takes would count as
         // a shared alarm, be dropped at the next re-read and never be saved: it joins group 0.
-        for (int32_t i = 0; i < k.AlarmCount; ++i) {
+        for (int32_t i = 0; i < k.AlarmCount(); ++i) {
             int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
-            if (group == k.GroupCount) group = 0;
+            if (group == k.GroupCount()) group = 0;
         }
         AddGroup(k);
-        k.Groups[k.GroupCount - 1] = kSharedGroupName;
-        k.SharedGroupIndex = k.GroupCount - 1;
+        k.Groups[k.GroupCount() - 1] = kSharedGroupName;
+        k.settings.SharedGroupIndex = k.GroupCount() - 1;
     }
-    if (modified.isValid()) k.SharedFileTime = DateFromQDateTime(modified);
+    if (modified.isValid()) k.settings.SharedFileTime = DateFromQDateTime(modified);
 }
 
 // Where a record of this file goes: the settings file keeps the file's group, the shared file
@@ -72,10 +71,10 @@ int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t 
         case FileKind::Settings:
             return fromFile;
         case FileKind::Shared:
-            return k.GroupCount - 1;
+            return k.GroupCount() - 1;
         case FileKind::Addition: {
             if (format == SettingsFormat::Old) return 0;
-            const int64_t shifted = int64_t{fromFile} + k.GroupCount;
+            const int64_t shifted = int64_t{fromFile} + k.GroupCount();
             return shifted <= INT32_MAX ? static_cast<int32_t>(shifted) : fromFile;
         }
     }
@@ -97,17 +96,16 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         count = shortCount;
     }
     count = std::max(count, 0);
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    const int32_t firstOfFile = k.AlarmCount;
+    const int32_t firstOfFile = k.AlarmCount();
     // The last place of a full table belongs to the default alarm: the settings file's own (its
     // last record) or the one start-up adds. A table that already ends with it may fill up.
-    const bool defaultInTable = kind != FileKind::Settings && k.AlarmCount > 0 &&
-                                isDefaultAlarm(k.Alarms[static_cast<size_t>(k.AlarmCount - 1)]);
+    const bool defaultInTable = kind != FileKind::Settings && k.AlarmCount() > 0 &&
+                                isDefaultAlarm(k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)]);
     const int32_t othersLimit = defaultInTable ? kMaxAlarms : kMaxAlarms - 1;
     // Room is made only for what the file can hold and the table may take.
     const int64_t room = std::min({int64_t{count}, in.bytesLeft() / MinRecordBytes(format),
-                                   int64_t{kMaxAlarms - k.AlarmCount}});
-    k.Alarms.reserve(static_cast<size_t>(k.AlarmCount + std::max<int64_t>(room, 0)));
+                                   int64_t{kMaxAlarms - k.AlarmCount()}});
+    k.Alarms.reserve(k.AlarmCount() + static_cast<int32_t>(std::max<int64_t>(room, 0)));
     int32_t leftOut = 0;
     // Records left out that another copy's trailing default alarms may end: those would be
     // dropped below anyway and are only counted once a real alarm follows them.
@@ -118,7 +116,7 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         const bool ownDefault = kind == FileKind::Settings && i == count - 1 && isDefaultAlarm(r);
         // Records past the table's limit are read, so that later fields stay in step, and left
         // out.
-        if (k.AlarmCount >= (ownDefault ? kMaxAlarms : othersLimit)) {
+        if (k.AlarmCount() >= (ownDefault ? kMaxAlarms : othersLimit)) {
             if (kind != FileKind::Settings && r.Message.startsWith(kDefaultBeepMarker)) {
                 ++leftOutDefaults;
             } else {
@@ -129,16 +127,14 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         }
         r.GroupIndex = groupFor(k, kind, format, r.GroupIndex);
         if (format == SettingsFormat::Old) ConvertOldRepeatStep(r);
-        k.Alarms.push_back(r);
-        ++k.AlarmCount;
+        k.Alarms.add(r);
     }
     // Another copy's default alarm does not join this table; the settings file keeps its own.
     if (kind != FileKind::Settings) {
-        while (k.AlarmCount > firstOfFile &&
-               k.Alarms[k.AlarmCount - 1].Message.startsWith(kDefaultBeepMarker)) {
-            --k.AlarmCount;
+        while (k.AlarmCount() > firstOfFile &&
+               k.Alarms.back().Message.startsWith(kDefaultBeepMarker)) {
+            k.Alarms.removeLast();
         }
-        k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
     }
     return leftOut;
 }
@@ -147,8 +143,7 @@ void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind
     if (format == SettingsFormat::Old) {
         // Old files had no groups: their alarms all belong to one general group.
         if (kind == FileKind::Settings) {
-            k.Groups = QStringList{kGeneralGroupName};
-            k.GroupCount = 1;
+            k.Groups = GroupList{kGeneralGroupName};
         }
         return;
     }
@@ -165,14 +160,11 @@ void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind
     switch (kind) {
         case FileKind::Settings:
             k.Groups = names;
-            k.GroupCount = static_cast<int32_t>(names.size());
             break;
         case FileKind::Shared:
             break;
         case FileKind::Addition:
-            k.Groups.resize(k.GroupCount);
-            k.Groups << names;
-            k.GroupCount += static_cast<int32_t>(names.size());
+            k.Groups.append(names);
             break;
     }
 }
@@ -186,7 +178,7 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
         if (!ReadFileString(in, line)) break;
         lines << line;
     }
-    k.HistoryLines = lines;
+    k.history.HistoryLines = lines;
 
     int16_t noticeCount = 0;
     if (!in.read(noticeCount)) return;
@@ -196,19 +188,19 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
         QString text;
         double expiry = 0;
         if (!ReadFileString(in, text) || !in.read(expiry)) break;
-        k.BulletinText[i] = text;
-        k.BulletinExpiry[i] = expiry;
+        k.board.BulletinText[i] = text;
+        k.board.BulletinExpiry[i] = expiry;
         ++taken;
     }
-    k.BulletinCount = taken;
+    k.board.BulletinCount = taken;
 }
 
 // A record naming no group would ring and be saved but never be listed: it joins group 0.
 // `first` is the first record of this file, which may name the groups from `firstGroup` on.
 void regroupStrays(Kuroba& k, int32_t first, int32_t firstGroup) {
-    for (int32_t i = std::max(first, 0); i < k.AlarmCount; ++i) {
+    for (int32_t i = std::max(first, 0); i < k.AlarmCount(); ++i) {
         int32_t& group = k.Alarms[static_cast<size_t>(i)].GroupIndex;
-        if (group < firstGroup || group >= k.GroupCount) group = 0;
+        if (group < firstGroup || group >= k.GroupCount()) group = 0;
     }
 }
 
@@ -223,14 +215,14 @@ SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
     if (magic == kOldMagic) {
         format = SettingsFormat::Old;
     } else if (magic != kCurrentMagic) {
-        if (k.prompter) k.prompter->tell(kUnknownMagicText);
+        k.prompter->tell(kUnknownMagicText);
         report.outcome = SettingsReadReport::Outcome::UnknownMagic;
         return report;
     }
     const SettingsHeader header = ReadSettingsHeader(in, format);
     if (kind == FileKind::Settings) ApplySettingsHeader(k, header);
-    const int32_t firstOfFile = k.AlarmCount;
-    const int32_t groupsBefore = kind == FileKind::Addition ? k.GroupCount : 0;
+    const int32_t firstOfFile = k.AlarmCount();
+    const int32_t groupsBefore = kind == FileKind::Addition ? k.GroupCount() : 0;
     report.recordsLeftOut = readRecords(k, in, format, kind);
     readGroups(k, in, format, kind);
     if (kind == FileKind::Settings) readHistoryAndNotices(k, in);
@@ -274,14 +266,14 @@ SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
     const SettingsReadReport report = readFile(k, path, kind);
     if (kind == FileKind::Settings) {
         // Group 0 must exist whatever the file supplied: new alarms go there.
-        if (k.GroupCount == 0) {
+        if (k.GroupCount() == 0) {
             AddGroup(k);
             k.Groups[0] = kGeneralGroupName;
         }
         regroupStrays(k, 0, 0);
     }
     // The settings file's own loss is told by start-up, together with where its copy went.
-    if (kind != FileKind::Settings && report.recordsLeftOut > 0 && k.prompter)
+    if (kind != FileKind::Settings && report.recordsLeftOut > 0)
         k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
     SortAlarms(k);
     return report;
@@ -303,9 +295,9 @@ void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& m
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     SettingsReadReport report;
-    report.path = k.SharedAlarmFile;
+    report.path = k.settings.SharedAlarmFile;
     report = readFrom(k, buffer, FileKind::Shared, report);
-    if (report.recordsLeftOut > 0 && k.prompter)
+    if (report.recordsLeftOut > 0)
         k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
     SortAlarms(k);
 }

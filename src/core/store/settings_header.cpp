@@ -49,37 +49,37 @@ SettingsHeader ReadSettingsHeader(FieldReader& in, SettingsFormat format) {
 }
 
 void ApplySettingsHeader(Kuroba& k, const SettingsHeader& h) {
-    take(k.OptionFlags, h.OptionFlags);
-    take(k.AmText, h.AmText);
-    take(k.PmText, h.PmText);
-    take(k.Hour24Text, h.Hour24Text);
+    take(k.settings.OptionFlags, h.OptionFlags);
+    take(k.settings.AmText, h.AmText);
+    take(k.settings.PmText, h.PmText);
+    take(k.settings.Hour24Text, h.Hour24Text);
     if (!h.OptionFlags || !HasOption(*h.OptionFlags, kOptionWindowBlock)) return;
-    take(k.WindowLeft, h.WindowLeft);
-    take(k.WindowTop, h.WindowTop);
-    take(k.TextColor, h.TextColor);
-    take(k.LabelBackColor, h.LabelBackColor);
-    take(k.WindowBackColor, h.WindowBackColor);
-    if (k.TextColor == k.LabelBackColor) {
-        k.TextColor = kDefaultTextColor;
-        k.LabelBackColor = kDefaultLabelBackColor;
-        k.WindowBackColor = kDefaultWindowBackColor;
+    take(k.settings.WindowLeft, h.WindowLeft);
+    take(k.settings.WindowTop, h.WindowTop);
+    take(k.settings.TextColor, h.TextColor);
+    take(k.settings.LabelBackColor, h.LabelBackColor);
+    take(k.settings.WindowBackColor, h.WindowBackColor);
+    if (k.settings.TextColor == k.settings.LabelBackColor) {
+        k.settings.TextColor = kDefaultTextColor;
+        k.settings.LabelBackColor = kDefaultLabelBackColor;
+        k.settings.WindowBackColor = kDefaultWindowBackColor;
     }
-    take(k.SharedAlarmFile, h.SharedAlarmFile);
-    take(k.SharedDoneTime, h.SharedDoneTime);
-    take(k.BeepOnce, h.BeepOnce);
+    take(k.settings.SharedAlarmFile, h.SharedAlarmFile);
+    take(k.settings.SharedDoneTime, h.SharedDoneTime);
+    take(k.settings.BeepOnce, h.BeepOnce);
 }
 
 void WriteSettingsHeader(FieldWriter& out, const Kuroba& k) {
-    out.write(k.OptionFlags);
-    WriteFileString(out, k.AmText);
-    WriteFileString(out, k.PmText);
-    WriteFileString(out, k.Hour24Text);
-    out.write(k.WindowLeft);
-    out.write(k.WindowTop);
-    out.write(k.TextColor);
-    out.write(k.LabelBackColor);
-    out.write(k.WindowBackColor);
-    WriteFileString(out, k.SharedAlarmFile);
-    out.write(k.SharedDoneTime);
-    out.write(k.BeepOnce);
+    out.write(k.settings.OptionFlags);
+    WriteFileString(out, k.settings.AmText);
+    WriteFileString(out, k.settings.PmText);
+    WriteFileString(out, k.settings.Hour24Text);
+    out.write(k.settings.WindowLeft);
+    out.write(k.settings.WindowTop);
+    out.write(k.settings.TextColor);
+    out.write(k.settings.LabelBackColor);
+    out.write(k.settings.WindowBackColor);
+    WriteFileString(out, k.settings.SharedAlarmFile);
+    out.write(k.settings.SharedDoneTime);
+    out.write(k.settings.BeepOnce);
 }

@@ -16,41 +16,43 @@ namespace {
 // Only a listed shared group takes its alarms out of the file and its place out of the
 // numbering: without one, a damaged record that holds the "no shared group" number is kept.
 bool sharedGroupListed(const Kuroba& k) {
-    return k.SharedGroupIndex >= 0 && k.SharedGroupIndex < k.GroupCount;
+    return k.settings.SharedGroupIndex >= 0 && k.settings.SharedGroupIndex < k.GroupCount();
 }
 
 void writeRecords(FieldWriter& out, const Kuroba& k) {
     const auto first = k.Alarms.begin();
-    const auto last = first + k.AlarmCount;
+    const auto last = first + k.AlarmCount();
     const bool shared = sharedGroupListed(k);
     const auto notShared = [&](const AlarmRecord& r) {
-        return !shared || r.GroupIndex != k.SharedGroupIndex;
+        return !shared || r.GroupIndex != k.settings.SharedGroupIndex;
     };
     out.write(static_cast<int32_t>(std::count_if(first, last, notShared)));
     for (auto it = first; it != last; ++it) {
         if (!notShared(*it)) continue;
-        const int32_t group =
-            shared && it->GroupIndex > k.SharedGroupIndex ? it->GroupIndex - 1 : it->GroupIndex;
+        const int32_t group = shared && it->GroupIndex > k.settings.SharedGroupIndex
+                                  ? it->GroupIndex - 1
+                                  : it->GroupIndex;
         WriteAlarmRecord(out, *it, group);
     }
 }
 
 void writeGroups(FieldWriter& out, const Kuroba& k) {
     const bool sharedListed = sharedGroupListed(k);
-    out.write(static_cast<int32_t>(k.GroupCount - (sharedListed ? 1 : 0)));
-    for (int32_t i = 0; i < k.GroupCount; ++i) {
-        if (i != k.SharedGroupIndex) WriteFileString(out, k.Groups.value(i));
+    out.write(static_cast<int32_t>(k.GroupCount() - (sharedListed ? 1 : 0)));
+    for (int32_t i = 0; i < k.GroupCount(); ++i) {
+        if (i != k.settings.SharedGroupIndex) WriteFileString(out, k.Groups.value(i));
     }
 }
 
 void writeHistoryAndNotices(FieldWriter& out, const Kuroba& k) {
-    const auto lines = static_cast<int16_t>(std::min<qsizetype>(k.HistoryLines.size(), INT16_MAX));
+    const auto lines =
+        static_cast<int16_t>(std::min<qsizetype>(k.history.HistoryLines.size(), INT16_MAX));
     out.write(lines);
-    for (int i = 0; i < lines; ++i) WriteFileString(out, k.HistoryLines.at(i));
-    out.write(k.BulletinCount);
-    for (int i = 0; i < k.BulletinCount; ++i) {
-        WriteFileString(out, k.BulletinText[i]);
-        out.write(k.BulletinExpiry[i]);
+    for (int i = 0; i < lines; ++i) WriteFileString(out, k.history.HistoryLines.at(i));
+    out.write(k.board.BulletinCount);
+    for (int i = 0; i < k.board.BulletinCount; ++i) {
+        WriteFileString(out, k.board.BulletinText[i]);
+        out.write(k.board.BulletinExpiry[i]);
     }
 }
 
@@ -73,8 +75,9 @@ QString SettingsSaveTarget(const Kuroba& k) {
 
 bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure) {
     TakeSettingsFromWindow(k);
-    k.OptionFlags = static_cast<int16_t>(static_cast<uint16_t>(k.OptionFlags) | kOptionWindowBlock);
-    k.BulletinCount = std::clamp<int16_t>(k.BulletinCount, 0, kMaxSavedNotices);
+    k.settings.OptionFlags =
+        static_cast<int16_t>(static_cast<uint16_t>(k.settings.OptionFlags) | kOptionWindowBlock);
+    k.board.BulletinCount = std::clamp<int16_t>(k.board.BulletinCount, 0, kMaxSavedNotices);
     // The new file is whole on disk before it replaces the old one.
     return WriteWholeFile(path, SettingsFileBytes(k), failure);
 }

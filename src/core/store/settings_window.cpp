@@ -24,40 +24,43 @@ int toTwips(float position) {
 }  // namespace
 
 void TakeWindowPosition(Kuroba& k) {
-    if (!k.host) return;
-    k.WindowLeft = static_cast<float>(k.host->windowLeft());
-    k.WindowTop = static_cast<float>(k.host->windowTop());
+    if (!k.hasClockWindow()) return;
+    k.settings.WindowLeft = static_cast<float>(k.host->windowLeft());
+    k.settings.WindowTop = static_cast<float>(k.host->windowTop());
 }
 
 void ApplySettingsToWindow(Kuroba& k) {
-    AlarmHost* host = k.host;
-    if (!host) return;
-    if (HasOption(k.OptionFlags, kOptionCompact)) {
+    if (!k.hasClockWindow()) return;
+    ClockDisplay* host = &*k.host;
+    if (HasOption(k.settings.OptionFlags, kOptionCompact)) {
         host->setLabelCaption(ClockLabel::Date, QStringLiteral("MINI"));
     }
-    host->setLabelForeColour(k.TextColor);
-    host->setLabelBackColour(k.LabelBackColor);
-    host->setWindowBackColour(k.WindowBackColor);
+    host->setLabelForeColour(k.settings.TextColor);
+    host->setLabelBackColour(k.settings.LabelBackColor);
+    host->setWindowBackColour(k.settings.WindowBackColor);
     int left = host->windowLeft();
     int top = host->windowTop();
-    const bool moveLeft = fitsOnScreen(k.WindowLeft, host->screenWidth(), host->windowWidth());
-    const bool moveTop = fitsOnScreen(k.WindowTop, host->screenHeight(), host->windowHeight());
-    if (moveLeft) left = toTwips(k.WindowLeft);
-    if (moveTop) top = toTwips(k.WindowTop);
+    const bool moveLeft =
+        fitsOnScreen(k.settings.WindowLeft, host->screenWidth(), host->windowWidth());
+    const bool moveTop =
+        fitsOnScreen(k.settings.WindowTop, host->screenHeight(), host->windowHeight());
+    if (moveLeft) left = toTwips(k.settings.WindowLeft);
+    if (moveTop) top = toTwips(k.settings.WindowTop);
     if (moveLeft || moveTop) host->moveWindow(left, top);
 }
 
 void TakeSettingsFromWindow(Kuroba& k) {
-    uint16_t flags = static_cast<uint16_t>(k.OptionFlags) & ~kOptionUnused5;
-    if (AlarmHost* host = k.host) {
+    uint16_t flags = static_cast<uint16_t>(k.settings.OptionFlags) & ~kOptionUnused5;
+    if (k.hasClockWindow()) {
+        const ClockDisplay* host = &*k.host;
         // The compact layout hides lblAMPM.
         flags &= ~kOptionCompact;
         if (!host->isClockVisible()) flags |= kOptionCompact;
-        k.WindowLeft = static_cast<float>(host->windowLeft());
-        k.WindowTop = static_cast<float>(host->windowTop());
-        k.TextColor = host->labelForeColour();
-        k.LabelBackColor = host->labelBackColour();
-        k.WindowBackColor = host->windowBackColour();
+        k.settings.WindowLeft = static_cast<float>(host->windowLeft());
+        k.settings.WindowTop = static_cast<float>(host->windowTop());
+        k.settings.TextColor = host->labelForeColour();
+        k.settings.LabelBackColor = host->labelBackColour();
+        k.settings.WindowBackColor = host->windowBackColour();
     }
-    k.OptionFlags = static_cast<int16_t>(flags);
+    k.settings.OptionFlags = static_cast<int16_t>(flags);
 }

@@ -27,14 +27,14 @@ constexpr double kSettleDays = 2.0 / 86400.0;
 constexpr std::chrono::milliseconds kLookLimit{300};
 
 double now(const Kuroba& k) {
-    return k.host ? k.host->Now() : CurrentDate();
+    return k.host->Now();
 }
 
 void giveUpSharedFile(Kuroba& k) {
     // First: the clock keeps ticking under the message box.
-    k.SharedAlarmFile.clear();
+    k.settings.SharedAlarmFile.clear();
     k.SharedSighting = {};
-    if (k.prompter) k.prompter->tell(kGivenUpText);
+    k.prompter->tell(kGivenUpText);
 }
 
 void postUpdateAlarm(Kuroba& k) {
@@ -67,34 +67,26 @@ bool hasSettled(Kuroba& k, double modified, int64_t size) {
 }
 
 void removeSharedGroup(Kuroba& k) {
-    const int32_t index = k.SharedGroupIndex;
-    k.SharedGroupIndex = kNoSharedGroup;
-    if (index < 0 || index >= k.GroupCount) return;
-    k.Groups.resize(k.GroupCount);
+    const int32_t index = k.settings.SharedGroupIndex;
+    k.settings.SharedGroupIndex = kNoSharedGroup;
+    if (index < 0 || index >= k.GroupCount()) return;
     k.Groups.removeAt(index);
-    --k.GroupCount;
     // The shared group is normally the last one; should it not be, later groups move down.
-    for (int32_t i = 0; i < k.AlarmCount; ++i) {
+    for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         if (k.Alarms[i].GroupIndex > index) --k.Alarms[i].GroupIndex;
     }
 }
 
 // Takes the shared alarms out of the table; returns how many there were.
 int32_t takeOutSharedAlarms(Kuroba& k) {
-    if (k.SharedGroupIndex == kNoSharedGroup) return 0;
-    const auto first = k.Alarms.begin();
-    const auto kept = std::remove_if(first, first + k.AlarmCount, [&](const AlarmRecord& r) {
-        return r.GroupIndex == k.SharedGroupIndex;
-    });
-    const auto removed = static_cast<int32_t>(first + k.AlarmCount - kept);
-    k.AlarmCount -= removed;
-    k.Alarms.resize(static_cast<size_t>(k.AlarmCount));
-    return removed;
+    if (k.settings.SharedGroupIndex == kNoSharedGroup) return 0;
+    const int32_t shared = k.settings.SharedGroupIndex;
+    return k.Alarms.removeIf([shared](const AlarmRecord& r) { return r.GroupIndex == shared; });
 }
 
 // ReloadSharedAlarms with the content the watch has read.
 bool reloadFrom(Kuroba& k, const SharedFileLook& look) {
-    if (k.SharedAlarmFile == k.SettingsPath) return ReloadSharedAlarms(k);
+    if (k.settings.SharedAlarmFile == k.SettingsPath) return ReloadSharedAlarms(k);
     k.SharedSighting = {};
     const int32_t removed = takeOutSharedAlarms(k);
     LoadSharedAlarmBytes(k, look.bytes, look.modified);
@@ -113,7 +105,7 @@ bool takeLook(Kuroba& k, SharedFileWatch& watch, const SharedFileLook& look) {
         return false;
     }
     const double modified = DateFromQDateTime(look.modified);
-    if (!(modified > k.SharedFileTime)) {
+    if (!(modified > k.settings.SharedFileTime)) {
         k.SharedSighting = {};
         return false;
     }
@@ -129,7 +121,7 @@ bool takeLook(Kuroba& k, SharedFileWatch& watch, const SharedFileLook& look) {
     if (!hasSettled(k, modified, look.size)) return false;
     watch.ask(look.path, true);
     const std::optional<SharedFileLook> read = watch.collect(kLookLimit);
-    return read && read->wantedBytes && read->path == k.SharedAlarmFile &&
+    return read && read->wantedBytes && read->path == k.settings.SharedAlarmFile &&
            takeLook(k, watch, *read);
 }
 
@@ -139,27 +131,27 @@ bool ReloadSharedAlarms(Kuroba& k) {
     k.SharedSighting = {};
     const int32_t removed = takeOutSharedAlarms(k);
     // Read as the shared file, the clock's own settings file would replace the whole state.
-    if (!k.SharedAlarmFile.isEmpty() && k.SharedAlarmFile == k.SettingsPath) {
-        k.SharedAlarmFile.clear();
+    if (!k.settings.SharedAlarmFile.isEmpty() && k.settings.SharedAlarmFile == k.SettingsPath) {
+        k.settings.SharedAlarmFile.clear();
     }
-    if (!k.SharedAlarmFile.isEmpty()) {
-        QString path = k.SharedAlarmFile;
+    if (!k.settings.SharedAlarmFile.isEmpty()) {
+        QString path = k.settings.SharedAlarmFile;
         LoadSettingsFile(k, path);
-    } else if (k.SharedGroupIndex != kNoSharedGroup) {
+    } else if (k.settings.SharedGroupIndex != kNoSharedGroup) {
         removeSharedGroup(k);
     }
     return removed > 0;
 }
 
 bool CheckSharedAlarms(Kuroba& k) {
-    if (k.SharedAlarmFile.isEmpty()) return false;
+    if (k.settings.SharedAlarmFile.isEmpty()) return false;
     SharedFileWatch& watch = watchOf(k);
     // An answer that came after an earlier tick stopped waiting is taken now. While a look is
     // still under way (a share that has gone away) the file counts as unchanged and no other
     // look is started.
     std::optional<SharedFileLook> look = watch.collect(std::chrono::milliseconds(0));
-    if (!look && watch.ask(k.SharedAlarmFile, false)) look = watch.collect(kLookLimit);
-    if (!look || look->path != k.SharedAlarmFile) return false;
+    if (!look && watch.ask(k.settings.SharedAlarmFile, false)) look = watch.collect(kLookLimit);
+    if (!look || look->path != k.settings.SharedAlarmFile) return false;
     return takeLook(k, watch, *look);
 }
 
@@ -167,8 +159,8 @@ void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
     // A copy: the caller may pass one of the settings changed below.
     QString additionPath = chosen;
     if (additionPath.isEmpty()) return;
-    const QString sharedFile = k.SharedAlarmFile;
-    k.SharedAlarmFile.clear();
+    const QString sharedFile = k.settings.SharedAlarmFile;
+    k.settings.SharedAlarmFile.clear();
     ReloadSharedAlarms(k);
     // The reader tells the kind of file by its path: even the clock's own settings file, picked
     // as an addition file, must only add its alarms and groups.
@@ -176,7 +168,7 @@ void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
     k.SettingsPath.clear();
     LoadSettingsFile(k, additionPath);
     k.SettingsPath = settingsPath;
-    k.SharedAlarmFile = sharedFile;
+    k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);
 }
 

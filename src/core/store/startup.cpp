@@ -25,7 +25,7 @@ bool endsWithSeparator(const QString& dir) {
 // The ring time of the first record, or +inf for an empty table: what the catch-up loop
 // watches to see that the alarms move on.
 double firstRingTime(const Kuroba& k) {
-    return k.AlarmCount > 0 ? k.Alarms[0].RingTime : HUGE_VAL;
+    return k.AlarmCount() > 0 ? k.Alarms[0].RingTime : HUGE_VAL;
 }
 
 }  // namespace
@@ -58,8 +58,7 @@ void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
 }
 
 void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
-    if (k.AlarmCount >= 1 && k.Alarms[k.AlarmCount - 1].Message == QStringLiteral("#defaultbeep"))
-        return;
+    if (k.AlarmCount() >= 1 && k.Alarms.back().Message == QStringLiteral("#defaultbeep")) return;
     AlarmRecord& a = k.WorkAlarm;
     a.RingTime = kLastDate;
     a.RepeatStep = 0;
@@ -77,19 +76,19 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
 int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick) {
     // Every record due at start-up rings once, and the first check of the shared file can
     // bring in up to a full table more; a sound table never needs more ticks than that.
-    const int64_t limit = int64_t{k.AlarmCount} + kMaxAlarms + 1;
+    const int64_t limit = int64_t{k.AlarmCount()} + kMaxAlarms + 1;
     int64_t ticks = 0;
     int64_t stalled = 0;
     while (k.StartupCatchUp && !k.AlarmHeldBack && ticks < limit) {
-        const int32_t countBefore = k.AlarmCount;
+        const int32_t countBefore = k.AlarmCount();
         const double firstBefore = firstRingTime(k);
         tick(k);
         ++ticks;
-        const bool movedOn = k.AlarmCount < countBefore || firstRingTime(k) > firstBefore;
+        const bool movedOn = k.AlarmCount() < countBefore || firstRingTime(k) > firstBefore;
         stalled = movedOn ? 0 : stalled + 1;
         // Records due at the same moment ring on consecutive ticks without the first ring
         // time moving; more such ticks than records means one record keeps coming back.
-        if (stalled > k.AlarmCount) break;
+        if (stalled > k.AlarmCount()) break;
     }
     return ticks;
 }
@@ -115,6 +114,6 @@ bool SaveAtShutDown(Kuroba& k) {
     if (k.SettingsFileUnread) return SaveBesideUnreadSettings(k);
     FileWriteFailure failure;
     if (WriteSettingsFile(k, &failure)) return true;
-    if (k.prompter) k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
+    k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
     return false;
 }

@@ -4,6 +4,5 @@
 #include "core/base/kuroba.h"
 
 void SetTopMost(Kuroba& k, bool on) {
-    if (!k.host) return;
-    k.host->setTopMostWindow(on && (k.OptionFlags & 0x0002) == 0);
+    k.host->setTopMostWindow(on && (k.settings.OptionFlags & 0x0002) == 0);
 }

@@ -8,12 +8,13 @@
 #include <QPushButton>
 
 #include "core/admin/alarm_groups.h"
-#include "core/store/file_box.h"
-#include "ui/alarm_admin/frm_mount.h"
 #include "core/admin/storable_text.h"
-#include "core/engine/sound.h"
-#include "ui/notices/frm_record.h"
+#include "core/base/alarm_host.h"
 #include "core/base/beeper.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "core/engine/sound.h"
+#include "core/store/file_box.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/window_helpers.h"
@@ -21,6 +22,8 @@
 #include "core/base/prompter.h"
 #include "platform/colours.h"
 #include "platform/twips_control.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "ui/notices/frm_record.h"
 
 namespace {
 
@@ -55,7 +58,7 @@ frmAlarms::frmAlarms(Kuroba& k, QWidget* parent)
     buildControls();
     // Form_Load
     CenterForm(this);
-    if (m_k.host) ApplyClockColours(*m_k.host, this, lstAlarm, txtInfo);
+    ApplyClockColours(*m_k.host, this, lstAlarm, txtInfo);
     FillAlarmList();
 }
 
@@ -118,7 +121,7 @@ void frmAlarms::FillAlarmList() {
     m_list = ::FillAlarmList(m_k, chkGroup->isChecked());
     lstAlarm->addItems(m_list.Lines);
     m_filling = false;
-    if (m_k.AlarmCount >= 2) txtInfo->clear();
+    if (m_k.AlarmCount() >= 2) txtInfo->clear();
 }
 
 bool frmAlarms::isMovePending() const {
@@ -131,11 +134,11 @@ void frmAlarms::endMove() {
 }
 
 void frmAlarms::beep() {
-    if (m_k.beeper) m_k.beeper->Beep();
+    m_k.beeper->Beep();
 }
 
 void frmAlarms::tell(const QString& text) {
-    if (m_k.prompter) m_k.prompter->tell(text);
+    m_k.prompter->tell(text);
 }
 
 // The entry of the selected line in the table as it is now. A line whose record or group has
@@ -185,7 +188,7 @@ void frmAlarms::lstAlarm_Click() {
         tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟへの移動はできません"));
         return;
     }
-    if (target < 0 || target >= m_k.GroupCount) {
+    if (target < 0 || target >= m_k.GroupCount()) {
         beep();
         return;
     }
@@ -229,7 +232,7 @@ void frmAlarms::cmdDelete_Click() {
     const AlarmRecord doomed = m_k.Alarms[static_cast<size_t>(*e)];
     const QString question = lstAlarm->selectedItems().first()->text() + QLatin1Char('\n') +
                              QStringLiteral("本当に削除してよいですか？");
-    if (!m_k.prompter || !m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
+    if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The clock ticked on while the question was open.
     if (!DeleteListedAlarm(m_k, FindAlarm(m_k, doomed, *e))) beep();
     endMove();
@@ -261,7 +264,7 @@ void frmAlarms::reject() {
 }
 
 void frmAlarms::cmdGMake_Click() {
-    if (m_k.GroupCount >= kMaxGroups || !m_k.prompter) return;
+    if (m_k.GroupCount() >= kMaxGroups) return;
     const QString name = AskStorableText(m_k, QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"),
                                          QString(), QString(), kGroupNameField);
     if (MakeGroup(m_k, name)) FillAlarmList();
@@ -275,11 +278,10 @@ void frmAlarms::cmdGRename_Click() {
         tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟは名前変更できません"));
         return;
     }
-    if (!m_k.prompter) return;
     const QString name =
         AskStorableText(m_k, QStringLiteral("グループの名前を何にしますか？"),
                         QStringLiteral("名前の変更"), m_k.Groups.value(g), kGroupNameField);
-    if (name.isEmpty() || g >= m_k.GroupCount || IsSharedGroup(m_k, g)) return;
+    if (name.isEmpty() || g >= m_k.GroupCount() || IsSharedGroup(m_k, g)) return;
     m_k.Groups[g] = name;
     FillAlarmList();
 }
@@ -310,8 +312,8 @@ void frmAlarms::cmdGDel_Click() {
         return;
     }
     const QString name = m_k.Groups.value(g);
-    if (!m_k.prompter || !m_k.prompter->askOkCancel(QStringLiteral("ｸﾞﾙｰﾌﾟ ") + name +
-                                                    QStringLiteral(" を削除してよいですか？")))
+    if (!m_k.prompter->askOkCancel(QStringLiteral("ｸﾞﾙｰﾌﾟ ") + name +
+                                   QStringLiteral(" を削除してよいですか？")))
         return;
     if (m_k.Groups.value(g) != name || !DeleteGroup(m_k, g)) beep();
     endMove();  // the alarms' group numbers changed

@@ -23,7 +23,7 @@ namespace {
 const QString kVoid = QStringLiteral("VOID 設定できません");
 
 void tell(Kuroba& k, const QString& text) {
-    if (k.prompter) k.prompter->tell(text, Prompter::Icon::Exclamation);
+    k.prompter->tell(text, Prompter::Icon::Exclamation);
 }
 
 // The record opened for a change is no longer in the table (it rang and was rescheduled, or
@@ -35,8 +35,7 @@ bool storeVanished(Kuroba& k, const AlarmRecord& opened, const AlarmRecord& edit
                                "変更を登録できませんでした。"));
         return false;
     }
-    if (!k.prompter ||
-        !k.prompter->askOkCancel(
+    if (!k.prompter->askOkCancel(
             QStringLiteral(
                 "変更していたアラームは、登録画面を開いている間に鳴ったか削除されたため、"
                 "予約にありません。新しいアラームとして登録しますか？"),
@@ -50,8 +49,8 @@ bool storeVanished(Kuroba& k, const AlarmRecord& opened, const AlarmRecord& edit
 bool CommitAlarm(Kuroba& k, int16_t index) {
     AlarmRecord opened;
     if (index < 0)
-        opened = NewAlarmRecord(k, k.host ? k.host->Now() : CurrentDate());
-    else if (index < k.AlarmCount)
+        opened = NewAlarmRecord(k, k.host->Now());
+    else if (index < k.AlarmCount())
         opened = k.Alarms[static_cast<size_t>(index)];
     else
         return false;
@@ -73,7 +72,7 @@ bool CommitAlarm(Kuroba& k, int16_t index) {
             stored = StoreEditedAlarm(k, index, opened, edited) || storeVanished(k, opened, edited);
         }
     }
-    if (stored && k.host) RefreshNextAlarm(k);
+    if (stored) RefreshNextAlarm(k);
     return stored;
 }
 
@@ -122,7 +121,7 @@ void frmMount::showEndTime() {
 }
 
 void frmMount::sendCommand(const QString& word) {
-    if (m_k.host) m_k.host->setLabelCaption(ClockLabel::Date, word);
+    m_k.host->setLabelCaption(ClockLabel::Date, word);
 }
 
 void frmMount::mnuSetting_Click() {

@@ -98,19 +98,14 @@ void frmMount::cmbRef_Click() {
     AddFileFilter(m_k, QStringLiteral("QuickTime"), QStringLiteral("*.mov"));
     QString name = txtAlarmFile->text();
     if (!OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name)) return;
-    if (!m_k.mci) {
-        txtAlarmFile->setText(name);
-        return;
-    }
     // Probe the file with the clock's sound control; whatever it was playing stops.
     MediaControl& mci = *m_k.mci;
     mci.Command(QStringLiteral("Close"));
     mci.FileName = name;
     mci.Command(QStringLiteral("Open"));
     if (mci.Error() == 0 ||
-        (m_k.prompter &&
-         m_k.prompter->askOkCancel(
-             name + QStringLiteral("は音や映像のﾌｧｲﾙではありません。よろしいですか？"))))
+        (m_k.prompter->askOkCancel(
+            name + QStringLiteral("は音や映像のﾌｧｲﾙではありません。よろしいですか？"))))
         txtAlarmFile->setText(name);
     mci.Command(QStringLiteral("Close"));
 }
@@ -131,7 +126,7 @@ bool frmMount::textsAreStorable(const QString& message) {
     for (const auto& t : texts) {
         const QString reason = UnstorableTextReason(t.text, t.field);
         if (reason.isEmpty()) continue;
-        if (m_k.prompter) m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
+        m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
         t.box->setFocus();
         return false;
     }
@@ -146,8 +141,7 @@ void frmMount::cmdMount_Click() {
                                              : txtMessage->text();
     if (!textsAreStorable(message)) return;
     if (RepeatStep == 0 && RingTime != EndTime) {
-        if (!m_k.prompter ||
-            !m_k.prompter->askOkCancel(QStringLiteral(
+        if (!m_k.prompter->askOkCancel(QStringLiteral(
                 "『から』と『まで』の時刻に間があるのに『間隔で』の時間が指定されていません。"
                 "『から』と『まで』の時刻を同じにしてもいいですか（アラームは１回だけ鳴ります）")))
             return;

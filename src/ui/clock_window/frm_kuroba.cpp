@@ -57,11 +57,11 @@ frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
       m_alignTimer(new QTimer(this)) {
     buildControls();
     connectControls();
-    k.host = this;
+    k.host.use(*this);
 }
 
 frmKuroba::~frmKuroba() {
-    if (m_k.host == this) m_k.host = nullptr;
+    m_k.host.release(*this);
 }
 
 void frmKuroba::buildControls() {
@@ -247,9 +247,8 @@ void frmKuroba::lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos) {
     if (button != Qt::RightButton) return;
     frmMount host(m_k);
     // Beeps sounding for a file that could not be played are stopped by the same command.
-    const bool beeping = m_k.beeper && m_k.beeper->IsBeeping();
-    if (!m_k.mci || (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping))
-        host.mnuStop->setVisible(false);
+    const bool beeping = m_k.beeper->IsBeeping();
+    if (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping) host.mnuStop->setVisible(false);
     host.mnuWindow->exec(globalPos.toPoint());
 }
 
@@ -284,7 +283,7 @@ void frmKuroba::lblDate_Change() {
             cmdMount_MouseUp(Qt::LeftButton, Qt::NoModifier, x, y);
             break;
         case ClockCommand::Stop:
-            if (m_k.mci) m_k.mci->Command(QStringLiteral("CLOSE"));
+            m_k.mci->Command(QStringLiteral("CLOSE"));
             break;
         case ClockCommand::List:
             lblNext_Click();

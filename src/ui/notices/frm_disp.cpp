@@ -39,33 +39,29 @@ frmDisp::frmDisp(Kuroba& k, QWidget* parent)
     connect(chkStop, &QCheckBox::clicked, this, &frmDisp::chkStop_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmDisp::cmdClose_Click);
 
-    m_previousHook = std::move(m_k.BulletinBoardChanged);
-    m_k.BulletinBoardChanged = [this] {
-        followBoard();
-        if (m_previousHook) m_previousHook();
-    };
+    m_boardConnection = m_k.board.changed.connect([this] { followBoard(); });
     Form_Load();
 }
 
 frmDisp::~frmDisp() {
-    m_k.BulletinBoardChanged = std::move(m_previousHook);
+    m_k.board.changed.disconnect(m_boardConnection);
 }
 
 void frmDisp::Form_Load() {
     CenterForm(this);
-    if (m_k.host) ApplyClockColours(*m_k.host, this, lstDisp, txtDisp);
+    ApplyClockColours(*m_k.host, this, lstDisp, txtDisp);
     fillList();
     const QSignalBlocker quiet(chkStop);
-    chkStop->setChecked(m_k.DispStop);
+    chkStop->setChecked(m_k.board.DispStop);
 }
 
 void frmDisp::fillList() {
     const QSignalBlocker quiet(lstDisp);
     lstDisp->clear();
     m_shown.clear();
-    for (int i = 0; i < m_k.BulletinCount; ++i) {
+    for (int i = 0; i < m_k.board.BulletinCount; ++i) {
         lstDisp->addItem(BulletinListLine(m_k, i));
-        m_shown.emplace_back(m_k.BulletinText[i], m_k.BulletinExpiry[i]);
+        m_shown.emplace_back(m_k.board.BulletinText[i], m_k.board.BulletinExpiry[i]);
     }
 }
 
@@ -79,7 +75,7 @@ void frmDisp::followBoard() {
     fillList();
     {
         const QSignalBlocker quiet(chkStop);
-        chkStop->setChecked(m_k.DispStop);
+        chkStop->setChecked(m_k.board.DispStop);
     }
     if (!hadSelection) return;
     const int slot = FindBulletin(m_k, selected.first, selected.second);
@@ -103,7 +99,7 @@ void frmDisp::cmdDelete_Click() {
     const auto notice = m_shown[static_cast<size_t>(row)];
     const QString question =
         items.first()->text() + QStringLiteral("\n") + QStringLiteral("本当に削除してよいですか？");
-    if (!m_k.prompter || !m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
+    if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The question box runs an event loop: the tick may have moved the slots meanwhile.
     const int slot = FindBulletin(m_k, notice.first, notice.second);
     if (slot >= 0) RemoveBulletin(m_k, slot);
@@ -112,10 +108,9 @@ void frmDisp::cmdDelete_Click() {
 }
 
 void frmDisp::chkStop_Click() {
-    m_k.DispStop = chkStop->isChecked();
-    if (m_k.host)
-        m_k.host->setLabelCaption(ClockLabel::Disp,
-                                  m_k.DispStop ? QStringLiteral("- 停止中 -") : QString());
+    m_k.board.DispStop = chkStop->isChecked();
+    m_k.host->setLabelCaption(ClockLabel::Disp,
+                              m_k.board.DispStop ? QStringLiteral("- 停止中 -") : QString());
 }
 
 void frmDisp::cmdClose_Click() {

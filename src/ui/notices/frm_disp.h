@@ -1,9 +1,10 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <utility>
 #include <vector>
+
+#include "core/base/change_signal.h"
 
 struct Kuroba;
 class QCheckBox;
@@ -37,7 +38,7 @@ private:
     void followBoard();
 
     Kuroba& m_k;
-    std::function<void()> m_previousHook;
+    ChangeSignal::Connection m_boardConnection = 0;
     // What each line shows, so that a delete finds its notice again by content.
     std::vector<std::pair<QString, double>> m_shown;
 };

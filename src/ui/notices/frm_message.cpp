@@ -25,7 +25,8 @@ constexpr int kInner = kWidth - 2 * kMargin;
 
 }  // namespace
 
-frmMessage::frmMessage(const MessageWindowContent& content, const AlarmHost& clock, QWidget* parent)
+frmMessage::frmMessage(const MessageWindowContent& content, const ClockDisplay& clock,
+                       QWidget* parent)
     : QDialog(parent),
       lblNow(MakeTwipsControl<QLabel>(this, "lblNow", {kMargin, kMargin, kInner, 255})),
       lblMessage(MakeTwipsControl<QLabel>(this, "lblMessage", {kMargin, 480, kInner, 855})),

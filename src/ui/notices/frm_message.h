@@ -17,7 +17,7 @@ class frmMessage final : public QDialog {
 public:
     static constexpr int kCloseAfterMs = 30000;
 
-    frmMessage(const MessageWindowContent& content, const AlarmHost& clock,
+    frmMessage(const MessageWindowContent& content, const ClockDisplay& clock,
                QWidget* parent = nullptr);
     // Shows the window modally; true when it closed by itself.
     bool run();

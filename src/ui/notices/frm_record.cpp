@@ -39,13 +39,13 @@ frmRecord::frmRecord(Kuroba& k, QWidget* parent)
     Form_Load();
 }
 
-void frmRecord::ApplyClockColoursFrom(const AlarmHost& clock) {
+void frmRecord::ApplyClockColoursFrom(const ClockDisplay& clock) {
     ApplyClockColours(clock, this, lstOld, txtInfo);
 }
 
 void frmRecord::ShowFromAlarmList(Kuroba& k, QWidget* parent) {
     frmRecord window(k, parent);
-    if (k.host) window.ApplyClockColoursFrom(*k.host);
+    window.ApplyClockColoursFrom(*k.host);
     window.exec();
 }
 
@@ -54,7 +54,7 @@ void frmRecord::Form_Load() {
     fillList();
 }
 
-// The lines live in k.HistoryLines; the list shows them afresh each time the window appears.
+// The lines live in k.history.HistoryLines; the list shows them afresh each time the window appears.
 void frmRecord::showEvent(QShowEvent* event) {
     fillList();
     QDialog::showEvent(event);
@@ -63,7 +63,7 @@ void frmRecord::showEvent(QShowEvent* event) {
 void frmRecord::fillList() {
     const QSignalBlocker quiet(lstOld);
     lstOld->clear();
-    lstOld->addItems(m_k.HistoryLines);
+    lstOld->addItems(m_k.history.HistoryLines);
 }
 
 void frmRecord::lstOld_Click() {
@@ -72,14 +72,15 @@ void frmRecord::lstOld_Click() {
 
 void frmRecord::cmdDelete_Click() {
     QStringList kept;
-    for (int i = 0; i < m_k.HistoryLines.size(); ++i)
-        if (i >= lstOld->count() || !lstOld->item(i)->isSelected()) kept << m_k.HistoryLines.at(i);
-    m_k.HistoryLines = kept;
+    for (int i = 0; i < m_k.history.HistoryLines.size(); ++i)
+        if (i >= lstOld->count() || !lstOld->item(i)->isSelected())
+            kept << m_k.history.HistoryLines.at(i);
+    m_k.history.HistoryLines = kept;
     fillList();
 }
 
 void frmRecord::cmdDeleteAll_Click() {
-    m_k.HistoryLines.clear();
+    m_k.history.HistoryLines.clear();
     fillList();
 }
 

@@ -2,12 +2,12 @@
 #include <QDialog>
 
 struct Kuroba;
-class AlarmHost;
+class ClockDisplay;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-// The history of alarms that rang, "過去鳴ったアラーム". It shows and edits k.HistoryLines;
+// The history of alarms that rang, "過去鳴ったアラーム". It shows and edits k.history.HistoryLines;
 // closing only hides it.
 class frmRecord final : public QDialog {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     explicit frmRecord(Kuroba& k, QWidget* parent = nullptr);
 
     // The alarm list opens the history in the clock's colours.
-    void ApplyClockColoursFrom(const AlarmHost& clock);
+    void ApplyClockColoursFrom(const ClockDisplay& clock);
     // What the alarm list's past-alarms button does: clock colours, then shown modally.
     static void ShowFromAlarmList(Kuroba& k, QWidget* parent);
 

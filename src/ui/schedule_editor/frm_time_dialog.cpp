@@ -61,7 +61,7 @@ void frmTimeDialog::connectHandlers() {
 }
 
 double frmTimeDialog::now() const {
-    return m_k.host ? m_k.host->Now() : CurrentDate();
+    return m_k.host->Now();
 }
 
 void frmTimeDialog::Form_Load() {
@@ -196,7 +196,7 @@ void frmTimeDialog::scrMinute_Change() {
 
 void frmTimeDialog::cmdOK_Click() {
     if (chkYobi->isChecked() && !IsCompleteRule(weekdayBoxes())) {
-        if (m_k.prompter) m_k.prompter->tell(QStringLiteral("曜日指定をしてください"));
+        m_k.prompter->tell(QStringLiteral("曜日指定をしてください"));
         return;
     }
     cmdPermanent->setEnabled(false);

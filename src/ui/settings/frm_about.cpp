@@ -44,26 +44,24 @@ void frmAbout::connectControls() {
 }
 
 void frmAbout::Form_Load() {
-    const bool hour24 = HasOption(m_k.OptionFlags, kOption24Hour);
+    const bool hour24 = HasOption(m_k.settings.OptionFlags, kOption24Hour);
     opt24->setChecked(hour24);
     opt12->setChecked(!hour24);
-    chkTopMost->setChecked(!HasOption(m_k.OptionFlags, kOptionNotOnTop));
-    if (m_k.host) {
-        const int32_t colours[] = {m_k.host->labelForeColour(), m_k.host->labelBackColour(),
-                                   m_k.host->windowBackColour()};
-        for (size_t i = 0; i < lblColor.size(); ++i) {
-            setSwatch(lblColor[i], colours[i]);
-        }
+    chkTopMost->setChecked(!HasOption(m_k.settings.OptionFlags, kOptionNotOnTop));
+    const int32_t colours[] = {m_k.host->labelForeColour(), m_k.host->labelBackColour(),
+                               m_k.host->windowBackColour()};
+    for (size_t i = 0; i < lblColor.size(); ++i) {
+        setSwatch(lblColor[i], colours[i]);
     }
-    txtRefIni->setText(m_k.SharedAlarmFile);
+    txtRefIni->setText(m_k.settings.SharedAlarmFile);
     showDefaultAlarm();
-    chkMBeep->setChecked(m_k.BeepOnce == 0);
+    chkMBeep->setChecked(m_k.settings.BeepOnce == 0);
     chkAutostart->setChecked(AutostartEnabled());
     CenterForm(this);
 }
 
 void frmAbout::showDefaultAlarm() {
-    const QString sound = m_k.AlarmCount > 0 ? m_k.Alarms[m_k.AlarmCount - 1].SoundFile : QString();
+    const QString sound = m_k.AlarmCount() > 0 ? m_k.Alarms.back().SoundFile : QString();
     lblDefAlarm->setText(sound);
     // A tip is read as markup when it looks like it: the path goes in escaped.
     lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
@@ -76,7 +74,6 @@ void frmAbout::lblColor_Click(int index) {
     const int32_t colour = PickColor(m_k, swatchColour(lblColor[index]));
     if (colour == -1) return;
     setSwatch(lblColor[index], colour);
-    if (!m_k.host) return;
     switch (index) {
         case 0:
             m_k.host->setLabelForeColour(colour);
@@ -100,19 +97,18 @@ void frmAbout::cmdRefIni_Click() {
 }
 
 void frmAbout::cmdDefAlarm_Click() {
-    if (m_k.AlarmCount < 1) return;
-    m_k.Alarms[m_k.AlarmCount - 1].GroupIndex = 0;
-    CommitAlarm(m_k, static_cast<int16_t>(m_k.AlarmCount - 1));
+    if (m_k.AlarmCount() < 1) return;
+    m_k.Alarms[m_k.AlarmCount() - 1].GroupIndex = 0;
+    CommitAlarm(m_k, static_cast<int16_t>(m_k.AlarmCount() - 1));
     showDefaultAlarm();
 }
 
 void frmAbout::cmdNoSaveENd_Click() {
-    if (!m_k.prompter ||
-        !m_k.prompter->askOkCancel(kRestoreQuestion, Prompter::Icon::Exclamation)) {
+    if (!m_k.prompter->askOkCancel(kRestoreQuestion, Prompter::Icon::Exclamation)) {
         return;
     }
     RestoreStartupState(m_k);
-    if (m_k.host) RefreshNextAlarm(m_k);
+    RefreshNextAlarm(m_k);
     // The choices made in the dialog are dropped with it.
     m_finished = true;
     hide();
@@ -120,7 +116,7 @@ void frmAbout::cmdNoSaveENd_Click() {
 
 void frmAbout::Command1_Click() {
     ReadAlarmAdditionFile(m_k);
-    if (m_k.host) RefreshNextAlarm(m_k);
+    RefreshNextAlarm(m_k);
 }
 
 // Takes effect at once: the entry is a file of the desktop's, not a choice of the settings file,
@@ -129,7 +125,7 @@ void frmAbout::chkAutostart_Click() {
     QString error;
     const bool done =
         chkAutostart->isChecked() ? EnableAutostart(m_k, &error) : DisableAutostart(&error);
-    if (!done && m_k.prompter)
+    if (!done)
         m_k.prompter->tell(kAutostartFailed + QLatin1Char('\n') + error,
                            Prompter::Icon::Exclamation);
     chkAutostart->setChecked(AutostartEnabled());
@@ -146,30 +142,30 @@ void frmAbout::cmdClose_Click() {
 void frmAbout::Form_Unload() {
     int16_t flags = opt12->isChecked() ? 0 : kOption24Hour;
     if (!chkTopMost->isChecked()) flags |= kOptionNotOnTop;
-    m_k.OptionFlags = flags;
+    m_k.settings.OptionFlags = flags;
 
     const QString shared = txtRefIni->text();
-    if (shared != m_k.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
+    if (shared != m_k.settings.SharedAlarmFile && refuseUnstorableSharedPath(shared)) {
         if (!shared.isEmpty() && shared == m_k.SettingsPath) {
-            if (m_k.prompter) m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
+            m_k.prompter->tell(kOwnFileNotShared, Prompter::Icon::Exclamation);
         } else {
-            m_k.SharedAlarmFile = shared;
+            m_k.settings.SharedAlarmFile = shared;
             ReloadSharedAlarms(m_k);
         }
     }
-    m_k.BeepOnce = chkMBeep->isChecked() ? 0 : 1;
-    if (m_k.host) RefreshNextAlarm(m_k);
+    m_k.settings.BeepOnce = chkMBeep->isChecked() ? 0 : 1;
+    RefreshNextAlarm(m_k);
 }
 
 bool frmAbout::refuseUnstorableSharedPath(const QString& path) {
     const QString reason = UnstorableTextReason(path, kSharedFileField);
     if (reason.isEmpty()) return true;
-    if (m_k.prompter) m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
+    m_k.prompter->tell(reason, Prompter::Icon::Exclamation);
     return false;
 }
 
 bool frmAbout::mayClose() {
-    if (m_finished || txtRefIni->text() == m_k.SharedAlarmFile ||
+    if (m_finished || txtRefIni->text() == m_k.settings.SharedAlarmFile ||
         refuseUnstorableSharedPath(txtRefIni->text()))
         return true;
     // The dialog stays open until the path is fixed: nothing of it is stored meanwhile.

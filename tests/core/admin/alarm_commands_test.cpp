@@ -32,7 +32,7 @@ struct Clock {
     Clock() {
         FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ")},
                   {{"会議", 0}, {"共有の点検", 1}, {"歯医者", 0}, {"散髪", 0}}, 1);
-        k.host = &host;
+        k.host.use(host);
         host.now = DayAt(1, 8, 0);
     }
 };
@@ -82,7 +82,7 @@ TEST(AlarmCommands, AnAddedAlarmIsSortedInAndShownOnTheNextAlarmLine) {
     const CommandReply r = run(c.k, words({"--add", "+30", "電話"}), c.host.now);
     ASSERT_EQ(r.status, kCommandDone) << r.err.toStdString();
     EXPECT_EQ(c.k.Alarms[0].Message, QStringLiteral("電話"));
-    EXPECT_EQ(c.k.Alarms[c.k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
+    EXPECT_EQ(c.k.Alarms[c.k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
     const double ring = DayAt(1, 8, 30);
     EXPECT_EQ(c.k.Alarms[0].RingTime, ring);
     EXPECT_EQ(c.host.next,
@@ -114,7 +114,7 @@ TEST(AlarmCommands, ARunningCopyWaitsWhileAWindowIsOpenAndTakesOnlyItsCommands) 
     const auto added = AnswerRunningCopyCommand(c.k, words({"--add", "+30", "電話"}), false);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->status, kCommandDone);
-    EXPECT_EQ(c.k.AlarmCount, 6);
+    EXPECT_EQ(c.k.AlarmCount(), 6);
 }
 
 class SettingsFileCommand : public ::testing::Test {
@@ -127,7 +127,7 @@ protected:
         Kuroba k;
         FixStartupPaths(k, dir.path());
         FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")}, {{"会議", 1}});
-        k.HistoryLines << QStringLiteral("鳴った記録");
+        k.history.HistoryLines << QStringLiteral("鳴った記録");
         ASSERT_TRUE(SaveSettingsFile(k));
     }
     QByteArray bytes() const {
@@ -152,12 +152,12 @@ TEST_F(SettingsFileCommand, AnAddIsSavedWithEverythingElseKept) {
     ASSERT_EQ(r.status, kCommandDone) << r.err.toStdString();
     EXPECT_NE(bytes(), before);
     const Kuroba now = loaded();
-    ASSERT_EQ(now.AlarmCount, old.AlarmCount + 1);
+    ASSERT_EQ(now.AlarmCount(), old.AlarmCount() + 1);
     EXPECT_EQ(now.Alarms[0].Message, QStringLiteral("電話"));
     EXPECT_EQ(now.Alarms[0].GroupIndex, 1);
     EXPECT_EQ(now.Alarms[0].RingTime, DayAt(1, 8, 10));
     EXPECT_EQ(now.Groups, old.Groups);
-    EXPECT_EQ(now.HistoryLines, old.HistoryLines);
+    EXPECT_EQ(now.history.HistoryLines, old.history.HistoryLines);
 }
 
 TEST_F(SettingsFileCommand, AddingAndDeletingAgainGivesBackTheSameBytes) {

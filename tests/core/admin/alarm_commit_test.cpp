@@ -101,9 +101,9 @@ TEST(AlarmCommitTest, EditedRecordGoesWhereTheOpenedOneIsNow) {
     EXPECT_EQ(k.Alarms[4].SoundFile, QStringLiteral("/s/new.wav"));
 
     // A record that is gone is not written over another.
-    const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount);
+    const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount());
     EXPECT_FALSE(StoreEditedAlarm(k, 1, opened, edited));
-    EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount), before);
+    EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.end()), before);
 }
 
 TEST(AlarmCommitTest, NewRecordIsSortedIn) {

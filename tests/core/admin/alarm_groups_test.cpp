@@ -25,12 +25,12 @@ TEST(AlarmGroupsTest, DeletingOneOfThreeGroupsHandsItsAlarmsOn) {
         k.Alarms[3].GroupIndex = 2;  // the default alarm is renumbered too
         ASSERT_TRUE(DeleteGroup(k, c.deleted)) << c.deleted;
         EXPECT_EQ(k.Groups, c.groups) << c.deleted;
-        EXPECT_EQ(k.GroupCount, 2);
+        EXPECT_EQ(k.GroupCount(), 2);
         EXPECT_EQ(GroupOf(k, QStringLiteral("in1")), c.groupOf1) << c.deleted;
         EXPECT_EQ(GroupOf(k, QStringLiteral("in2")), c.groupOf2) << c.deleted;
         EXPECT_EQ(GroupOf(k, QStringLiteral("in3")), c.groupOf3) << c.deleted;
         EXPECT_EQ(k.Alarms[3].GroupIndex, 1) << c.deleted;
-        EXPECT_EQ(k.SharedGroupIndex, kNoSharedGroup);
+        EXPECT_EQ(k.settings.SharedGroupIndex, kNoSharedGroup);
     }
 }
 
@@ -51,7 +51,7 @@ TEST(AlarmGroupsTest, SharedGroupStaysLastAndKeepsOnlySharedAlarms) {
         FillTable(k, withShared, {{"in1", 0}, {"in2", 1}, {"shared", 2}}, 2);
         ASSERT_TRUE(DeleteGroup(k, c.deleted));
         EXPECT_EQ(k.Groups, c.groups);
-        EXPECT_EQ(k.SharedGroupIndex, 1);
+        EXPECT_EQ(k.settings.SharedGroupIndex, 1);
         EXPECT_EQ(GroupOf(k, QStringLiteral("in1")), c.groupOf1);
         EXPECT_EQ(GroupOf(k, QStringLiteral("in2")), c.groupOf2);
         EXPECT_EQ(GroupOf(k, QStringLiteral("shared")), 1);
@@ -78,7 +78,7 @@ TEST(AlarmGroupsTest, GroupsThatCannotBeDeletedStayAsTheyAre) {
         EXPECT_FALSE(DeleteGroup(k, c.deleted));
         EXPECT_EQ(k.Groups, before.Groups);
         EXPECT_EQ(k.Alarms, before.Alarms);
-        EXPECT_EQ(k.SharedGroupIndex, before.SharedGroupIndex);
+        EXPECT_EQ(k.settings.SharedGroupIndex, before.settings.SharedGroupIndex);
     }
 }
 
@@ -86,10 +86,10 @@ TEST(AlarmGroupsTest, DeletingTheSecondOfFiveKeepsOrderAndTheDefaultLast) {
     Kuroba k;
     FillTable(k, {QStringLiteral("G")}, {{"1", 0}, {"2", 0}, {"3", 0}, {"4", 0}, {"5", 0}});
     ASSERT_TRUE(DeleteListedAlarm(k, 1));
-    EXPECT_EQ(k.AlarmCount, 5);
+    EXPECT_EQ(k.AlarmCount(), 5);
     EXPECT_EQ(Messages(k), QStringList({"1", "3", "4", "5", "#defaultbeep"}));
     EXPECT_FALSE(DeleteListedAlarm(k, 4));  // the default alarm is never deleted here
-    EXPECT_EQ(k.AlarmCount, 5);
+    EXPECT_EQ(k.AlarmCount(), 5);
 }
 
 TEST(AlarmGroupsTest, SixteenGroupsAtMost) {
@@ -98,13 +98,12 @@ TEST(AlarmGroupsTest, SixteenGroupsAtMost) {
     for (int g = 0; g < 15; ++g) groups << QStringLiteral("G%1").arg(g);
     FillTable(k, groups, {{"a", 0}});
     EXPECT_FALSE(MakeGroup(k, QString()));
-    EXPECT_EQ(k.GroupCount, 15);
+    EXPECT_EQ(k.GroupCount(), 15);
     EXPECT_TRUE(MakeGroup(k, QStringLiteral("十六")));
-    EXPECT_EQ(k.GroupCount, 16);
+    EXPECT_EQ(k.GroupCount(), 16);
     EXPECT_EQ(k.Groups.last(), QStringLiteral("十六"));
     EXPECT_FALSE(MakeGroup(k, QStringLiteral("十七")));
-    EXPECT_EQ(k.GroupCount, 16);
-    EXPECT_EQ(k.Groups.size(), 16);
+    EXPECT_EQ(k.GroupCount(), 16);
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ TEST(AlarmListTest, LongListsAreShownWhole) {
     QStringList groups;
     for (int g = 0; g < 16; ++g) groups << QStringLiteral("G%1").arg(g);
     FillTable(k, groups, {});
-    k.AlarmCount = 0;
     k.Alarms.clear();
     for (int i = 0; i < 200; ++i) {
         k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 0, 0) + i,
@@ -89,8 +88,7 @@ TEST(AlarmListTest, LinesFindTheirRecordsAgainAfterTheTableChanged) {
     k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 8), .message = QStringLiteral("early")});
     AddAlarm(k);
     SortAlarms(k);  // early a b c default
-    k.Alarms.erase(k.Alarms.begin() + 1);
-    --k.AlarmCount;  // early b c default
+    k.Alarms.removeAt(1);  // early b c default
     struct Case {
         int line;
         std::optional<int32_t> entry;

@@ -123,7 +123,7 @@ TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
     };
     Table t;
     FakeHost host;
-    t.k.host = &host;
+    t.k.host.use(host);
     for (const auto& c : cases) {
         double step = 0, mask = 0;
         ASSERT_EQ(EditIntervalDriven(t.k, QStringLiteral("鳴らす間隔"), step, mask, base,
@@ -276,7 +276,7 @@ TEST(CommandLine, ValuesTheTableOrTheFileCannotTakeAreRefusedAndNothingChanges) 
         FillTable(
             k, {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"), QStringLiteral("共有ｱﾗｰﾑ")},
             {{"会議", 1}, {"歯医者", 0}}, 2);
-        const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount);
+        const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount());
         bool changed = true;
         const CommandReply r =
             RunAlarmCommand(k, ParseCommandLine(c.words, QStringLiteral("/")), now, &changed);
@@ -285,7 +285,7 @@ TEST(CommandLine, ValuesTheTableOrTheFileCannotTakeAreRefusedAndNothingChanges) 
         EXPECT_EQ(r.err, QStringLiteral("pellory: ") + c.message) << what;
         EXPECT_TRUE(r.out.isEmpty()) << what;
         EXPECT_FALSE(changed) << what;
-        EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount),
+        EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount()),
                   before)
             << what;
     }

@@ -29,17 +29,17 @@ struct ClockRun {
     ScriptedMci mci;
 
     explicit ClockRun(const QString& programDir) {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.mci = &mci.control;
+        k.host.use(host);
+        k.prompter.use(prompter);
+        k.beeper.use(beeper);
+        k.shell.use(shell);
+        k.mci.use(mci.control);
         FixStartupPaths(k, programDir);
         LoadSettingsFile(k, k.SettingsPath);
         EnsureDefaultAlarm(k, programDir);
     }
     const AlarmRecord* find(const QString& message) const {
-        for (int32_t i = 0; i < k.AlarmCount; ++i)
+        for (int32_t i = 0; i < k.AlarmCount(); ++i)
             if (k.Alarms[static_cast<size_t>(i)].Message == message)
                 return &k.Alarms[static_cast<size_t>(i)];
         return nullptr;
@@ -102,8 +102,8 @@ TEST_P(ProgramFolderName, DefaultSoundAndVoiceMessagePlayTheirFilesAfterARestart
     const AlarmRecord* byDefault = second.find(QStringLiteral("#defaultbeep"));
     ASSERT_TRUE(voice && byDefault);
     // The file's default alarm is kept: start-up adds no second one.
-    EXPECT_EQ(second.k.Alarms[second.k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
-    EXPECT_EQ(second.k.AlarmCount, 2);
+    EXPECT_EQ(second.k.Alarms[second.k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
+    EXPECT_EQ(second.k.AlarmCount(), 2);
     EXPECT_FALSE(voice->SoundFile.contains(QLatin1Char('?'))) << voice->SoundFile.toStdString();
 
     EXPECT_EQ(second.played(voice->SoundFile), voiceWav);

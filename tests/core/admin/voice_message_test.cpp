@@ -25,8 +25,8 @@ struct VoiceEnv {
 
     VoiceEnv() {
         k.ProgramDir = dir.path() + QStringLiteral("/");
-        k.mci = &mci.control;
-        k.prompter = &prompter;
+        k.mci.use(mci.control);
+        k.prompter.use(prompter);
         addAlarm(QStringLiteral("/opt/pellory/default.wav"), QStringLiteral("#defaultbeep"));
     }
     QString voice(int n) const { return VoiceFilePath(k, n); }
@@ -37,7 +37,7 @@ struct VoiceEnv {
     }
     void addAlarm(const QString& sound, const QString& message = QStringLiteral("声")) {
         k.WorkAlarm = AlarmRecord{};
-        k.WorkAlarm.RingTime = 100 + k.AlarmCount;
+        k.WorkAlarm.RingTime = 100 + k.AlarmCount();
         k.WorkAlarm.SoundFile = sound;
         k.WorkAlarm.Message = message;
         ASSERT_TRUE(AddAlarm(k));

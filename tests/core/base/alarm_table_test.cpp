@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/base/kuroba.h"
 
@@ -18,14 +20,14 @@ void add(Kuroba& k, double t, const QString& msg = {}) {
 
 std::vector<double> times(const Kuroba& k) {
     std::vector<double> t;
-    for (int i = 0; i < k.AlarmCount; ++i) t.push_back(k.Alarms[i].RingTime);
+    for (int i = 0; i < k.AlarmCount(); ++i) t.push_back(k.Alarms[i].RingTime);
     return t;
 }
 
 TEST(AlarmTable, AddAlarmOnAnEmptyTable) {
     Kuroba k;
     add(k, 5);
-    EXPECT_EQ(k.AlarmCount, 1);
+    EXPECT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].RingTime, 5);
 }
 
@@ -45,7 +47,7 @@ TEST(AlarmTable, SortLeavesSmallTablesAndWorkAlarmAlone) {
     Kuroba k;
     k.WorkAlarm.Message = "kept";
     SortAlarms(k);
-    EXPECT_EQ(k.AlarmCount, 0);
+    EXPECT_EQ(k.AlarmCount(), 0);
     add(k, 4);
     k.WorkAlarm.Message = "kept";
     SortAlarms(k);
@@ -59,9 +61,9 @@ TEST(AlarmTable, NewAlarmsSortBeforeTheDefaultAlarmWhateverTheTableSize) {
         add(k, 1e7, "#defaultbeep");
         for (int i = 0; i < n; ++i) add(k, 5 + 2 * i);  // many out of order: full sort
         SortAlarms(k);
-        EXPECT_TRUE(std::is_sorted(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount,
+        EXPECT_TRUE(std::is_sorted(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount(),
                                    [](auto& a, auto& b) { return a.RingTime < b.RingTime; }));
-        EXPECT_EQ(k.Alarms[k.AlarmCount - 1].Message, "#defaultbeep") << n;
+        EXPECT_EQ(k.Alarms[k.AlarmCount() - 1].Message, "#defaultbeep") << n;
     }
 }
 
@@ -92,10 +94,10 @@ TEST(AlarmTable, DeleteByMovingTheLastRecordIn) {
     add(k, 1);
     add(k, 2);
     add(k, 1e7, "#defaultbeep");
-    k.Alarms[0] = k.Alarms[k.AlarmCount - 1];
-    --k.AlarmCount;
+    k.Alarms[0] = k.Alarms[k.AlarmCount() - 1];
+    k.Alarms.removeLast();
     SortAlarms(k);
-    EXPECT_EQ(k.AlarmCount, 2);
+    EXPECT_EQ(k.AlarmCount(), 2);
     EXPECT_EQ(k.Alarms[0].RingTime, 2);
     EXPECT_EQ(k.Alarms[1].Message, "#defaultbeep");
 }
@@ -105,16 +107,81 @@ TEST(AlarmTable, TheTableNeverGrowsPastItsLimit) {
     k.WorkAlarm.RingTime = 1;
     for (int i = 0; i < kMaxAlarms; ++i) ASSERT_TRUE(AddAlarm(k));
     EXPECT_FALSE(AddAlarm(k));
-    EXPECT_EQ(k.AlarmCount, kMaxAlarms);
+    EXPECT_EQ(k.AlarmCount(), kMaxAlarms);
+}
+
+// Every change of the table moves its count with it: the count is what the records are.
+TEST(AlarmTable, EveryChangeMovesTheCountWithTheRecords) {
+    struct Case {
+        const char* name;
+        std::function<void(AlarmTable&)> change;
+        std::vector<double> left;
+    };
+    const auto at = [](double t) {
+        AlarmRecord r;
+        r.RingTime = t;
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"add", [&](AlarmTable& t) { EXPECT_TRUE(t.add(at(9))); }, {1, 2, 3, 4, 9}},
+        {"remove the second", [](AlarmTable& t) { t.removeAt(1); }, {1, 3, 4}},
+        {"remove past the end", [](AlarmTable& t) { t.removeAt(4); }, {1, 2, 3, 4}},
+        {"remove before the start", [](AlarmTable& t) { t.removeAt(-1); }, {1, 2, 3, 4}},
+        {"remove the last", [](AlarmTable& t) { t.removeLast(); }, {1, 2, 3}},
+        {"remove the even ones",
+         [](AlarmTable& t) {
+             EXPECT_EQ(t.removeIf([](const AlarmRecord& r) {
+                 return static_cast<int>(r.RingTime) % 2 == 0;
+             }),
+                       2);
+         },
+         {1, 3}},
+        {"clear", [](AlarmTable& t) { t.clear(); }, {}},
+        {"clear, then remove the last",
+         [](AlarmTable& t) {
+             t.clear();
+             t.removeLast();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        AlarmTable table{at(1), at(2), at(3), at(4)};
+        c.change(table);
+        std::vector<double> left;
+        for (const AlarmRecord& r : table) left.push_back(r.RingTime);
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(table.count(), static_cast<int32_t>(c.left.size())) << c.name;
+    }
+}
+
+TEST(AlarmTable, OnlyASuccessorGoesPastTheLimitAndItsPredecessorMakesRoom) {
+    Kuroba k;
+    k.WorkAlarm.RingTime = 1;
+    for (int i = 0; i < kMaxAlarms; ++i) ASSERT_TRUE(AddAlarm(k));
+    k.WorkAlarm.RingTime = 2;
+    EXPECT_FALSE(AddAlarm(k));
+    EXPECT_EQ(k.AlarmCount(), kMaxAlarms);
+    k.Alarms.addPastLimit(k.WorkAlarm);
+    EXPECT_EQ(k.AlarmCount(), kMaxAlarms + 1);
+    RemoveAlarmAt(k, 0);
+    EXPECT_EQ(k.AlarmCount(), kMaxAlarms);
+    EXPECT_EQ(k.Alarms.back().RingTime, 2);
+    EXPECT_FALSE(AddAlarm(k));
 }
 
 TEST(AlarmTable, AddGroupAppendsAnEmptyName) {
     Kuroba k;
     AddGroup(k);
-    k.Groups[k.GroupCount - 1] = "一般";
+    k.Groups[k.GroupCount() - 1] = "一般";
     AddGroup(k);
-    EXPECT_EQ(k.GroupCount, 2);
+    EXPECT_EQ(k.GroupCount(), 2);
     EXPECT_EQ(k.Groups, (QStringList{"一般", ""}));
+    k.Groups.removeAt(2);
+    k.Groups.removeAt(-1);
+    EXPECT_EQ(k.GroupCount(), 2);
+    k.Groups.removeAt(0);
+    EXPECT_EQ(k.Groups, QStringList{""});
+    EXPECT_EQ(k.GroupCount(), 1);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(DisplayFormats, ClockTimeIn24And12HourDisplays) {
     };
     for (const auto& c : cases) {
         Kuroba k;
-        k.OptionFlags = c.hour24 ? 1 : 0;
+        k.settings.OptionFlags = c.hour24 ? 1 : 0;
         EXPECT_EQ(FormatClockTime(k, At(1997, 10, 23, c.hour, c.minute)), QString::fromUtf8(c.text))
             << c.hour << ":" << c.minute << (c.hour24 ? " 24h" : " 12h");
     }
@@ -37,17 +37,17 @@ TEST(DisplayFormats, ClockTimeIn24And12HourDisplays) {
 
 TEST(DisplayFormats, ClockTimeReadsOnlyBitZeroAndIgnoresDesignatorSettings) {
     Kuroba k;
-    k.OptionFlags = 6;  // other option bits leave the 12-hour display on
-    k.AmText = QStringLiteral("AM");
-    k.PmText = QStringLiteral("PM");
+    k.settings.OptionFlags = 6;  // other option bits leave the 12-hour display on
+    k.settings.AmText = QStringLiteral("AM");
+    k.settings.PmText = QStringLiteral("PM");
     EXPECT_EQ(FormatClockTime(k, At(2001, 2, 3, 15, 7)), QStringLiteral("午後3時07分"));
-    k.OptionFlags = 7;
+    k.settings.OptionFlags = 7;
     EXPECT_EQ(FormatClockTime(k, At(2001, 2, 3, 15, 7)), QStringLiteral("15時07分"));
 }
 
 TEST(DisplayFormats, SecondsNeverShowAndRoundToTheNearestSecond) {
     Kuroba k;
-    k.OptionFlags = 1;
+    k.settings.OptionFlags = 1;
     EXPECT_EQ(FormatClockTime(k, At(2001, 2, 3, 8, 7, 59)), QStringLiteral("8時07分"));
     // 11:59:59.6 is noon once rounded to the second, and so is the date that goes with it.
     const double almostNoon = At(2001, 2, 3, 11, 59, 59) + 0.6 / 86400.0;
@@ -100,7 +100,7 @@ TEST(DisplayFormats, AlarmTimeTurnsToForEverFromYear9000) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatAlarmTime(k, c.t), QString::fromUtf8(c.text)) << c.t;
-    k.OptionFlags = 1;
+    k.settings.OptionFlags = 1;
     EXPECT_EQ(FormatAlarmTime(k, At(1997, 10, 23, 0, 30)),
               QStringLiteral("1997年10月23日 木曜日 0時30分"));
 }

@@ -26,15 +26,16 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     c.tick();
     EXPECT_EQ(c.messages(), QStringList{"一"});
     EXPECT_EQ(c.played(), QStringList{"/snd/one.wav"});
-    ASSERT_EQ(c.k.AlarmCount, 2);
+    ASSERT_EQ(c.k.AlarmCount(), 2);
     EXPECT_EQ(c.k.Alarms[0].Message, "二");
     c.host.now += MakeTime(0, 0, 32);  // the first message window closed by itself
     c.tick();
     EXPECT_EQ(c.messages(), (QStringList{"一", "二"}));
     EXPECT_EQ(c.played(), (QStringList{"/snd/one.wav", "/snd/two.wav"}));
-    EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
-                                             "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
-    EXPECT_EQ(c.k.AlarmCount, 1);  // the default alarm is left
+    EXPECT_EQ(c.k.history.HistoryLines,
+              (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
+                           "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
+    EXPECT_EQ(c.k.AlarmCount(), 1);  // the default alarm is left
     EXPECT_EQ(c.host.next, "no alarm");
     EXPECT_EQ(c.host.interval, 2000);
     EXPECT_EQ(c.host.restarts, 2);
@@ -45,7 +46,7 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
 
 TEST(AlarmCheck, TheMessageWindowShowsTheRingTimeAndTheMessageWithoutMarker) {
     TickingClock c;
-    c.k.OptionFlags = 0;
+    c.k.settings.OptionFlags = 0;
     c.add({.ringTime = c.at(13, 5), .message = "会議の時間です"});
     c.host.now = c.at(13, 5);
     c.tick();
@@ -60,7 +61,7 @@ TEST(AlarmCheck, AnEmptySoundPlaysTheDefaultAndTheHistoryKeepsItEmpty) {
     c.add({.ringTime = c.at(9, 0), .message = "朝"});
     c.tick();
     EXPECT_EQ(c.played(), QStringList{TickingClock::kDefaultSound});
-    EXPECT_EQ(c.k.HistoryLines, QStringList{"1997年10月23日 木曜日 9時00分  朝  "});
+    EXPECT_EQ(c.k.history.HistoryLines, QStringList{"1997年10月23日 木曜日 9時00分  朝  "});
 }
 
 TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
@@ -72,10 +73,10 @@ TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
     c.tick();
     EXPECT_EQ(c.played(), QStringList{"/snd/chime.wav"});
     EXPECT_TRUE(c.host.messages.empty());
-    EXPECT_TRUE(c.k.HistoryLines.isEmpty());
+    EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
     EXPECT_EQ(c.board(), QStringList{"正午"});
-    EXPECT_EQ(c.k.BulletinExpiry[0], c.at(11, 0));
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.board.BulletinExpiry[0], c.at(11, 0));
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
@@ -95,8 +96,8 @@ TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
         c.host.now = c.at(9, 30);
         c.add({.ringTime = c.at(9, 30), .message = "掲示", .bulletinPeriod = cs.period});
         c.tick();
-        ASSERT_EQ(c.k.BulletinCount, 1) << cs.period;
-        EXPECT_DOUBLE_EQ(c.k.BulletinExpiry[0], cs.expiry) << cs.period;
+        ASSERT_EQ(c.k.board.BulletinCount, 1) << cs.period;
+        EXPECT_DOUBLE_EQ(c.k.board.BulletinExpiry[0], cs.expiry) << cs.period;
     }
 }
 
@@ -112,8 +113,8 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
         EXPECT_EQ(c.host.interval, 20000);
         EXPECT_TRUE(c.k.AlarmHeldBack);
         EXPECT_EQ(c.k.Alarms[0].Message, "会議");
-        EXPECT_TRUE(c.k.HistoryLines.isEmpty());
-        EXPECT_EQ(c.k.BulletinCount, 15);
+        EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
+        EXPECT_EQ(c.k.board.BulletinCount, 15);
         c.host.now += MakeTime(0, 0, 20);
     }
     EXPECT_EQ(c.played().size(), 3);
@@ -123,10 +124,10 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
     EXPECT_EQ(c.host.messages.back().note, "");
     EXPECT_EQ(c.host.interval, 2000);
     EXPECT_FALSE(c.k.AlarmHeldBack);
-    EXPECT_EQ(c.k.BulletinCount, 15);
-    EXPECT_EQ(c.k.BulletinText[14], "会議");
-    EXPECT_EQ(c.k.HistoryLines.size(), 1);
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.board.BulletinCount, 15);
+    EXPECT_EQ(c.k.board.BulletinText[14], "会議");
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 1);
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(AlarmCheck, AFullBoardLetsAlarmsWithoutANoticeRing) {
@@ -137,7 +138,7 @@ TEST(AlarmCheck, AFullBoardLetsAlarmsWithoutANoticeRing) {
     ASSERT_EQ(c.host.messages.size(), 1u);
     EXPECT_EQ(c.host.messages[0].note, "");
     EXPECT_FALSE(c.k.AlarmHeldBack);
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
@@ -163,14 +164,14 @@ TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
         }
         EXPECT_EQ(c.played().size(), 2);
         EXPECT_EQ(c.host.interval, 20000);
-        EXPECT_EQ(c.k.AlarmCount, 2);
-        EXPECT_TRUE(c.k.HistoryLines.isEmpty());
+        EXPECT_EQ(c.k.AlarmCount(), 2);
+        EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
 
         c.host.alarmListVisible = false;
         c.tick();
         EXPECT_EQ(c.host.messages.size(), cs.windowsAfterClose);
         EXPECT_EQ(c.host.interval, 2000);
-        EXPECT_EQ(c.k.AlarmCount, 1);
+        EXPECT_EQ(c.k.AlarmCount(), 1);
     }
 }
 
@@ -190,8 +191,8 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
         // What the list's commands do with the held-back record.
         switch (change) {
             case Change::Deleted:
-                c.k.Alarms[0] = c.k.Alarms[static_cast<size_t>(c.k.AlarmCount - 1)];
-                --c.k.AlarmCount;
+                c.k.Alarms[0] = c.k.Alarms[static_cast<size_t>(c.k.AlarmCount() - 1)];
+                c.k.Alarms.removeLast();
                 break;
             case Change::MovedToTomorrow:
                 c.k.Alarms[0].RingTime = c.k.Alarms[0].EndTime = c.at(9, 0, 1);
@@ -216,20 +217,21 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
 
 TEST(AlarmCheck, TheHundredAndFirstRingLinePushesOutTheOldest) {
     TickingClock c;
-    for (int i = 0; i < 100; ++i) c.k.HistoryLines << QStringLiteral("old %1").arg(i);
+    for (int i = 0; i < 100; ++i) c.k.history.HistoryLines << QStringLiteral("old %1").arg(i);
     c.add({.ringTime = c.at(9, 0), .message = "会議", .sound = "/snd/bell.wav"});
     c.tick();
-    ASSERT_EQ(c.k.HistoryLines.size(), 100);
-    EXPECT_EQ(c.k.HistoryLines.first(), "old 1");
-    EXPECT_EQ(c.k.HistoryLines.last(), "1997年10月23日 木曜日 9時00分  会議  /snd/bell.wav");
+    ASSERT_EQ(c.k.history.HistoryLines.size(), 100);
+    EXPECT_EQ(c.k.history.HistoryLines.first(), "old 1");
+    EXPECT_EQ(c.k.history.HistoryLines.last(),
+              "1997年10月23日 木曜日 9時00分  会議  /snd/bell.wav");
 }
 
 TEST(AlarmCheck, PostingWhileTheDisplayIsStoppedShowsTheNewNotice) {
     TickingClock c;
-    c.k.DispStop = true;
+    c.k.board.DispStop = true;
     c.add({.ringTime = c.at(9, 0), .message = "会議", .bulletinPeriod = kOneHour});
     c.tick();
-    EXPECT_FALSE(c.k.DispStop);
+    EXPECT_FALSE(c.k.board.DispStop);
     EXPECT_EQ(c.host.disp, "- 新しい掲示が出ました -");
     c.tick();
     EXPECT_EQ(c.host.disp, "会議");
@@ -245,7 +247,7 @@ TEST(AlarmCheck, TheStartUpLoopEndsWhenTheFullBoardHoldsAnAlarmBack) {
     EXPECT_EQ(c.host.messages.size(), 1u);
     EXPECT_EQ(c.host.messages[0].note, kBoardFullNote);
     EXPECT_TRUE(c.k.StartupCatchUp);
-    EXPECT_EQ(c.k.AlarmCount, 3);
+    EXPECT_EQ(c.k.AlarmCount(), 3);
 }
 
 TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
@@ -265,8 +267,8 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
     };
     for (const Case& cs : cases) {
         TickingClock c;
-        c.k.SharedGroupIndex = 5;
-        c.k.SharedDoneTime = c.at(10, 0);
+        c.k.settings.SharedGroupIndex = 5;
+        c.k.settings.SharedDoneTime = c.at(10, 0);
         fillBoard(c, 15);
         c.add({.ringTime = c.at(9, 0),
                .message = cs.message,
@@ -275,8 +277,8 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
         c.k.StartupCatchUp = cs.catchUp;
         c.tick();
         EXPECT_EQ(c.k.AlarmHeldBack, cs.heldBack) << cs.name;
-        EXPECT_EQ(c.k.AlarmCount, cs.heldBack ? 2 : 1) << cs.name;
-        EXPECT_EQ(c.k.BulletinCount, 15) << cs.name;
+        EXPECT_EQ(c.k.AlarmCount(), cs.heldBack ? 2 : 1) << cs.name;
+        EXPECT_EQ(c.k.board.BulletinCount, 15) << cs.name;
         if (!cs.heldBack) {
             EXPECT_TRUE(c.host.messages.empty()) << cs.name;
         }
@@ -290,7 +292,7 @@ TEST(AlarmCheck, TheStartUpLoopRingsEveryOverdueAlarmThenEnds) {
     const int64_t ticks = c.catchUp();
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(c.messages(), (QStringList{"八時", "八時半"}));
-    EXPECT_EQ(c.k.HistoryLines.size(), 2);
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 2);
     EXPECT_FALSE(c.host.midoku);
 }
 

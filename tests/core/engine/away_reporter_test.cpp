@@ -13,7 +13,7 @@ TEST(AwayReporter, OrdinaryAlarmsLeaveTheAwayMarkAndAHistoryLine) {
     const Case cases[] = {{"会議", true}, {"#timesignal時報", false}, {"#defaultbeep", false}};
     for (const Case& cs : cases) {
         TickingClock c;
-        c.k.HistoryLines << "earlier";
+        c.k.history.HistoryLines << "earlier";
         c.host.minimized = true;
         c.add({.ringTime = c.at(9, 0), .message = cs.message, .sound = "/snd/x.wav"});
         AwayReporter away;
@@ -24,7 +24,7 @@ TEST(AwayReporter, OrdinaryAlarmsLeaveTheAwayMarkAndAHistoryLine) {
             cs.reported ? QStringList{"earlier", "上記のアラームは留守中に17回鳴っています。",
                                       "1997年10月23日 木曜日 10時00分  会議  /snd/x.wav"}
                         : QStringList{"earlier"};
-        EXPECT_EQ(c.k.HistoryLines, expected) << cs.message.toStdString();
+        EXPECT_EQ(c.k.history.HistoryLines, expected) << cs.message.toStdString();
         EXPECT_EQ(c.host.midoku, cs.reported);
         EXPECT_EQ(c.host.minimized, !cs.reported);
     }
@@ -32,12 +32,12 @@ TEST(AwayReporter, OrdinaryAlarmsLeaveTheAwayMarkAndAHistoryLine) {
 
 TEST(AwayReporter, ReportsGoPastTheRingLineLimit) {
     TickingClock c;
-    for (int i = 0; i < 100; ++i) c.k.HistoryLines << QString::number(i);
+    for (int i = 0; i < 100; ++i) c.k.history.HistoryLines << QString::number(i);
     c.add({.ringTime = c.at(9, 0), .message = "会議"});
     AwayReporter away;
     away.IntervalRingsMissed(c.k, 3);
-    EXPECT_EQ(c.k.HistoryLines.size(), 101);
-    EXPECT_EQ(c.k.HistoryLines.first(), "0");
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 101);
+    EXPECT_EQ(c.k.history.HistoryLines.first(), "0");
 }
 
 }  // namespace

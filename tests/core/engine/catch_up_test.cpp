@@ -21,11 +21,12 @@ TEST(CatchUp, AnHourlyAlarmOffForTwoAndAHalfHoursReportsThreeRings) {
     c.catchUp();
     EXPECT_EQ(c.messages(), QStringList{"定時"});
     EXPECT_EQ(c.played(), QStringList{"/snd/bell.wav"});
-    EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年10月23日 木曜日 9時00分  定時  /snd/bell.wav",
-                                             "上記のアラームは留守中に3回鳴っています。"}));
+    EXPECT_EQ(c.k.history.HistoryLines,
+              (QStringList{"1997年10月23日 木曜日 9時00分  定時  /snd/bell.wav",
+                           "上記のアラームは留守中に3回鳴っています。"}));
     EXPECT_TRUE(c.host.midoku);
     EXPECT_FALSE(c.host.minimized);
-    ASSERT_EQ(c.k.AlarmCount, 2);
+    ASSERT_EQ(c.k.AlarmCount(), 2);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
     EXPECT_EQ(c.host.next, "10/23木 12時00分");
     EXPECT_FALSE(c.k.StartupCatchUp);
@@ -40,25 +41,25 @@ TEST(CatchUp, AMonthlyAlarmThreeMonthsBackRingsOnceAndListsEachMissedDate) {
            .endTime = kForEver});
     c.catchUp();
     EXPECT_EQ(c.messages(), QStringList{"月例会"});
-    EXPECT_EQ(c.k.HistoryLines, (QStringList{"1997年7月23日 水曜日 9時00分  月例会  ",
-                                             "1997年8月23日 土曜日 9時00分  月例会  ",
-                                             "1997年9月23日 火曜日 9時00分  月例会  ",
-                                             "1997年10月23日 木曜日 9時00分  月例会  "}));
+    EXPECT_EQ(c.k.history.HistoryLines, (QStringList{"1997年7月23日 水曜日 9時00分  月例会  ",
+                                                     "1997年8月23日 土曜日 9時00分  月例会  ",
+                                                     "1997年9月23日 火曜日 9時00分  月例会  ",
+                                                     "1997年10月23日 木曜日 9時00分  月例会  "}));
     EXPECT_TRUE(c.host.midoku);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, MakeDate(1997, 11, 23) + MakeTime(9, 0, 0));
 }
 
 TEST(CatchUp, AwayLinesAreNotBoundByTheRingLineLimit) {
     TickingClock c;
-    for (int i = 0; i < 99; ++i) c.k.HistoryLines << QStringLiteral("old %1").arg(i);
+    for (int i = 0; i < 99; ++i) c.k.history.HistoryLines << QStringLiteral("old %1").arg(i);
     c.host.now = MakeDate(1997, 10, 23) + MakeTime(10, 0, 0);
     c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0),
            .message = "月例会",
            .repeatStep = 512,
            .endTime = kForEver});
     c.catchUp();
-    EXPECT_EQ(c.k.HistoryLines.size(), 103);
-    EXPECT_EQ(c.k.HistoryLines.first(), "old 0");
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 103);
+    EXPECT_EQ(c.k.history.HistoryLines.first(), "old 0");
 }
 
 TEST(CatchUp, AMissedTimeSignalIsRescheduledSilently) {
@@ -72,8 +73,8 @@ TEST(CatchUp, AMissedTimeSignalIsRescheduledSilently) {
     c.catchUp();
     EXPECT_TRUE(c.played().isEmpty());
     EXPECT_TRUE(c.host.messages.empty());
-    EXPECT_TRUE(c.k.HistoryLines.isEmpty());
-    EXPECT_EQ(c.k.BulletinCount, 0);
+    EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
+    EXPECT_EQ(c.k.board.BulletinCount, 0);
     EXPECT_FALSE(c.host.midoku);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
 }
@@ -87,14 +88,14 @@ TEST(CatchUp, ATimeSignalLateOutsideCatchUpSoundsButReportsNothing) {
            .endTime = kForEver});
     c.tick();
     EXPECT_EQ(c.played().size(), 1);
-    EXPECT_TRUE(c.k.HistoryLines.isEmpty());
+    EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
     EXPECT_FALSE(c.host.midoku);
 }
 
 TEST(CatchUp, HandledSharedAlarmsAreSilentAndLaterOnesRing) {
     TickingClock c;
-    c.k.SharedGroupIndex = kSharedGroup;
-    c.k.SharedDoneTime = c.at(10, 0);
+    c.k.settings.SharedGroupIndex = kSharedGroup;
+    c.k.settings.SharedDoneTime = c.at(10, 0);
     c.host.now = c.at(11, 0);
     c.add({.ringTime = c.at(9, 0),
            .message = "済んだ共有",
@@ -108,16 +109,16 @@ TEST(CatchUp, HandledSharedAlarmsAreSilentAndLaterOnesRing) {
     c.catchUp();
     EXPECT_EQ(c.played(), QStringList{"/snd/b.wav"});
     EXPECT_EQ(c.messages(), QStringList{"新しい共有"});
-    EXPECT_EQ(c.k.HistoryLines.size(), 1);
-    EXPECT_EQ(c.k.BulletinCount, 0);
-    EXPECT_DOUBLE_EQ(c.k.SharedDoneTime, c.at(10, 0));  // left alone while catching up
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 1);
+    EXPECT_EQ(c.k.board.BulletinCount, 0);
+    EXPECT_DOUBLE_EQ(c.k.settings.SharedDoneTime, c.at(10, 0));  // left alone while catching up
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(CatchUp, AHandledSharedIntervalAlarmReportsOnlyRingsAfterTheDoneTime) {
     TickingClock c;
-    c.k.SharedGroupIndex = kSharedGroup;
-    c.k.SharedDoneTime = c.at(9, 0);
+    c.k.settings.SharedGroupIndex = kSharedGroup;
+    c.k.settings.SharedDoneTime = c.at(9, 0);
     c.host.now = c.at(11, 30);
     c.add({.ringTime = c.at(6, 0),
            .message = "共有定時",
@@ -126,7 +127,7 @@ TEST(CatchUp, AHandledSharedIntervalAlarmReportsOnlyRingsAfterTheDoneTime) {
            .group = kSharedGroup});
     c.catchUp();
     EXPECT_TRUE(c.host.messages.empty());
-    EXPECT_EQ(c.k.HistoryLines, QStringList{"上記のアラームは留守中に2回鳴っています。"});
+    EXPECT_EQ(c.k.history.HistoryLines, QStringList{"上記のアラームは留守中に2回鳴っています。"});
     EXPECT_TRUE(c.host.midoku);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
 }
@@ -145,21 +146,21 @@ TEST(CatchUp, ASharedAlarmRungOutsideCatchUpMovesTheDoneTime) {
     };
     for (const Case& cs : cases) {
         TickingClock c;
-        c.k.SharedGroupIndex = kSharedGroup;
-        c.k.SharedDoneTime = c.at(10, 0);
+        c.k.settings.SharedGroupIndex = kSharedGroup;
+        c.k.settings.SharedDoneTime = c.at(10, 0);
         c.host.now = c.at(11, 30) + MakeTime(0, 0, 4);
         c.add({.ringTime = cs.ring, .message = "共有", .group = kSharedGroup});
         c.tick();
         EXPECT_EQ(c.played().size(), 1);
         EXPECT_EQ(c.host.messages.size(), cs.window ? 1u : 0u);
-        EXPECT_DOUBLE_EQ(c.k.SharedDoneTime, cs.doneAfter);
+        EXPECT_DOUBLE_EQ(c.k.settings.SharedDoneTime, cs.doneAfter);
     }
 }
 
 TEST(CatchUp, ARepeatingSharedAlarmSetsTheDoneTimeToNow) {
     TickingClock c;
-    c.k.SharedGroupIndex = kSharedGroup;
-    c.k.SharedDoneTime = c.at(8, 0);
+    c.k.settings.SharedGroupIndex = kSharedGroup;
+    c.k.settings.SharedDoneTime = c.at(8, 0);
     c.host.now = c.at(11, 0) + MakeTime(0, 0, 4);
     c.add({.ringTime = c.at(11, 0),
            .message = "共有定時",
@@ -167,7 +168,7 @@ TEST(CatchUp, ARepeatingSharedAlarmSetsTheDoneTimeToNow) {
            .endTime = kForEver,
            .group = kSharedGroup});
     c.tick();
-    EXPECT_DOUBLE_EQ(c.k.SharedDoneTime, c.host.now);
+    EXPECT_DOUBLE_EQ(c.k.settings.SharedDoneTime, c.host.now);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
 }
 

@@ -36,7 +36,7 @@ TEST(ClockTickDisplay, ANoticeExpiresAtTheMinuteOfItsExpiry) {
     PostBulletin(c.k, "A", c.at(9, 0));
     c.tick();
     EXPECT_EQ(c.host.disp, "A");
-    EXPECT_EQ(c.k.BulletinCount, 0);
+    EXPECT_EQ(c.k.board.BulletinCount, 0);
     c.tick();
     EXPECT_EQ(c.host.disp, "");
 }
@@ -62,7 +62,7 @@ TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
         TickingClock c;
         c.host.now = c.at(9, 5) + MakeTime(0, 0, 30);
         for (const QString& n : cs.notices) PostBulletin(c.k, n, c.at(12, 0));
-        c.k.DispStop = cs.stopped;
+        c.k.board.DispStop = cs.stopped;
         c.host.clockVisible = !cs.compact;
         c.host.disp = "unchanged";
         c.tick();
@@ -76,7 +76,7 @@ TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
 
 TEST(ClockTickDisplay, TheDateAndClockLinesChangeOncePerMinute) {
     TickingClock c;
-    c.k.OptionFlags = 0;
+    c.k.settings.OptionFlags = 0;
     c.host.now = c.at(23, 59);
     c.tick();
     c.host.now += MakeTime(0, 0, 2);
@@ -164,7 +164,7 @@ TEST(ClockTickDisplay, TheNextAlarmLineSkipsTimeSignalsAndTheDefaultAlarm) {
     };
     for (const Case& cs : cases) {
         TickingClock c;
-        c.k.OptionFlags = cs.options;
+        c.k.settings.OptionFlags = cs.options;
         int day = 0;
         for (const QString& m : cs.messages) c.add({.ringTime = c.at(9, 5, day++), .message = m});
         RefreshNextAlarm(c.k);
@@ -180,7 +180,7 @@ TEST(ClockTickDisplay, ATickWithNothingDueEndsCatchUp) {
     c.tick();
     EXPECT_FALSE(c.k.StartupCatchUp);
     EXPECT_FALSE(c.k.AlarmHeldBack);
-    EXPECT_EQ(c.k.AlarmCount, 2);
+    EXPECT_EQ(c.k.AlarmCount(), 2);
 }
 
 }  // namespace

@@ -49,11 +49,11 @@ protected:
         prepare(k);
     }
     void prepare(Kuroba& c) {
-        c.host = &host;
-        c.prompter = &prompter;
-        c.mci = &mci.control;
-        c.beeper = &beeper;
-        c.shell = &shell;
+        c.host.use(host);
+        c.prompter.use(prompter);
+        c.mci.use(mci.control);
+        c.beeper.use(beeper);
+        c.shell.use(shell);
         c.ProgramDir = dir.path() + QLatin1Char('/');
         c.SettingsPath = c.ProgramDir + QStringLiteral("zanbel.ini");
     }
@@ -63,9 +63,9 @@ protected:
     }
     // The alarm list, its lines and the next-alarm line.
     void showEverything(Kuroba& c) {
-        for (int i = 0; i < c.AlarmCount; ++i)
+        for (int i = 0; i < c.AlarmCount(); ++i)
             EXPECT_FALSE(DescribeAlarm(c, static_cast<int16_t>(i)).isEmpty()) << "record " << i;
-        EXPECT_EQ(FillAlarmList(c, false).Lines.size(), c.AlarmCount - 1);
+        EXPECT_EQ(FillAlarmList(c, false).Lines.size(), c.AlarmCount() - 1);
         FillAlarmList(c, true);
         RefreshNextAlarm(c);
         EXPECT_FALSE(host.next.isEmpty());
@@ -89,7 +89,6 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
         Kuroba writer;
         prepare(writer);
         writer.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-        writer.GroupCount = 2;
         add(writer, {.ringTime = today + MakeTime(9, 0, 0),
                      .message = QStringLiteral("毎時の確認"),
                      .repeatStep = hourly,
@@ -109,7 +108,7 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
     }
     QString path = k.SettingsPath;
     LoadSettingsFile(k, path);
-    ASSERT_EQ(k.AlarmCount, 3);
+    ASSERT_EQ(k.AlarmCount(), 3);
     EXPECT_TRUE(prompter.shown.isEmpty());
 
     showEverything(k);
@@ -122,14 +121,14 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
 
     // Nothing is left due, the table still ends with the default alarm, and the healthy alarm
     // rang once and waits for its next hour.
-    ASSERT_GE(k.AlarmCount, 2);
-    ASSERT_LE(k.AlarmCount, 3);
-    for (int i = 0; i < k.AlarmCount; ++i)
+    ASSERT_GE(k.AlarmCount(), 2);
+    ASSERT_LE(k.AlarmCount(), 3);
+    for (int i = 0; i < k.AlarmCount(); ++i)
         EXPECT_FALSE(k.Alarms[static_cast<size_t>(i)].RingTime <= host.now) << "record " << i;
-    EXPECT_EQ(k.Alarms[static_cast<size_t>(k.AlarmCount - 1)].Message,
+    EXPECT_EQ(k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)].Message,
               QStringLiteral("#defaultbeep"));
     int healthy = 0;
-    for (int i = 0; i < k.AlarmCount; ++i) {
+    for (int i = 0; i < k.AlarmCount(); ++i) {
         const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
         if (r.Message != QStringLiteral("毎時の確認")) continue;
         ++healthy;
@@ -144,7 +143,7 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
     prepare(again);
     QString againPath = again.SettingsPath;
     LoadSettingsFile(again, againPath);
-    EXPECT_EQ(again.AlarmCount, k.AlarmCount);
+    EXPECT_EQ(again.AlarmCount(), k.AlarmCount());
 }
 
 const double k1800 = -36522;  // 1800-01-01

@@ -34,8 +34,8 @@ TEST(StartUp, TheSavedCompactLayoutIsAppliedOnceTheTableIsComplete) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     struct Seen {
         int32_t count = 0;
         QString first, last;
@@ -45,10 +45,10 @@ TEST(StartUp, TheSavedCompactLayoutIsAppliedOnceTheTableIsComplete) {
     host.onCaption = [&](ClockLabel label, const QString& text) {
         if (label != ClockLabel::Date || text != QStringLiteral("MINI")) return;
         Seen s;
-        s.count = k.AlarmCount;
-        if (k.AlarmCount > 0) {
+        s.count = k.AlarmCount();
+        if (k.AlarmCount() > 0) {
             s.first = k.Alarms[0].Message;
-            s.last = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)].Message;
+            s.last = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)].Message;
         }
         s.colour = host.fore;
         atMini.push_back(s);

@@ -61,10 +61,10 @@ struct Outcome {
 // appended, and the fired record is then removed.
 Outcome fire(Kuroba& k, double now) {
     Outcome o;
-    const int32_t before = k.AlarmCount;
+    const int32_t before = k.AlarmCount();
     o.returned = CatchUpMissedAlarms(k, now, o.sink);
-    EXPECT_LE(k.AlarmCount, before + 1);
-    if (k.AlarmCount == before + 1) o.successor = k.Alarms[k.AlarmCount - 1];
+    EXPECT_LE(k.AlarmCount(), before + 1);
+    if (k.AlarmCount() == before + 1) o.successor = k.Alarms[k.AlarmCount() - 1];
     RemoveAlarmAt(k, 0);
     SortAlarms(k);
     return o;
@@ -120,7 +120,7 @@ TEST(Recurrence, IntervalJumpsToTheFirstBoundaryAfterNow) {
         EXPECT_EQ(CatchUpMissedAlarms(k, c.now, sink), c.now);
         EXPECT_EQ(sink.rings, c.rings) << c.ring << " " << c.now;
         EXPECT_TRUE(sink.occurrences.empty());
-        ASSERT_EQ(k.AlarmCount, 3);
+        ASSERT_EQ(k.AlarmCount(), 3);
         EXPECT_EQ(k.Alarms[0], before);  // an interval alarm is not changed in place
         EXPECT_TRUE(sameMinute(k.Alarms[2].RingTime, c.next)) << c.ring << " " << c.now;
         AlarmRecord expected = before;
@@ -144,7 +144,7 @@ TEST(Recurrence, FromToWindowEndsWithARingAtTheEnd) {
     EXPECT_EQ(second.returned, at(2030, 6, 3, 17));
     EXPECT_FALSE(second.successor);
     EXPECT_TRUE(second.sink.rings.empty());
-    ASSERT_EQ(k.AlarmCount, 1);
+    ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].Message, "#defaultbeep");
 }
 
@@ -275,7 +275,7 @@ TEST(Recurrence, MonthlyAlarmThreeMonthsBackReportsEachOccurrence) {
     EXPECT_TRUE(sink.rings.empty());
     EXPECT_EQ(sink.occurrences,
               (std::vector<double>{at(2030, 3, 10, 9), at(2030, 4, 10, 9), at(2030, 5, 10, 9)}));
-    ASSERT_EQ(k.AlarmCount, 3);
+    ASSERT_EQ(k.AlarmCount(), 3);
     EXPECT_EQ(k.Alarms[0].RingTime, at(2030, 6, 10, 9));  // advanced in place
     EXPECT_EQ(k.Alarms[2].RingTime, at(2030, 6, 10, 9));  // one month minus one hour from now
     EXPECT_EQ(k.Alarms[2].Message, "起きる");
@@ -317,13 +317,13 @@ TEST(Recurrence, SharedIntervalAlarmSkipsRingsAlreadyHandled) {
         AlarmRecord a = alarm({.ringTime = ring, .repeatStep = kHour, .endTime = kForever});
         a.GroupIndex = 3;
         Kuroba k = tableWith(a);
-        k.SharedGroupIndex = c.shared ? 3 : kNoSharedGroup;
-        k.SharedDoneTime = c.done;
+        k.settings.SharedGroupIndex = c.shared ? 3 : kNoSharedGroup;
+        k.settings.SharedDoneTime = c.done;
         RecordingSink sink;
         CatchUpMissedAlarms(k, c.now, sink);
         EXPECT_TRUE(sameMinute(k.Alarms[0].RingTime, c.movedTo)) << c.done;
         EXPECT_EQ(sink.rings, c.rings) << c.done;
-        ASSERT_EQ(k.AlarmCount, 3);
+        ASSERT_EQ(k.AlarmCount(), 3);
         EXPECT_TRUE(sameMinute(k.Alarms[2].RingTime, c.next)) << c.done;
     }
 }
@@ -427,10 +427,10 @@ TEST(Recurrence, AFullTableStillTakesTheSuccessor) {
     Kuroba k =
         tableWith(alarm({.ringTime = at(2030, 6, 3, 9), .repeatStep = kHour, .endTime = kForever}));
     k.WorkAlarm = alarm({.ringTime = at(2031, 1, 1)});
-    while (k.AlarmCount < kMaxAlarms) AddAlarm(k);
+    while (k.AlarmCount() < kMaxAlarms) AddAlarm(k);
     Outcome o = fire(k, at(2030, 6, 3, 9, 30));
     ASSERT_TRUE(o.successor);
-    EXPECT_EQ(k.AlarmCount, kMaxAlarms);
+    EXPECT_EQ(k.AlarmCount(), kMaxAlarms);
     EXPECT_EQ(k.Alarms[0].RingTime, at(2030, 6, 3, 10));
 }
 

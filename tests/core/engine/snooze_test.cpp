@@ -34,10 +34,9 @@ struct Clock {
     Kuroba k;
     FakeHost host;
     explicit Clock(const AlarmRecord& due, int sharedGroup = -1) {
-        k.host = &host;
+        k.host.use(host);
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ")};
-        k.GroupCount = 2;
-        if (sharedGroup >= 0) k.SharedGroupIndex = sharedGroup;
+        if (sharedGroup >= 0) k.settings.SharedGroupIndex = sharedGroup;
         k.WorkAlarm = due;
         AddAlarm(k);
         EnsureDefaultAlarm(k, QStringLiteral("/opt/pellory"));
@@ -61,7 +60,7 @@ TEST(Snooze, ASharedAlarmsCopyIsTheUsersOwn) {
     shared.EndTime = at(2030, 12, 31, 9, 0);
     Clock c(shared, 1);
     Timer_Timer(c.k);
-    ASSERT_EQ(c.k.AlarmCount, 3);
+    ASSERT_EQ(c.k.AlarmCount(), 3);
     EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 1, 9, 10));
     EXPECT_EQ(c.k.Alarms[0].GroupIndex, 0);
     EXPECT_EQ(c.k.Alarms[0].Message, shared.Message);
@@ -73,7 +72,7 @@ TEST(Snooze, ATimeSignalShowsNoWindowAndSoCannotBeSnoozed) {
     Clock c(dueAt(at(2030, 1, 1, 9, 0), "#timesignal正時"));
     Timer_Timer(c.k);
     EXPECT_TRUE(c.host.messages.empty());
-    EXPECT_EQ(c.k.AlarmCount, 1);
+    EXPECT_EQ(c.k.AlarmCount(), 1);
 }
 
 TEST(Snooze, OnlyARingThatIsRescheduledOffersIt) {
@@ -82,14 +81,14 @@ TEST(Snooze, OnlyARingThatIsRescheduledOffersIt) {
     ASSERT_EQ(ordinary.host.messages.size(), 1u);
     EXPECT_TRUE(ordinary.host.messages[0].snoozable);
     EXPECT_EQ(ordinary.host.messages[0].snoozeMinutes, 5);
-    EXPECT_EQ(ordinary.k.AlarmCount, 2);  // the copy and the default alarm
+    EXPECT_EQ(ordinary.k.AlarmCount(), 2);  // the copy and the default alarm
 
     Clock held(dueAt(at(2030, 1, 1, 9, 0), "会議"));
     held.host.alarmListVisible = true;
     Timer_Timer(held.k);
     ASSERT_EQ(held.host.messages.size(), 1u);
     EXPECT_FALSE(held.host.messages[0].snoozable);
-    EXPECT_EQ(held.k.AlarmCount, 2);
+    EXPECT_EQ(held.k.AlarmCount(), 2);
     EXPECT_EQ(held.k.Alarms[0].RingTime, at(2030, 1, 1, 9, 0));  // still due, no copy
 }
 

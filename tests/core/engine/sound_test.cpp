@@ -9,19 +9,14 @@
 #include "core/base/display_formats.h"
 #include "core/base/kuroba.h"
 #include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
 
 namespace {
 
-class PlayAlarmSoundTest : public ::testing::Test {
+class PlayAlarmSoundTest : public ::testing::Test, protected FakedKuroba {
 protected:
-    void SetUp() override {
-        k.mci = &mci.control;
-        k.beeper = &beeper;
-        k.shell = &shell;
-        k.host = &host;
-    }
     QString makeFile(const char* name, const QByteArray& content, bool executable = false) {
         const QString path = dir.filePath(QString::fromUtf8(name));
         QFile f(path);
@@ -38,11 +33,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    Kuroba k;
-    ScriptedMci mci;
-    CountingBeeper beeper;
-    RecordingShellOpener shell;
-    FakeHost host;
 };
 
 struct FallbackCase {
@@ -67,7 +57,7 @@ TEST_P(PlayAlarmSoundFallback, FailedPlaybackFallsBackToTheShellOrTheSpeaker) {
                              : makeFile("notes.txt", "remember the milk\n");
     mci.backend->openFaults[file] = c.openFault;
     mci.backend->playFault = c.playFault;
-    k.BeepOnce = c.beepOnce;
+    k.settings.BeepOnce = c.beepOnce;
 
     PlayAlarmSound(k, file);
 
@@ -123,12 +113,6 @@ TEST_F(PlayAlarmSoundTest, EmptyFileWithAnEmptyTableBeeps) {
     PlayAlarmSound(k, file);
     EXPECT_TRUE(file.isEmpty());
     EXPECT_EQ(beeper.beeps, kFallbackBeeps);
-
-    // A count beyond the records held is not trusted either.
-    k.AlarmCount = 3;
-    beeper.beeps = 0;
-    PlayAlarmSound(k, file);
-    EXPECT_EQ(beeper.beeps, kFallbackBeeps);
 }
 
 TEST_F(PlayAlarmSoundTest, SecondSoundClosesTheFirst) {
@@ -143,7 +127,7 @@ TEST_F(PlayAlarmSoundTest, SecondSoundClosesTheFirst) {
 
 TEST_F(PlayAlarmSoundTest, LateDecoderFailureBeepsByTheSameRuleAsAFailedPlay) {
     for (const auto& [beepOnce, beeps] : {std::pair{0, kFallbackBeeps}, std::pair{1, 1}}) {
-        k.BeepOnce = beepOnce;
+        k.settings.BeepOnce = beepOnce;
         beeper.beeps = 0;
         QString file = QStringLiteral("/sounds/odd.mp3");
         PlayAlarmSound(k, file);
@@ -187,20 +171,20 @@ TEST_F(PlayAlarmSoundTest, TheNextAlarmsSoundSilencesTheBeepsOfTheLastOne) {
     EXPECT_EQ(beeper.stops, 2);
 }
 
-TEST_F(PlayAlarmSoundTest, MissingServicesAreHarmless) {
+TEST_F(PlayAlarmSoundTest, QuietServicesAreHarmless) {
     QString file = makeFile("notes.txt", "text");
     mci.backend->openFaults[file] = MediaFault::NoDecoder;
-    k.shell = nullptr;
-    PlayAlarmSound(k, file);  // no shell: the speaker instead
-    EXPECT_EQ(beeper.beeps, kFallbackBeeps);
+    k.shell.useQuiet();
+    PlayAlarmSound(k, file);  // the quiet shell opens the document nowhere
+    EXPECT_EQ(beeper.beeps, 0);
+    EXPECT_EQ(mci.backend->calls, QStringList{"openPlayback " + file});
 
-    k.mci = nullptr;
-    beeper.beeps = 0;
-    k.BeepOnce = 1;
-    PlayAlarmSound(k, file);  // no media control at all
+    k.mci.useQuiet();
+    k.settings.BeepOnce = 1;
+    PlayAlarmSound(k, file);  // a media control without a device: the speaker instead
     EXPECT_EQ(beeper.beeps, 1);
 
-    k.beeper = nullptr;
+    k.beeper.useQuiet();
     PlayAlarmSound(k, file);
     EXPECT_EQ(beeper.beeps, 1);
 }
@@ -220,7 +204,7 @@ TEST_P(ShowAlarmMessageTest, BracketsTheWindowAndLeavesTheAwayMarkOnlyWhenUnatte
     const MessageCase& c = GetParam();
     Kuroba k;
     FakeHost host;
-    k.host = &host;
+    k.host.use(host);
     host.minimized = c.minimized;
     host.messageTimesOut = c.timesOut;
     host.topMostCalls.clear();
@@ -271,7 +255,7 @@ TEST(ShowAlarmMessage, LongMessagesGoToTheTextBoxCountedInUtf16Units) {
     for (const ContentCase& c : cases) {
         Kuroba k;
         FakeHost host;
-        k.host = &host;
+        k.host.use(host);
         ShowAlarmMessage(k, AlarmRecord{}, c.text, QStringLiteral("理由"));
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].useTextBox, c.textBox) << c.text.size();
@@ -282,8 +266,9 @@ TEST(ShowAlarmMessage, LongMessagesGoToTheTextBoxCountedInUtf16Units) {
 
 TEST(ShowAlarmMessage, WithoutAClockWindowNothingHappens) {
     Kuroba k;
-    ShowAlarmMessage(k, AlarmRecord{}, QStringLiteral("x"), QString());
-    EXPECT_EQ(k.host, nullptr);
+    EXPECT_FALSE(k.hasClockWindow());
+    EXPECT_EQ(ShowAlarmMessage(k, AlarmRecord{}, QStringLiteral("x"), QString()), 0);
+    EXPECT_EQ(k.SnoozeMinutes, 5);
 }
 
 }  // namespace

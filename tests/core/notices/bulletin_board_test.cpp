@@ -14,8 +14,8 @@ struct Board {
     Kuroba k;
     int changes = 0;
     Board() {
-        k.host = &host;
-        k.BulletinBoardChanged = [this] { ++changes; };
+        k.host.use(host);
+        k.board.changed.connect([this] { ++changes; });
     }
     void fill(const QStringList& texts) {
         for (const QString& t : texts) ASSERT_TRUE(PostBulletin(k, t, 100 + t.size()));
@@ -23,7 +23,7 @@ struct Board {
     }
     QStringList texts() const {
         QStringList out;
-        for (int i = 0; i < k.BulletinCount; ++i) out << k.BulletinText[i];
+        for (int i = 0; i < k.board.BulletinCount; ++i) out << k.board.BulletinText[i];
         return out;
     }
 };
@@ -31,13 +31,13 @@ struct Board {
 TEST(BulletinBoard, PostFillsTheNextSlotEndsAStoppedDisplayAndAnnouncesIt) {
     Board b;
     b.fill({"a"});
-    b.k.DispStop = true;
+    b.k.board.DispStop = true;
     b.host.disp = "- 停止中 -";
     EXPECT_TRUE(PostBulletin(b.k, "会議", 35000.5));
-    EXPECT_EQ(b.k.BulletinCount, 2);
-    EXPECT_EQ(b.k.BulletinText[1], "会議");
-    EXPECT_EQ(b.k.BulletinExpiry[1], 35000.5);
-    EXPECT_FALSE(b.k.DispStop);
+    EXPECT_EQ(b.k.board.BulletinCount, 2);
+    EXPECT_EQ(b.k.board.BulletinText[1], "会議");
+    EXPECT_EQ(b.k.board.BulletinExpiry[1], 35000.5);
+    EXPECT_FALSE(b.k.board.DispStop);
     EXPECT_EQ(b.host.disp, "- 新しい掲示が出ました -");
     EXPECT_EQ(b.changes, 1);
 }
@@ -47,13 +47,13 @@ TEST(BulletinBoard, PostIntoABoardOfFifteenIsRefusedAndChangesNothing) {
     QStringList fifteen;
     for (int i = 0; i < 15; ++i) fifteen << QString::number(i);
     b.fill(fifteen);
-    b.k.DispStop = true;
+    b.k.board.DispStop = true;
     b.host.disp = "old";
-    b.k.BulletinText[15] = "stale";
+    b.k.board.BulletinText[15] = "stale";
     EXPECT_FALSE(PostBulletin(b.k, "one too many", 1));
-    EXPECT_EQ(b.k.BulletinCount, 15);
-    EXPECT_EQ(b.k.BulletinText[15], "stale");
-    EXPECT_TRUE(b.k.DispStop);
+    EXPECT_EQ(b.k.board.BulletinCount, 15);
+    EXPECT_EQ(b.k.board.BulletinText[15], "stale");
+    EXPECT_TRUE(b.k.board.DispStop);
     EXPECT_EQ(b.host.disp, "old");
     EXPECT_EQ(b.changes, 0);
 }
@@ -77,12 +77,13 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
     for (const Case& c : cases) {
         Board b;
         b.fill(c.board);
-        const double movedExpiry = c.board.isEmpty() ? 0 : b.k.BulletinExpiry[c.board.size() - 1];
+        const double movedExpiry =
+            c.board.isEmpty() ? 0 : b.k.board.BulletinExpiry[c.board.size() - 1];
         RemoveBulletin(b.k, c.index);
         EXPECT_EQ(b.texts(), c.after) << c.board.join(',').toStdString() << " - " << c.index;
         EXPECT_EQ(b.changes, c.changed ? 1 : 0);
-        if (c.changed && c.index < b.k.BulletinCount) {
-            EXPECT_EQ(b.k.BulletinExpiry[c.index], movedExpiry);
+        if (c.changed && c.index < b.k.board.BulletinCount) {
+            EXPECT_EQ(b.k.board.BulletinExpiry[c.index], movedExpiry);
         }
     }
 }

@@ -27,11 +27,11 @@ TEST(History, RingLinesNeverPushTheHistoryPastItsLimit) {
     };
     for (const Case& c : cases) {
         Kuroba k;
-        k.HistoryLines = numbered(c.before);
+        k.history.HistoryLines = numbered(c.before);
         AppendRingLine(k, "new");
-        EXPECT_EQ(k.HistoryLines.size(), c.after) << c.before;
-        EXPECT_EQ(k.HistoryLines.first(), c.first) << c.before;
-        EXPECT_EQ(k.HistoryLines.last(), "new");
+        EXPECT_EQ(k.history.HistoryLines.size(), c.after) << c.before;
+        EXPECT_EQ(k.history.HistoryLines.first(), c.first) << c.before;
+        EXPECT_EQ(k.history.HistoryLines.last(), "new");
     }
 }
 
@@ -49,11 +49,11 @@ TEST(History, AwayLinesGrowPastOneHundredUpToTheFilesCount) {
     };
     for (const Case& c : cases) {
         Kuroba k;
-        k.HistoryLines = numbered(c.before);
+        k.history.HistoryLines = numbered(c.before);
         AppendAwayLine(k, "away");
-        EXPECT_EQ(k.HistoryLines.size(), c.after) << c.before;
-        EXPECT_EQ(k.HistoryLines.first(), c.first) << c.before;
-        EXPECT_EQ(k.HistoryLines.last(), "away");
+        EXPECT_EQ(k.history.HistoryLines.size(), c.after) << c.before;
+        EXPECT_EQ(k.history.HistoryLines.first(), c.first) << c.before;
+        EXPECT_EQ(k.history.HistoryLines.last(), "away");
     }
 }
 
@@ -89,9 +89,9 @@ TEST(History, EveryAppendedLineIsFitted) {
     Kuroba k;
     AppendRingLine(k, QString(2000, 'r'));
     AppendAwayLine(k, QStringLiteral("留").repeated(700));
-    ASSERT_EQ(k.HistoryLines.size(), 2);
-    EXPECT_EQ(k.HistoryLines[0], QString(1023, 'r'));
-    EXPECT_EQ(k.HistoryLines[1], QStringLiteral("留").repeated(511));
+    ASSERT_EQ(k.history.HistoryLines.size(), 2);
+    EXPECT_EQ(k.history.HistoryLines[0], QString(1023, 'r'));
+    EXPECT_EQ(k.history.HistoryLines[1], QStringLiteral("留").repeated(511));
 }
 
 }  // namespace

@@ -113,14 +113,14 @@ TEST(DialogValue, HourCaptions) {
         {true, 1, 23, u"24h23"},  {true, 1, 0, u"24h0"},   {false, 0, 23, u"23"},
         {false, 1, 5, u"5"},
     };
-    k.Hour24Text = QStringLiteral("24h");
+    k.settings.Hour24Text = QStringLiteral("24h");
     for (const auto& c : cases) {
-        k.OptionFlags = c.flags;
+        k.settings.OptionFlags = c.flags;
         EXPECT_EQ(HourCaption(k, c.dateMode, c.hour), QString::fromUtf16(c.text)) << c.hour;
     }
-    k.OptionFlags = 0;
-    k.AmText = QStringLiteral("AM ");
-    k.PmText = QStringLiteral("PM ");
+    k.settings.OptionFlags = 0;
+    k.settings.AmText = QStringLiteral("AM ");
+    k.settings.PmText = QStringLiteral("PM ");
     EXPECT_EQ(HourCaption(k, true, 15), QStringLiteral("PM 3"));
 }
 

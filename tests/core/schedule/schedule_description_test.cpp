@@ -157,7 +157,7 @@ protected:
         k.WorkAlarm.SoundFile = QStringLiteral("/sounds/chime.wav");
         k.WorkAlarm.Message = message;
         EXPECT_TRUE(AddAlarm(k));
-        return static_cast<int16_t>(k.AlarmCount - 1);
+        return static_cast<int16_t>(k.AlarmCount() - 1);
     }
 };
 
@@ -202,7 +202,7 @@ TEST_F(DescribeAlarmTest, FollowsTheClockDisplayAndIgnoresTheSoundFile) {
     const int16_t i = add(ring, 1, 0, end, 0, QStringLiteral("朝"));
     EXPECT_EQ(DescribeAlarm(k, i),
               QStringLiteral("01.2.3土 午前0時30分 ■朝 ▼1日間隔▼01.3.4日 午後0時00分まで"));
-    k.OptionFlags = 1;
+    k.settings.OptionFlags = 1;
     k.Alarms[static_cast<size_t>(i)].SoundFile = QStringLiteral("/other.mid");
     EXPECT_EQ(DescribeAlarm(k, i),
               QStringLiteral("01.2.3土 0時30分 ■朝 ▼1日間隔▼01.3.4日 12時00分まで"));
@@ -215,12 +215,10 @@ TEST_F(DescribeAlarmTest, IndexOutsideTheLiveRecordsGivesEmptyText) {
     EXPECT_EQ(DescribeAlarm(k, 1), QStringLiteral("01.2.3土 午前0時00分 ■二"));
     for (int16_t index : {int16_t{-1}, int16_t{2}, int16_t{32767}, int16_t{-32768}})
         EXPECT_TRUE(DescribeAlarm(k, index).isEmpty()) << index;
-    // Records past AlarmCount are not live even when the vector still holds them.
-    k.AlarmCount = 1;
+    // A record taken out of the table is not described any more.
+    k.Alarms.removeLast();
     EXPECT_TRUE(DescribeAlarm(k, 1).isEmpty());
-    // A count larger than the vector never reads past it.
-    k.AlarmCount = 5;
-    EXPECT_TRUE(DescribeAlarm(k, static_cast<int16_t>(k.Alarms.size())).isEmpty());
+    EXPECT_EQ(DescribeAlarm(k, 0), QStringLiteral("01.2.3土 午前0時00分 ■一"));
 }
 
 }  // namespace

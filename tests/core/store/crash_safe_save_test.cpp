@@ -27,7 +27,6 @@ constexpr int kLargeTable = 6000;
 // that two tables give two different files.
 void fillLargeTable(Kuroba& k, int n, int variant) {
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"), QStringLiteral("家")};
-    k.GroupCount = 3;
     const double start = MakeDate(2030, 1, 1);
     for (int i = 0; i < n; ++i) {
         AlarmRecord& r = k.WorkAlarm;
@@ -48,7 +47,7 @@ void fillLargeTable(Kuroba& k, int n, int variant) {
     k.WorkAlarm.Message = QStringLiteral("#defaultbeep");
     ASSERT_TRUE(AddAlarm(k));
     for (int i = 0; i < 40; ++i)
-        k.HistoryLines << QStringLiteral("履歴 %1 / %2").arg(i).arg(variant);
+        k.history.HistoryLines << QStringLiteral("履歴 %1 / %2").arg(i).arg(variant);
 }
 
 QByteArray readAll(const QString& path) {
@@ -60,8 +59,8 @@ QByteArray readAll(const QString& path) {
 // One clock whose program directory is `dir`.
 struct Clock {
     explicit Clock(const QString& dir) {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         k.ProgramDir = dir + QLatin1Char('/');
         k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
     }
@@ -76,11 +75,11 @@ std::vector<AlarmRecord> recordsReadFrom(const QString& dir) {
     Clock c(dir);
     QString path = c.k.SettingsPath;
     LoadSettingsFile(c.k, path);
-    return {c.k.Alarms.begin(), c.k.Alarms.begin() + c.k.AlarmCount};
+    return {c.k.Alarms.begin(), c.k.Alarms.begin() + c.k.AlarmCount()};
 }
 
 std::vector<AlarmRecord> liveRecords(const Kuroba& k) {
-    return {k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount};
+    return {k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount()};
 }
 
 class CrashSafeSave : public ::testing::Test {
@@ -97,10 +96,8 @@ protected:
         fillLargeTable(next.k, kLargeTable + 250, 1);
         Clock probe(newDir.path());
         probe.k.Alarms = next.k.Alarms;
-        probe.k.AlarmCount = next.k.AlarmCount;
         probe.k.Groups = next.k.Groups;
-        probe.k.GroupCount = next.k.GroupCount;
-        probe.k.HistoryLines = next.k.HistoryLines;
+        probe.k.history.HistoryLines = next.k.history.HistoryLines;
         ASSERT_TRUE(SaveSettingsFile(probe.k));
         newRecords = liveRecords(probe.k);
         newBytes = readAll(probe.settingsFile());

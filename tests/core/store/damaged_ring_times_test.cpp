@@ -36,7 +36,7 @@ TEST_P(DamagedRingTime, SortsAfterRealTimesAndBeforeTheDefaultAlarm) {
     add(GetParam().ring, "damaged");
     add(MakeDate(2030, 1, 1), "sooner");
     SortAlarms(k);
-    ASSERT_EQ(k.AlarmCount, 4);
+    ASSERT_EQ(k.AlarmCount(), 4);
     EXPECT_EQ(k.Alarms[0].Message, "sooner");
     EXPECT_EQ(k.Alarms[1].Message, "later");
     EXPECT_EQ(k.Alarms[2].Message, "damaged");

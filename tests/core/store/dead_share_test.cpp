@@ -60,8 +60,7 @@ protected:
                                   QFileDevice::FileModificationTime));
         f.close();
         c.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
-        c.k.GroupCount = 1;
-        c.k.SharedAlarmFile = path;
+        c.k.settings.SharedAlarmFile = path;
         const Stuck stuck = GetParam();
         c.k.sharedWatch = std::make_shared<SharedFileWatch>(
             [gate = gate, stuck](const QString& p, bool readBytes) {
@@ -79,8 +78,9 @@ protected:
     }
     QStringList sharedAlarms() const {
         QStringList out;
-        for (int32_t i = 0; i < c.k.AlarmCount; ++i)
-            if (c.k.Alarms[i].GroupIndex == c.k.SharedGroupIndex) out << c.k.Alarms[i].Message;
+        for (int32_t i = 0; i < c.k.AlarmCount(); ++i)
+            if (c.k.Alarms[i].GroupIndex == c.k.settings.SharedGroupIndex)
+                out << c.k.Alarms[i].Message;
         return out;
     }
 
@@ -104,7 +104,7 @@ TEST_P(DeadShare, TheClockTicksOnAndRingsALocalAlarmOnTime) {
     EXPECT_EQ(rangAtTick, 10) << "due after 19 s, the local alarm rings at the tenth tick";
     EXPECT_EQ(gate->held, 1) << "one look hangs, no other is started";
     EXPECT_TRUE(c.prompter.shown.isEmpty());
-    EXPECT_EQ(c.k.SharedAlarmFile, dir.filePath(QStringLiteral("shared.ini")));
+    EXPECT_EQ(c.k.settings.SharedAlarmFile, dir.filePath(QStringLiteral("shared.ini")));
     EXPECT_TRUE(sharedAlarms().isEmpty());
 
     gate->release();

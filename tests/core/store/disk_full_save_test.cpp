@@ -26,11 +26,10 @@ QByteArray readAll(const QString& path) {
 // A clock in `dir` holding `alarms` alarms (and the default alarm); `variant` changes every text.
 struct Clock {
     Clock(const QString& dir, int alarms, int variant) {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         FixStartupPaths(k, dir);
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-        k.GroupCount = 2;
         for (int i = 0; i < alarms; ++i) {
             k.WorkAlarm = AlarmRecord{};
             k.WorkAlarm.RingTime = k.WorkAlarm.EndTime = MakeDate(2031, 1, 1) + i * 0.25;
@@ -57,11 +56,10 @@ struct Clock {
 // The records a fresh clock reads from `dir`.
 std::vector<AlarmRecord> recordsIn(const QString& dir) {
     Clock c(dir, 0, 0);
-    c.k.AlarmCount = 0;
     c.k.Alarms.clear();
     QString path = c.k.SettingsPath;
     LoadSettingsFile(c.k, path);
-    return {c.k.Alarms.begin(), c.k.Alarms.begin() + c.k.AlarmCount};
+    return {c.k.Alarms.begin(), c.k.Alarms.begin() + c.k.AlarmCount()};
 }
 
 void expectSaidOnce(const QStringList& shown, const QString& path, const QString& reason) {

@@ -19,8 +19,8 @@ class FileBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        k.picker = &picker;
-        k.prompter = &prompter;
+        k.picker.use(picker);
+        k.prompter.use(prompter);
     }
     QString makeFile(const QString& name) {
         const QString path = dir.filePath(name);

@@ -123,7 +123,7 @@ TEST(ProgramPathsStartUp, InstalledCopyStartsFromTheDataFolder) {
     ASSERT_TRUE(paths.installed());
     Kuroba k;
     FakeHost host;
-    k.host = &host;
+    k.host.use(host);
     host.now = MakeDate(2031, 3, 4);
     StartUp(k, paths, {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
     EXPECT_EQ(k.ProgramDir, paths.writeDir());
@@ -132,7 +132,7 @@ TEST(ProgramPathsStartUp, InstalledCopyStartsFromTheDataFolder) {
     EXPECT_EQ(k.ApplicationEntry, paths.applicationEntry());
     // Neither file exists yet: the initial file is looked for in the data folder too.
     EXPECT_EQ(k.SettingsPath, paths.writeDir() + QStringLiteral("national.kra"));
-    ASSERT_EQ(k.AlarmCount, 1);
+    ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].SoundFile, paths.defaultSound());
 }
 

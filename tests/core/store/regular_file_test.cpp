@@ -92,17 +92,17 @@ TEST(SpecialSettingsFiles, AFifoAsSharedOrAdditionFileAddsNothingAndNeverBlocks)
     own.groups = {QStringLiteral("一般のｱﾗｰﾑ")};
     env.put(QStringLiteral("zanbel.ini"), own.bytes());
     env.loadSettings();
-    ASSERT_EQ(env.k.AlarmCount, 2);
+    ASSERT_EQ(env.k.AlarmCount(), 2);
 
     UnansweredFifo fifo(env.path(QStringLiteral("shared.ini")));
     ASSERT_TRUE(fifo.made());
     AddAlarmsFromFile(env.k, fifo.path());
-    EXPECT_EQ(env.k.AlarmCount, 2);
-    env.k.SharedAlarmFile = fifo.path();
+    EXPECT_EQ(env.k.AlarmCount(), 2);
+    env.k.settings.SharedAlarmFile = fifo.path();
     ReloadSharedAlarms(env.k);
     CheckSharedAlarms(env.k);
     EXPECT_EQ(env.k.Alarms[0].Message, QStringLiteral("自分の"));
-    EXPECT_EQ(env.k.Alarms[env.k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
+    EXPECT_EQ(env.k.Alarms[env.k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
     EXPECT_FALSE(fifo.hadToRelease());
 }
 
@@ -112,8 +112,8 @@ TEST(SpecialSettingsFiles, AFifoAsTheSettingsFileIsNotWaitedFor) {
     UnansweredFifo fifo(env.path(QStringLiteral("zanbel.ini")));
     ASSERT_TRUE(fifo.made());
     env.loadSettings();
-    EXPECT_EQ(env.k.AlarmCount, 0);
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.AlarmCount(), 0);
+    EXPECT_EQ(env.k.GroupCount(), 1);
     EXPECT_FALSE(fifo.hadToRelease());
 }
 

@@ -15,8 +15,8 @@ void restart(SettingsEnv& env) {
     env.k = Kuroba{};
     env.host = FakeHost{};
     env.prompter.shown.clear();
-    env.k.host = &env.host;
-    env.k.prompter = &env.prompter;
+    env.k.host.use(env.host);
+    env.k.prompter.use(env.prompter);
     env.k.ProgramDir = env.dir.path() + QStringLiteral("/");
     env.k.SettingsPath = env.path(QStringLiteral("zanbel.ini"));
 }
@@ -73,11 +73,11 @@ TEST(SettingsDamage, ASettingsFileCutAtAnyByteYieldsExactlyTheFieldsItHolds) {
         const Kuroba& k = env.k;
         SCOPED_TRACE(cut);
         EXPECT_EQ(env.prompter.shown.size(), cut < 31 ? 1 : 0);
-        EXPECT_EQ(k.AmText, cut >= ends.am ? f.am : QStringLiteral("午前"));
-        EXPECT_EQ(k.SharedAlarmFile, cut >= ends.sharedFile ? f.sharedFile : QString());
-        EXPECT_EQ(k.BeepOnce, cut >= ends.beepOnce ? 1 : 0);
+        EXPECT_EQ(k.settings.AmText, cut >= ends.am ? f.am : QStringLiteral("午前"));
+        EXPECT_EQ(k.settings.SharedAlarmFile, cut >= ends.sharedFile ? f.sharedFile : QString());
+        EXPECT_EQ(k.settings.BeepOnce, cut >= ends.beepOnce ? 1 : 0);
         const int records = completeBefore(ends.records, cut);
-        ASSERT_EQ(k.AlarmCount, records);
+        ASSERT_EQ(k.AlarmCount(), records);
         const int groups = cut >= groupCountEnd ? completeBefore(ends.groups, cut) : 0;
         // A record whose group was cut off joins group 0, where the group view shows it.
         for (int i = 0; i < records; ++i) {
@@ -86,10 +86,10 @@ TEST(SettingsDamage, ASettingsFileCutAtAnyByteYieldsExactlyTheFieldsItHolds) {
             EXPECT_EQ(k.Alarms[i], expected);
         }
         EXPECT_EQ(k.Groups, f.groups.mid(0, std::max(groups, 1)));
-        EXPECT_EQ(k.GroupCount, std::max(groups, 1));
-        EXPECT_EQ(k.HistoryLines,
+        EXPECT_EQ(k.GroupCount(), std::max(groups, 1));
+        EXPECT_EQ(k.history.HistoryLines,
                   f.history.mid(0, cut >= historyCountEnd ? completeBefore(ends.history, cut) : 0));
-        EXPECT_EQ(k.BulletinCount, completeBefore(ends.notices, cut));
+        EXPECT_EQ(k.board.BulletinCount, completeBefore(ends.notices, cut));
     }
 }
 
@@ -105,13 +105,12 @@ TEST(SettingsDamage, AnAdditionFileCutAtAnyByteAddsOnlyWholeRecordsAndNames) {
         env.k.WorkAlarm.Message = QStringLiteral("#defaultbeep");
         ASSERT_TRUE(AddAlarm(env.k));
         env.k.Groups = {QStringLiteral("自分")};
-        env.k.GroupCount = 1;
         env.put(QStringLiteral("add.kra"), whole.left(cut));
         env.load(QStringLiteral("add.kra"));
         SCOPED_TRACE(cut);
         // The file's own default alarm, its last record, never joins.
         const int records = std::min(completeBefore(ends.records, cut), 4);
-        ASSERT_EQ(env.k.AlarmCount, records + 1);
+        ASSERT_EQ(env.k.AlarmCount(), records + 1);
         const QStringList names = f.groups.mid(0, completeBefore(ends.groups, cut));
         for (int i = 0; i < records; ++i) {
             AlarmRecord expected = asRecord(f.records[i]);
@@ -121,8 +120,8 @@ TEST(SettingsDamage, AnAdditionFileCutAtAnyByteAddsOnlyWholeRecordsAndNames) {
         }
         EXPECT_EQ(env.k.Alarms[records].Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(env.k.Groups, QStringList{QStringLiteral("自分")} + names);
-        EXPECT_EQ(env.k.GroupCount, 1 + names.size());
-        EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));
+        EXPECT_EQ(env.k.GroupCount(), 1 + names.size());
+        EXPECT_EQ(env.k.settings.AmText, QStringLiteral("午前"));
     }
 }
 
@@ -142,7 +141,7 @@ TEST(SettingsDamage, AnOldFormatFileCutAtAnyByteAddsOnlyWholeRecords) {
         restart(env);
         env.put(QStringLiteral("zanbel.ini"), b.bytes().left(cut));
         env.loadSettings();
-        EXPECT_EQ(env.k.AlarmCount, completeBefore(ends, cut)) << cut;
+        EXPECT_EQ(env.k.AlarmCount(), completeBefore(ends, cut)) << cut;
         EXPECT_TRUE(env.prompter.shown.isEmpty());
     }
 }
@@ -164,14 +163,12 @@ TEST(SettingsDamage, RandomBytesNeverAddMoreThanTheFileCanHold) {
             env.load(name);
             const Kuroba& k = env.k;
             SCOPED_TRACE(round);
-            EXPECT_LE(k.AlarmCount, bytes.size() / 20);
+            EXPECT_LE(k.AlarmCount(), bytes.size() / 20);
             EXPECT_LE(static_cast<qsizetype>(k.Alarms.capacity()), bytes.size() / 20 + 1);
-            EXPECT_EQ(static_cast<qsizetype>(k.Alarms.size()), k.AlarmCount);
-            EXPECT_LE(k.GroupCount, bytes.size() / 2 + 1);
-            EXPECT_EQ(k.Groups.size(), k.GroupCount);
-            EXPECT_LE(k.HistoryLines.size(), bytes.size() / 2);
-            EXPECT_GE(k.BulletinCount, 0);
-            EXPECT_LE(k.BulletinCount, kBulletinSlots);
+            EXPECT_LE(k.GroupCount(), bytes.size() / 2 + 1);
+            EXPECT_LE(k.history.HistoryLines.size(), bytes.size() / 2);
+            EXPECT_GE(k.board.BulletinCount, 0);
+            EXPECT_LE(k.board.BulletinCount, kBulletinSlots);
             EXPECT_LE(env.prompter.shown.size(), 1);
         }
     }
@@ -257,19 +254,18 @@ TEST(SettingsDamage, OversizedAndNegativeCountsAllocateNothingTheFileCannotHold)
         env.put(QStringLiteral("zanbel.ini"), c.bytes);
         env.loadSettings();
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(env.k.AlarmCount, c.alarms);
+        EXPECT_EQ(env.k.AlarmCount(), c.alarms);
         EXPECT_LE(env.k.Alarms.capacity(), 2u);
         EXPECT_EQ(env.k.Groups, c.groups);
         EXPECT_LE(env.k.Groups.capacity(), 16);
-        EXPECT_EQ(env.k.HistoryLines, c.history);
-        EXPECT_EQ(env.k.BulletinCount, c.notices);
+        EXPECT_EQ(env.k.history.HistoryLines, c.history);
+        EXPECT_EQ(env.k.board.BulletinCount, c.notices);
     }
 }
 
 TEST(SettingsDamage, TheTableNeverGrowsPastItsLimitAndTheFileStaysInStep) {
     SettingsEnv env;
     env.k.Groups = {kGeneral};
-    env.k.GroupCount = 1;
     for (int i = 0; i < kMaxAlarms - 2; ++i) {
         env.k.WorkAlarm.RingTime = i;
         ASSERT_TRUE(AddAlarm(env.k));
@@ -284,7 +280,7 @@ TEST(SettingsDamage, TheTableNeverGrowsPastItsLimitAndTheFileStaysInStep) {
     f.groups = {QStringLiteral("追加")};
     env.put(QStringLiteral("add.kra"), f.bytes());
     env.load(QStringLiteral("add.kra"));
-    ASSERT_EQ(env.k.AlarmCount, kMaxAlarms);
+    ASSERT_EQ(env.k.AlarmCount(), kMaxAlarms);
     EXPECT_EQ(env.k.Alarms[kMaxAlarms - 2].Message, QStringLiteral("入る"));
     EXPECT_EQ(env.k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("#defaultbeep"));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("追加")}));

@@ -74,28 +74,28 @@ TEST(SettingsExample, TheReaderReadsTheExampleBack) {
     env.put(QStringLiteral("zanbel.ini"), exampleFile(sound.toLatin1()));
     env.host.left = 300;
     env.host.top = 400;
-    env.k.OptionFlags = 0x0003;  // the reader starts from the defaults
-    env.k.AmText = QStringLiteral("AM");
+    env.k.settings.OptionFlags = 0x0003;  // the reader starts from the defaults
+    env.k.settings.AmText = QStringLiteral("AM");
     env.loadSettings();
 
-    EXPECT_EQ(env.k.OptionFlags, static_cast<int16_t>(0x8000));
-    EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));
-    EXPECT_EQ(env.k.PmText, QStringLiteral("午後"));
-    EXPECT_EQ(env.k.Hour24Text, QString());
-    EXPECT_EQ(env.k.WindowLeft, 1500.0f);
-    EXPECT_EQ(env.k.WindowTop, 1500.0f);
-    EXPECT_EQ(env.k.TextColor, 65280);
-    EXPECT_EQ(env.k.LabelBackColor, 0);
-    EXPECT_EQ(env.k.WindowBackColor, 4144959);
-    EXPECT_EQ(env.k.SharedAlarmFile, QString());
-    EXPECT_EQ(env.k.SharedDoneTime, 0.0);
-    EXPECT_EQ(env.k.BeepOnce, 0);
-    ASSERT_EQ(env.k.AlarmCount, 1);
+    EXPECT_EQ(env.k.settings.OptionFlags, static_cast<int16_t>(0x8000));
+    EXPECT_EQ(env.k.settings.AmText, QStringLiteral("午前"));
+    EXPECT_EQ(env.k.settings.PmText, QStringLiteral("午後"));
+    EXPECT_EQ(env.k.settings.Hour24Text, QString());
+    EXPECT_EQ(env.k.settings.WindowLeft, 1500.0f);
+    EXPECT_EQ(env.k.settings.WindowTop, 1500.0f);
+    EXPECT_EQ(env.k.settings.TextColor, 65280);
+    EXPECT_EQ(env.k.settings.LabelBackColor, 0);
+    EXPECT_EQ(env.k.settings.WindowBackColor, 4144959);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, QString());
+    EXPECT_EQ(env.k.settings.SharedDoneTime, 0.0);
+    EXPECT_EQ(env.k.settings.BeepOnce, 0);
+    ASSERT_EQ(env.k.AlarmCount(), 1);
     EXPECT_EQ(env.k.Alarms[0], defaultAlarm(sound));
     EXPECT_EQ(env.k.Groups, QStringList{QStringLiteral("一般のｱﾗｰﾑ")});
-    EXPECT_EQ(env.k.GroupCount, 1);
-    EXPECT_TRUE(env.k.HistoryLines.isEmpty());
-    EXPECT_EQ(env.k.BulletinCount, 0);
+    EXPECT_EQ(env.k.GroupCount(), 1);
+    EXPECT_TRUE(env.k.history.HistoryLines.isEmpty());
+    EXPECT_EQ(env.k.board.BulletinCount, 0);
     EXPECT_TRUE(env.k.StartupCatchUp);
     EXPECT_TRUE(env.prompter.shown.isEmpty());
     // Applied to the window: the saved position and colours, the normal layout.

@@ -28,12 +28,11 @@ void prepareRunningClock(Kuroba& k, const QStringList& groups) {
     add(k, 100, QStringLiteral("自分の"));
     add(k, kLastDate, QStringLiteral("#defaultbeep"));
     k.Groups = groups;
-    k.GroupCount = static_cast<int32_t>(groups.size());
-    k.AmText = QStringLiteral("自分");
-    k.OptionFlags = 0x0001;
-    k.HistoryLines = {QStringLiteral("自分の履歴")};
-    k.BulletinCount = 1;
-    k.BulletinText[0] = QStringLiteral("自分のお知らせ");
+    k.settings.AmText = QStringLiteral("自分");
+    k.settings.OptionFlags = 0x0001;
+    k.history.HistoryLines = {QStringLiteral("自分の履歴")};
+    k.board.BulletinCount = 1;
+    k.board.BulletinText[0] = QStringLiteral("自分のお知らせ");
 }
 
 // Another copy's file: its own settings, history and notices, which are never taken.
@@ -53,13 +52,13 @@ FixtureFile foreignFile(std::vector<FixtureRecord> records, QStringList groups) 
 }
 
 void expectOwnSettingsKept(const SettingsEnv& env) {
-    EXPECT_EQ(env.k.AmText, QStringLiteral("自分"));
-    EXPECT_EQ(env.k.OptionFlags, 0x0001);
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
-    EXPECT_EQ(env.k.BeepOnce, 0);
-    EXPECT_EQ(env.k.HistoryLines, QStringList{QStringLiteral("自分の履歴")});
-    EXPECT_EQ(env.k.BulletinCount, 1);
-    EXPECT_EQ(env.k.BulletinText[0], QStringLiteral("自分のお知らせ"));
+    EXPECT_EQ(env.k.settings.AmText, QStringLiteral("自分"));
+    EXPECT_EQ(env.k.settings.OptionFlags, 0x0001);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
+    EXPECT_EQ(env.k.settings.BeepOnce, 0);
+    EXPECT_EQ(env.k.history.HistoryLines, QStringList{QStringLiteral("自分の履歴")});
+    EXPECT_EQ(env.k.board.BulletinCount, 1);
+    EXPECT_EQ(env.k.board.BulletinText[0], QStringLiteral("自分のお知らせ"));
     EXPECT_TRUE(env.host.dateCaptions.isEmpty());
     EXPECT_EQ(env.host.fore, 65280);
     EXPECT_EQ(env.host.left, 1500);
@@ -69,7 +68,7 @@ void expectOwnSettingsKept(const SettingsEnv& env) {
 TEST(SettingsKinds, ASharedFileWithOnlyItsDefaultAlarmAddsNothingButTheGroup) {
     SettingsEnv env;
     prepareRunningClock(env.k, {kGeneral});
-    env.k.SharedAlarmFile = env.path(QStringLiteral("other.ini"));
+    env.k.settings.SharedAlarmFile = env.path(QStringLiteral("other.ini"));
     env.put(QStringLiteral("other.ini"), foreignFile({FixtureDefaultAlarm()}, {kGeneral}).bytes());
     const QDateTime stamp(QDate(2031, 5, 6), QTime(7, 8, 9));
     QFile touched(env.path(QStringLiteral("other.ini")));
@@ -81,17 +80,17 @@ TEST(SettingsKinds, ASharedFileWithOnlyItsDefaultAlarmAddsNothingButTheGroup) {
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
-    EXPECT_EQ(env.k.GroupCount, 2);
-    EXPECT_EQ(env.k.SharedGroupIndex, 1);
-    EXPECT_EQ(env.k.SharedFileTime, DateFromQDateTime(stamp));
+    EXPECT_EQ(env.k.GroupCount(), 2);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, 1);
+    EXPECT_EQ(env.k.settings.SharedFileTime, DateFromQDateTime(stamp));
     expectOwnSettingsKept(env);
 }
 
 TEST(SettingsKinds, SharedAlarmsAllGoIntoTheExistingSharedGroup) {
     SettingsEnv env;
     prepareRunningClock(env.k, {kGeneral, QStringLiteral("仕事"), kShared});
-    env.k.SharedGroupIndex = 2;
-    env.k.SharedAlarmFile = env.path(QStringLiteral("other.ini"));
+    env.k.settings.SharedGroupIndex = 2;
+    env.k.settings.SharedAlarmFile = env.path(QStringLiteral("other.ini"));
     env.put(QStringLiteral("other.ini"),
             foreignFile({FixtureAlarm(50, QStringLiteral("共有1"), 0),
                          FixtureAlarm(200, QStringLiteral("共有2"), 7), FixtureDefaultAlarm()},
@@ -105,15 +104,15 @@ TEST(SettingsKinds, SharedAlarmsAllGoIntoTheExistingSharedGroup) {
     EXPECT_EQ(env.k.Alarms[1].GroupIndex, 0);
     EXPECT_EQ(env.k.Alarms[2].GroupIndex, 2);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事"), kShared}));
-    EXPECT_EQ(env.k.SharedGroupIndex, 2);
-    EXPECT_GT(env.k.SharedFileTime, 0);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, 2);
+    EXPECT_GT(env.k.settings.SharedFileTime, 0);
     expectOwnSettingsKept(env);
 }
 
 TEST(SettingsKinds, AnAdditionFileShiftsItsGroupsPastTheExistingOnes) {
     SettingsEnv env;
     prepareRunningClock(env.k, {kGeneral, QStringLiteral("仕事"), QStringLiteral("家族")});
-    env.k.SharedAlarmFile = env.path(QStringLiteral("other.ini"));
+    env.k.settings.SharedAlarmFile = env.path(QStringLiteral("other.ini"));
     env.put(QStringLiteral("add.kra"),
             foreignFile({FixtureAlarm(300, QStringLiteral("追加0"), 0),
                          FixtureAlarm(50, QStringLiteral("追加1"), 1), FixtureDefaultAlarm()},
@@ -127,8 +126,8 @@ TEST(SettingsKinds, AnAdditionFileShiftsItsGroupsPastTheExistingOnes) {
     EXPECT_EQ(env.k.Alarms[2].GroupIndex, 3);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事"), QStringLiteral("家族"),
                                          QStringLiteral("甲"), QStringLiteral("乙")}));
-    EXPECT_EQ(env.k.GroupCount, 5);
-    EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(env.k.GroupCount(), 5);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, kNoSharedGroup);
     expectOwnSettingsKept(env);
 }
 
@@ -152,7 +151,6 @@ TEST(SettingsKinds, OnlyTheFilesOwnTrailingDefaultAlarmsAreDropped) {
     for (const auto& c : cases) {
         SettingsEnv env;
         env.k.Groups = {kGeneral};
-        env.k.GroupCount = 1;
         add(env.k, kLastDate, QStringLiteral("#defaultbeep"));  // the table's own: always kept
         FixtureFile f;
         f.records = c.records;
@@ -168,12 +166,12 @@ TEST(SettingsKinds, NoSettingsFileAndNoInitialFileGiveTheDefaults) {
     SettingsEnv env;
     Kuroba& k = env.k;
     prepareRunningClock(k, {});
-    k.PmText = QStringLiteral("PM");
-    k.Hour24Text = QStringLiteral("H");
-    k.TextColor = 1;
-    k.WindowBackColor = 2;
-    k.SharedGroupIndex = 4;
-    k.BeepOnce = 1;
+    k.settings.PmText = QStringLiteral("PM");
+    k.settings.Hour24Text = QStringLiteral("H");
+    k.settings.TextColor = 1;
+    k.settings.WindowBackColor = 2;
+    k.settings.SharedGroupIndex = 4;
+    k.settings.BeepOnce = 1;
     env.host.left = 4500;
     env.host.top = 600;
     env.host.fore = 7;
@@ -182,20 +180,20 @@ TEST(SettingsKinds, NoSettingsFileAndNoInitialFileGiveTheDefaults) {
     EXPECT_EQ(path, env.path(QStringLiteral("national.kra")));
     EXPECT_EQ(k.SettingsPath, path);
     EXPECT_TRUE(env.prompter.shown.isEmpty());
-    EXPECT_EQ(k.AlarmCount, 0);
-    EXPECT_EQ(k.OptionFlags, 0);
-    EXPECT_EQ(k.AmText, QStringLiteral("午前"));
-    EXPECT_EQ(k.PmText, QStringLiteral("午後"));
-    EXPECT_EQ(k.Hour24Text, QString());
-    EXPECT_EQ(k.WindowLeft, 4500.0f);
-    EXPECT_EQ(k.WindowTop, 600.0f);
-    EXPECT_EQ(k.TextColor, 65280);
-    EXPECT_EQ(k.LabelBackColor, 0);
-    EXPECT_EQ(k.WindowBackColor, 4144959);
-    EXPECT_EQ(k.SharedGroupIndex, kNoSharedGroup);
-    EXPECT_EQ(k.BeepOnce, 0);
+    EXPECT_EQ(k.AlarmCount(), 0);
+    EXPECT_EQ(k.settings.OptionFlags, 0);
+    EXPECT_EQ(k.settings.AmText, QStringLiteral("午前"));
+    EXPECT_EQ(k.settings.PmText, QStringLiteral("午後"));
+    EXPECT_EQ(k.settings.Hour24Text, QString());
+    EXPECT_EQ(k.settings.WindowLeft, 4500.0f);
+    EXPECT_EQ(k.settings.WindowTop, 600.0f);
+    EXPECT_EQ(k.settings.TextColor, 65280);
+    EXPECT_EQ(k.settings.LabelBackColor, 0);
+    EXPECT_EQ(k.settings.WindowBackColor, 4144959);
+    EXPECT_EQ(k.settings.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(k.settings.BeepOnce, 0);
     EXPECT_EQ(k.Groups, QStringList{kGeneral});
-    EXPECT_EQ(k.GroupCount, 1);
+    EXPECT_EQ(k.GroupCount(), 1);
     EXPECT_TRUE(k.StartupCatchUp);
     EXPECT_EQ(env.host.fore, 65280);
     EXPECT_EQ(env.host.back, 0);
@@ -219,7 +217,7 @@ TEST(SettingsKinds, TheInitialFileTakesTheDirectoryOfTheSettingsPath) {
         LoadSettingsFile(k, path);
         EXPECT_EQ(path, c.initial);
         EXPECT_EQ(k.SettingsPath, c.initial);
-        EXPECT_EQ(k.GroupCount, 1);
+        EXPECT_EQ(k.GroupCount(), 1);
     }
 }
 
@@ -233,12 +231,12 @@ TEST(SettingsKinds, TheInitialFileIsReadAsTheSettingsFile) {
     env.put(QStringLiteral("national.kra"), f.bytes());
     env.loadSettings();
     EXPECT_EQ(env.k.SettingsPath, env.path(QStringLiteral("national.kra")));
-    EXPECT_EQ(env.k.AmText, QStringLiteral("朝"));
+    EXPECT_EQ(env.k.settings.AmText, QStringLiteral("朝"));
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("初期"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 1);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("祝日")}));
-    EXPECT_EQ(env.k.HistoryLines, QStringList{QStringLiteral("初期の履歴")});
+    EXPECT_EQ(env.k.history.HistoryLines, QStringList{QStringLiteral("初期の履歴")});
 }
 
 TEST(SettingsKinds, AnUnknownMagicIsToldOnceAndReadsNothing) {
@@ -261,15 +259,15 @@ TEST(SettingsKinds, AnUnknownMagicIsToldOnceAndReadsNothing) {
         settings.put(QStringLiteral("zanbel.ini"), bytes);
         settings.loadSettings();
         EXPECT_EQ(settings.prompter.shown, QStringList{kBadMagicText}) << bytes.toHex().data();
-        EXPECT_EQ(settings.k.AlarmCount, 0);
-        EXPECT_EQ(settings.k.AmText, QStringLiteral("午前"));
+        EXPECT_EQ(settings.k.AlarmCount(), 0);
+        EXPECT_EQ(settings.k.settings.AmText, QStringLiteral("午前"));
         EXPECT_EQ(settings.k.Groups, QStringList{kGeneral});
         EXPECT_EQ(settings.host.fore, 65280);
 
         // An addition file: the table as it was.
         SettingsEnv addition;
         prepareRunningClock(addition.k, {kGeneral});
-        addition.k.SharedAlarmFile = addition.path(QStringLiteral("other.ini"));
+        addition.k.settings.SharedAlarmFile = addition.path(QStringLiteral("other.ini"));
         addition.put(QStringLiteral("add.kra"), bytes);
         addition.load(QStringLiteral("add.kra"));
         EXPECT_EQ(addition.prompter.shown, QStringList{kBadMagicText});
@@ -282,12 +280,12 @@ TEST(SettingsKinds, AnUnknownMagicIsToldOnceAndReadsNothing) {
 
 TEST(SettingsKinds, WithoutMessageBoxesOrWindowAnUnknownMagicStillReadsNothing) {
     SettingsEnv env;
-    env.k.prompter = nullptr;
-    env.k.host = nullptr;
+    env.k.prompter.useQuiet();
+    env.k.host.useQuiet();
     env.put(QStringLiteral("zanbel.ini"), FileBytes().i16(1).str("something else"));
     env.loadSettings();
-    EXPECT_EQ(env.k.AlarmCount, 0);
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.AlarmCount(), 0);
+    EXPECT_EQ(env.k.GroupCount(), 1);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ const QString kGeneral = QStringLiteral("一般のｱﾗｰﾑ");
 
 TEST(SettingsLoad, AnOptionWordWithoutBit15HasNoWindowBlock) {
     SettingsEnv env;
-    env.k.SharedAlarmFile = QStringLiteral("/kept");
-    env.k.BeepOnce = 1;
+    env.k.settings.SharedAlarmFile = QStringLiteral("/kept");
+    env.k.settings.BeepOnce = 1;
     env.host.left = 4000;
     env.host.top = 900;
     FixtureFile f;
@@ -25,16 +25,16 @@ TEST(SettingsLoad, AnOptionWordWithoutBit15HasNoWindowBlock) {
     ASSERT_EQ(bytes.mid(2 + 29 + 2 + 6 + 6 + 2, 4), QByteArray("\x01\x00\x00\x00", 4));
     env.put(QStringLiteral("zanbel.ini"), bytes);
     env.loadSettings();
-    EXPECT_EQ(env.k.OptionFlags, 0x0011);
-    ASSERT_EQ(env.k.AlarmCount, 1);
+    EXPECT_EQ(env.k.settings.OptionFlags, 0x0011);
+    ASSERT_EQ(env.k.AlarmCount(), 1);
     EXPECT_EQ(env.k.Alarms[0].Message, QStringLiteral("直後"));
-    EXPECT_EQ(env.k.WindowLeft, 4000.0f);
-    EXPECT_EQ(env.k.WindowTop, 900.0f);
-    EXPECT_EQ(env.k.TextColor, 65280);
-    EXPECT_EQ(env.k.LabelBackColor, 0);
-    EXPECT_EQ(env.k.WindowBackColor, 4144959);
-    EXPECT_EQ(env.k.SharedAlarmFile, QStringLiteral("/kept"));
-    EXPECT_EQ(env.k.BeepOnce, 0);
+    EXPECT_EQ(env.k.settings.WindowLeft, 4000.0f);
+    EXPECT_EQ(env.k.settings.WindowTop, 900.0f);
+    EXPECT_EQ(env.k.settings.TextColor, 65280);
+    EXPECT_EQ(env.k.settings.LabelBackColor, 0);
+    EXPECT_EQ(env.k.settings.WindowBackColor, 4144959);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, QStringLiteral("/kept"));
+    EXPECT_EQ(env.k.settings.BeepOnce, 0);
     EXPECT_EQ(env.host.dateCaptions, QStringList{QStringLiteral("MINI")});
     EXPECT_EQ(env.host.left, 4000);
 }
@@ -56,9 +56,9 @@ TEST(SettingsLoad, TextColourEqualToLabelColourResetsAllThreeColours) {
         f.windowBack = c.window;
         env.put(QStringLiteral("zanbel.ini"), f.bytes());
         env.loadSettings();
-        EXPECT_EQ(env.k.TextColor, c.textAfter);
-        EXPECT_EQ(env.k.LabelBackColor, c.labelAfter);
-        EXPECT_EQ(env.k.WindowBackColor, c.windowAfter);
+        EXPECT_EQ(env.k.settings.TextColor, c.textAfter);
+        EXPECT_EQ(env.k.settings.LabelBackColor, c.labelAfter);
+        EXPECT_EQ(env.k.settings.WindowBackColor, c.windowAfter);
         EXPECT_EQ(env.host.fore, c.textAfter);
         EXPECT_EQ(env.host.back, c.labelAfter);
         EXPECT_EQ(env.host.windowBack, c.windowAfter);
@@ -108,14 +108,14 @@ TEST(SettingsLoad, BytesAfterTheLastNoticeAreIgnored) {
     padded.put(QStringLiteral("zanbel.ini"),
                FileBytes().raw(f.bytes()).text(QStringLiteral("古い")).f64(9).raw({0xFF, 0x7F}));
     padded.loadSettings();
-    ASSERT_EQ(padded.k.AlarmCount, 2);
+    ASSERT_EQ(padded.k.AlarmCount(), 2);
     EXPECT_EQ(std::vector<AlarmRecord>(padded.k.Alarms.begin(), padded.k.Alarms.end()),
               std::vector<AlarmRecord>(plain.k.Alarms.begin(), plain.k.Alarms.end()));
     EXPECT_EQ(padded.k.Groups, plain.k.Groups);
-    EXPECT_EQ(padded.k.HistoryLines, plain.k.HistoryLines);
-    EXPECT_EQ(padded.k.BulletinCount, 1);
-    EXPECT_EQ(padded.k.BulletinText[0], QStringLiteral("お知らせ"));
-    EXPECT_EQ(padded.k.BulletinExpiry[0], 3.5);
+    EXPECT_EQ(padded.k.history.HistoryLines, plain.k.history.HistoryLines);
+    EXPECT_EQ(padded.k.board.BulletinCount, 1);
+    EXPECT_EQ(padded.k.board.BulletinText[0], QStringLiteral("お知らせ"));
+    EXPECT_EQ(padded.k.board.BulletinExpiry[0], 3.5);
 }
 
 TEST(SettingsLoad, ASettingsFileWithoutGroupsGetsGroupZero) {
@@ -125,7 +125,7 @@ TEST(SettingsLoad, ASettingsFileWithoutGroupsGetsGroupZero) {
     env.put(QStringLiteral("zanbel.ini"), f.bytes());
     env.loadSettings();
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.GroupCount(), 1);
 }
 
 TEST(SettingsLoad, ReadingTheSettingsFileAgainReplacesTheTable) {
@@ -137,8 +137,8 @@ TEST(SettingsLoad, ReadingTheSettingsFileAgainReplacesTheTable) {
     env.loadSettings();
     env.k.StartupCatchUp = false;
     env.loadSettings();
-    EXPECT_EQ(env.k.AlarmCount, 2);
-    EXPECT_EQ(env.k.GroupCount, 1);
+    EXPECT_EQ(env.k.AlarmCount(), 2);
+    EXPECT_EQ(env.k.GroupCount(), 1);
     EXPECT_TRUE(env.k.StartupCatchUp);
 }
 
@@ -155,26 +155,26 @@ TEST(SettingsLoad, NoticeCountsBeyondTheBoardAreHeldToItsSlots) {
         SettingsEnv env;
         env.put(QStringLiteral("zanbel.ini"), b);
         env.loadSettings();
-        ASSERT_EQ(env.k.BulletinCount, c.expected) << c.count;
+        ASSERT_EQ(env.k.board.BulletinCount, c.expected) << c.count;
         for (int i = 0; i < c.expected; ++i) {
-            EXPECT_EQ(env.k.BulletinText[i], QString::number(i));
-            EXPECT_EQ(env.k.BulletinExpiry[i], i + 0.5);
+            EXPECT_EQ(env.k.board.BulletinText[i], QString::number(i));
+            EXPECT_EQ(env.k.board.BulletinExpiry[i], i + 0.5);
         }
     }
 }
 
 TEST(SettingsLoad, WithoutAWindowTheSettingsAreStillRead) {
     SettingsEnv env;
-    env.k.host = nullptr;
-    env.k.WindowLeft = 77;
+    env.k.host.useQuiet();
+    env.k.settings.WindowLeft = 77;
     FixtureFile f;
     f.options = static_cast<int16_t>(0x8010);
     f.left = 3000;
     f.records = {FixtureDefaultAlarm()};
     env.put(QStringLiteral("zanbel.ini"), f.bytes());
     env.loadSettings();
-    EXPECT_EQ(env.k.WindowLeft, 3000.0f);
-    EXPECT_EQ(env.k.AlarmCount, 1);
+    EXPECT_EQ(env.k.settings.WindowLeft, 3000.0f);
+    EXPECT_EQ(env.k.AlarmCount(), 1);
     EXPECT_TRUE(env.host.dateCaptions.isEmpty());
     EXPECT_EQ(env.host.left, 1500);
 }

@@ -42,26 +42,26 @@ QByteArray oldFile(int16_t secondStepType = 4) {
 
 TEST(SettingsOldFormat, ReadsTaggedRecordsIntoGroupZeroAndConvertsWeekdayRules) {
     SettingsEnv env;
-    env.k.SharedAlarmFile = QStringLiteral("/kept");  // not in old files, not reset
-    env.k.SharedDoneTime = 12.5;
-    env.k.BeepOnce = 1;
+    env.k.settings.SharedAlarmFile = QStringLiteral("/kept");  // not in old files, not reset
+    env.k.settings.SharedDoneTime = 12.5;
+    env.k.settings.BeepOnce = 1;
     env.put(QStringLiteral("zanbel.ini"), oldFile());
     env.loadSettings();
     const Kuroba& k = env.k;
 
-    EXPECT_EQ(k.OptionFlags, static_cast<int16_t>(0x8001));
-    EXPECT_EQ(k.AmText, QStringLiteral("AM"));
-    EXPECT_EQ(k.PmText, QStringLiteral("PM"));
-    EXPECT_EQ(k.WindowLeft, 600.0f);
-    EXPECT_EQ(k.WindowTop, 700.0f);
-    EXPECT_EQ(k.TextColor, 0x0000FF);
-    EXPECT_EQ(k.LabelBackColor, 0x00FF00);
-    EXPECT_EQ(k.WindowBackColor, 0x112233);
-    EXPECT_EQ(k.SharedAlarmFile, QStringLiteral("/kept"));
-    EXPECT_EQ(k.SharedDoneTime, 12.5);
-    EXPECT_EQ(k.BeepOnce, 0);
+    EXPECT_EQ(k.settings.OptionFlags, static_cast<int16_t>(0x8001));
+    EXPECT_EQ(k.settings.AmText, QStringLiteral("AM"));
+    EXPECT_EQ(k.settings.PmText, QStringLiteral("PM"));
+    EXPECT_EQ(k.settings.WindowLeft, 600.0f);
+    EXPECT_EQ(k.settings.WindowTop, 700.0f);
+    EXPECT_EQ(k.settings.TextColor, 0x0000FF);
+    EXPECT_EQ(k.settings.LabelBackColor, 0x00FF00);
+    EXPECT_EQ(k.settings.WindowBackColor, 0x112233);
+    EXPECT_EQ(k.settings.SharedAlarmFile, QStringLiteral("/kept"));
+    EXPECT_EQ(k.settings.SharedDoneTime, 12.5);
+    EXPECT_EQ(k.settings.BeepOnce, 0);
 
-    ASSERT_EQ(k.AlarmCount, 3);
+    ASSERT_EQ(k.AlarmCount(), 3);
     const AlarmRecord& weekday = k.Alarms[0];
     EXPECT_EQ(weekday.RingTime, t1);
     EXPECT_EQ(weekday.RepeatStep, 409);
@@ -79,11 +79,11 @@ TEST(SettingsOldFormat, ReadsTaggedRecordsIntoGroupZeroAndConvertsWeekdayRules) 
     EXPECT_EQ(k.Alarms[2].Message, QStringLiteral("#defaultbeep"));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(k.Alarms[i].GroupIndex, 0);
     EXPECT_EQ(k.Groups, QStringList{QStringLiteral("一般のｱﾗｰﾑ")});
-    EXPECT_EQ(k.GroupCount, 1);
-    EXPECT_EQ(k.HistoryLines, QStringList{QStringLiteral("古い履歴")});
-    ASSERT_EQ(k.BulletinCount, 1);
-    EXPECT_EQ(k.BulletinText[0], QStringLiteral("古いお知らせ"));
-    EXPECT_EQ(k.BulletinExpiry[0], t1 + 1);
+    EXPECT_EQ(k.GroupCount(), 1);
+    EXPECT_EQ(k.history.HistoryLines, QStringList{QStringLiteral("古い履歴")});
+    ASSERT_EQ(k.board.BulletinCount, 1);
+    EXPECT_EQ(k.board.BulletinText[0], QStringLiteral("古いお知らせ"));
+    EXPECT_EQ(k.board.BulletinExpiry[0], t1 + 1);
 }
 
 TEST(SettingsOldFormat, AnUnknownTypeCodeEndsTheRecordsThere) {
@@ -91,10 +91,10 @@ TEST(SettingsOldFormat, AnUnknownTypeCodeEndsTheRecordsThere) {
         SettingsEnv env;
         env.put(QStringLiteral("zanbel.ini"), oldFile(code));
         env.loadSettings();
-        ASSERT_EQ(env.k.AlarmCount, 1) << code;
+        ASSERT_EQ(env.k.AlarmCount(), 1) << code;
         EXPECT_EQ(env.k.Alarms[0].Message, QStringLiteral("朝礼"));
-        EXPECT_TRUE(env.k.HistoryLines.isEmpty());
-        EXPECT_EQ(env.k.BulletinCount, 0);
+        EXPECT_TRUE(env.k.history.HistoryLines.isEmpty());
+        EXPECT_EQ(env.k.board.BulletinCount, 0);
         EXPECT_EQ(env.k.Groups, QStringList{QStringLiteral("一般のｱﾗｰﾑ")});
     }
 }
@@ -102,15 +102,14 @@ TEST(SettingsOldFormat, AnUnknownTypeCodeEndsTheRecordsThere) {
 TEST(SettingsOldFormat, AsAnAdditionFileItsAlarmsJoinGroupZeroWithoutItsDefaultAlarm) {
     SettingsEnv env;
     env.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-    env.k.GroupCount = 2;
     env.put(QStringLiteral("old.kra"), oldFile());
     env.load(QStringLiteral("old.kra"));
-    ASSERT_EQ(env.k.AlarmCount, 2);
+    ASSERT_EQ(env.k.AlarmCount(), 2);
     EXPECT_EQ(env.k.Alarms[0].GroupIndex, 0);
     EXPECT_EQ(env.k.Alarms[1].GroupIndex, 0);
     EXPECT_EQ(env.k.Alarms[0].WeekdayMask, 260);
-    EXPECT_EQ(env.k.GroupCount, 2);
-    EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));  // only the alarms are taken
+    EXPECT_EQ(env.k.GroupCount(), 2);
+    EXPECT_EQ(env.k.settings.AmText, QStringLiteral("午前"));  // only the alarms are taken
 }
 
 TEST(SettingsOldFormat, RepeatStepConversion) {

@@ -72,31 +72,30 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
     ASSERT_TRUE(dir.isValid());
     FakeHost host;
     Kuroba k;
-    k.host = &host;
+    k.host.use(host);
     k.ProgramDir = dir.path() + QLatin1Char('/');
     k.SettingsPath = k.ProgramDir + QStringLiteral("zanbel.ini");
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
-    k.GroupCount = 1;
     k.WorkAlarm.RingTime = MakeDate(2030, 1, 1);
     k.WorkAlarm.EndTime = k.WorkAlarm.RingTime;
     k.WorkAlarm.Message = QStringLiteral("壊れた番号");
     k.WorkAlarm.GroupIndex = GetParam().group;
     ASSERT_TRUE(AddAlarm(k));
-    ASSERT_EQ(k.SharedGroupIndex, kNoSharedGroup);
+    ASSERT_EQ(k.settings.SharedGroupIndex, kNoSharedGroup);
 
     for (int save = 0; save < 2; ++save) {
         ASSERT_TRUE(SaveSettingsFile(k));
         Kuroba again;
-        again.host = &host;
+        again.host.use(host);
         again.ProgramDir = k.ProgramDir;
         again.SettingsPath = k.SettingsPath;
         QString path = again.SettingsPath;
         LoadSettingsFile(again, path);
-        ASSERT_EQ(again.AlarmCount, 1) << "save " << save;
+        ASSERT_EQ(again.AlarmCount(), 1) << "save " << save;
         EXPECT_EQ(again.Alarms[0].Message, k.Alarms[0].Message);
         EXPECT_EQ(again.Alarms[0].GroupIndex, 0) << "save " << save;
         k = again;
-        k.host = &host;
+        k.host.use(host);
     }
 }
 
@@ -121,8 +120,8 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
     ScriptedPrompter prompter;
     const auto start = [&](Kuroba& k, const QString& dirPath) {
         k = Kuroba{};
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         k.ProgramDir = dirPath;
         k.SettingsPath = dirPath + QStringLiteral("zanbel.ini");
     };
@@ -143,8 +142,7 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
     Kuroba k;
     start(k, programDir);
     k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-    k.GroupCount = 2;
-    k.SharedAlarmFile = other.SettingsPath;
+    k.settings.SharedAlarmFile = other.SettingsPath;
     add(k, QStringLiteral("壊れた番号"), GetParam().group);
     ASSERT_TRUE(SaveSettingsFile(k));
 
@@ -154,12 +152,12 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
         QString path = k.SettingsPath;
         LoadSettingsFile(k, path);
         ReloadSharedAlarms(k);  // the first tick's read of the shared file
-        ASSERT_EQ(k.AlarmCount, 2);
-        ASSERT_EQ(k.SharedGroupIndex, 2);
+        ASSERT_EQ(k.AlarmCount(), 2);
+        ASSERT_EQ(k.settings.SharedGroupIndex, 2);
         int shared = 0, damaged = 0;
-        for (int i = 0; i < k.AlarmCount; ++i) {
+        for (int i = 0; i < k.AlarmCount(); ++i) {
             const AlarmRecord& r = k.Alarms[static_cast<size_t>(i)];
-            if (r.GroupIndex == k.SharedGroupIndex) {
+            if (r.GroupIndex == k.settings.SharedGroupIndex) {
                 ++shared;
                 EXPECT_EQ(r.Message, QStringLiteral("共有の予定"));
             }

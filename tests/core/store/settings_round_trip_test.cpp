@@ -43,25 +43,25 @@ TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
     {
         SettingsEnv env;
         Kuroba& k = env.k;
-        k.OptionFlags = 0x0123;  // bits 0, 1 and 8 stay; bit 5 is always cleared
-        k.AmText = QStringLiteral("あさ");
-        k.PmText = QStringLiteral("よる");
-        k.Hour24Text = QStringLiteral("時刻");
-        k.SharedAlarmFile = QStringLiteral("/mnt/共有/zanbel.ini");
-        k.SharedDoneTime = t - 0.25;
-        k.BeepOnce = 1;
+        k.settings.OptionFlags = 0x0123;  // bits 0, 1 and 8 stay; bit 5 is always cleared
+        k.settings.AmText = QStringLiteral("あさ");
+        k.settings.PmText = QStringLiteral("よる");
+        k.settings.Hour24Text = QStringLiteral("時刻");
+        k.settings.SharedAlarmFile = QStringLiteral("/mnt/共有/zanbel.ini");
+        k.settings.SharedDoneTime = t - 0.25;
+        k.settings.BeepOnce = 1;
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("共有ｱﾗｰﾑ"),
                     QStringLiteral("仕事"), QStringLiteral("家族")};
-        k.GroupCount = 4;
-        k.SharedGroupIndex = 1;
+        k.settings.SharedGroupIndex = 1;
         for (const AlarmRecord& r : {daily, weekday, shared, signal, fallback}) add(k, r);
-        k.HistoryLines = {QStringLiteral("2031年4月4日 金曜日 午前9時30分  会議  "),
-                          QStringLiteral("上記のアラームは留守中に3回鳴っています。"), QString()};
-        k.BulletinCount = 2;
-        k.BulletinText[0] = QStringLiteral("ゴミの日");
-        k.BulletinExpiry[0] = t + 0.5;
-        k.BulletinText[1] = QStringLiteral("回覧板");
-        k.BulletinExpiry[1] = t + 7;
+        k.history.HistoryLines = {QStringLiteral("2031年4月4日 金曜日 午前9時30分  会議  "),
+                                  QStringLiteral("上記のアラームは留守中に3回鳴っています。"),
+                                  QString()};
+        k.board.BulletinCount = 2;
+        k.board.BulletinText[0] = QStringLiteral("ゴミの日");
+        k.board.BulletinExpiry[0] = t + 0.5;
+        k.board.BulletinText[1] = QStringLiteral("回覧板");
+        k.board.BulletinExpiry[1] = t + 7;
         env.host.clockVisible = false;  // compact layout
         env.host.left = 2010;
         env.host.top = 3020;
@@ -77,38 +77,39 @@ TEST(SettingsRoundTrip, ARichStateComesBackWithoutTheSharedAlarms) {
     env.put(QStringLiteral("zanbel.ini"), saved);
     env.loadSettings();
     const Kuroba& k = env.k;
-    EXPECT_EQ(k.OptionFlags, static_cast<int16_t>(0x8113));
-    EXPECT_EQ(k.AmText, QStringLiteral("あさ"));
-    EXPECT_EQ(k.PmText, QStringLiteral("よる"));
-    EXPECT_EQ(k.Hour24Text, QStringLiteral("時刻"));
-    EXPECT_EQ(k.WindowLeft, 2010.0f);
-    EXPECT_EQ(k.WindowTop, 3020.0f);
-    EXPECT_EQ(k.TextColor, 0x00FFFF);
-    EXPECT_EQ(k.LabelBackColor, 0x123456);
-    EXPECT_EQ(k.WindowBackColor, 0x654321);
-    EXPECT_EQ(k.SharedAlarmFile, QStringLiteral("/mnt/共有/zanbel.ini"));
-    EXPECT_EQ(k.SharedDoneTime, t - 0.25);
-    EXPECT_EQ(k.BeepOnce, 1);
-    EXPECT_EQ(k.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(k.settings.OptionFlags, static_cast<int16_t>(0x8113));
+    EXPECT_EQ(k.settings.AmText, QStringLiteral("あさ"));
+    EXPECT_EQ(k.settings.PmText, QStringLiteral("よる"));
+    EXPECT_EQ(k.settings.Hour24Text, QStringLiteral("時刻"));
+    EXPECT_EQ(k.settings.WindowLeft, 2010.0f);
+    EXPECT_EQ(k.settings.WindowTop, 3020.0f);
+    EXPECT_EQ(k.settings.TextColor, 0x00FFFF);
+    EXPECT_EQ(k.settings.LabelBackColor, 0x123456);
+    EXPECT_EQ(k.settings.WindowBackColor, 0x654321);
+    EXPECT_EQ(k.settings.SharedAlarmFile, QStringLiteral("/mnt/共有/zanbel.ini"));
+    EXPECT_EQ(k.settings.SharedDoneTime, t - 0.25);
+    EXPECT_EQ(k.settings.BeepOnce, 1);
+    EXPECT_EQ(k.settings.SharedGroupIndex, kNoSharedGroup);
 
     AlarmRecord weekdayAfter = weekday;
     weekdayAfter.GroupIndex = 1;
     AlarmRecord signalAfter = signal;
     signalAfter.GroupIndex = 2;
     const std::vector<AlarmRecord> expected{daily, weekdayAfter, signalAfter, fallback};
-    ASSERT_EQ(k.AlarmCount, 4);
+    ASSERT_EQ(k.AlarmCount(), 4);
     EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + 4), expected);
     EXPECT_EQ(k.Groups, (QStringList{QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"),
                                      QStringLiteral("家族")}));
-    EXPECT_EQ(k.GroupCount, 3);
-    EXPECT_EQ(k.HistoryLines.size(), 3);
-    EXPECT_EQ(k.HistoryLines.value(1), QStringLiteral("上記のアラームは留守中に3回鳴っています。"));
-    EXPECT_EQ(k.HistoryLines.value(2), QString());
-    ASSERT_EQ(k.BulletinCount, 2);
-    EXPECT_EQ(k.BulletinText[0], QStringLiteral("ゴミの日"));
-    EXPECT_EQ(k.BulletinExpiry[0], t + 0.5);
-    EXPECT_EQ(k.BulletinText[1], QStringLiteral("回覧板"));
-    EXPECT_EQ(k.BulletinExpiry[1], t + 7);
+    EXPECT_EQ(k.GroupCount(), 3);
+    EXPECT_EQ(k.history.HistoryLines.size(), 3);
+    EXPECT_EQ(k.history.HistoryLines.value(1),
+              QStringLiteral("上記のアラームは留守中に3回鳴っています。"));
+    EXPECT_EQ(k.history.HistoryLines.value(2), QString());
+    ASSERT_EQ(k.board.BulletinCount, 2);
+    EXPECT_EQ(k.board.BulletinText[0], QStringLiteral("ゴミの日"));
+    EXPECT_EQ(k.board.BulletinExpiry[0], t + 0.5);
+    EXPECT_EQ(k.board.BulletinText[1], QStringLiteral("回覧板"));
+    EXPECT_EQ(k.board.BulletinExpiry[1], t + 7);
     // The compact layout and the colours go back onto the window.
     EXPECT_EQ(env.host.dateCaptions, QStringList{QStringLiteral("MINI")});
     EXPECT_EQ(env.host.fore, 0x00FFFF);
@@ -123,14 +124,13 @@ TEST(SettingsRoundTrip, AMessageOver1023BytesIsLostAloneAndTheRestStaysReadable)
     QByteArray saved;
     {
         SettingsEnv env;
-        env.k.GroupCount = 1;
         env.k.Groups = {QStringLiteral("一般のｱﾗｰﾑ")};
         add(env.k,
             MakeAlarm({.ringTime = 10, .message = longMessage, .sound = QStringLiteral("a.wav")}));
         add(env.k, MakeAlarm({.ringTime = 20,
                               .message = QStringLiteral("後"),
                               .sound = QStringLiteral("b.wav")}));
-        env.k.HistoryLines = {QStringLiteral("履歴")};
+        env.k.history.HistoryLines = {QStringLiteral("履歴")};
         ASSERT_TRUE(SaveSettingsFile(env.k));
         saved = env.get(QStringLiteral("zanbel.ini"));
     }
@@ -139,11 +139,11 @@ TEST(SettingsRoundTrip, AMessageOver1023BytesIsLostAloneAndTheRestStaysReadable)
     SettingsEnv env;
     env.put(QStringLiteral("zanbel.ini"), saved);
     env.loadSettings();
-    ASSERT_EQ(env.k.AlarmCount, 2);
+    ASSERT_EQ(env.k.AlarmCount(), 2);
     EXPECT_EQ(env.k.Alarms[0].SoundFile, QStringLiteral("a.wav"));
     EXPECT_EQ(env.k.Alarms[0].Message, QString());
     EXPECT_EQ(env.k.Alarms[1].Message, QStringLiteral("後"));
-    EXPECT_EQ(env.k.HistoryLines, QStringList{QStringLiteral("履歴")});
+    EXPECT_EQ(env.k.history.HistoryLines, QStringList{QStringLiteral("履歴")});
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ TEST(SettingsSave, TheOptionWordTakesTheLayoutAndAlwaysCarriesBit15) {
     };
     for (const auto& c : cases) {
         SettingsEnv env;
-        env.k.OptionFlags = static_cast<int16_t>(c.before);
+        env.k.settings.OptionFlags = static_cast<int16_t>(c.before);
         env.host.clockVisible = c.clockVisible;
         ASSERT_TRUE(SaveSettingsFile(env.k));
-        EXPECT_EQ(static_cast<uint16_t>(env.k.OptionFlags), c.after) << c.before;
+        EXPECT_EQ(static_cast<uint16_t>(env.k.settings.OptionFlags), c.after) << c.before;
         const QByteArray file = env.get(QStringLiteral("zanbel.ini"));
         EXPECT_EQ(static_cast<uint8_t>(file.at(31)), c.after & 0xFF);
         EXPECT_EQ(static_cast<uint8_t>(file.at(32)), c.after >> 8);
@@ -43,43 +43,43 @@ TEST(SettingsSave, PositionAndColoursComeFromTheWindow) {
     env.host.fore = 0x0A0B0C;
     env.host.back = 0x010203;
     env.host.windowBack = 0x112233;
-    env.k.WindowLeft = 1;
-    env.k.TextColor = 2;
+    env.k.settings.WindowLeft = 1;
+    env.k.settings.TextColor = 2;
     ASSERT_TRUE(SaveSettingsFile(env.k));
-    EXPECT_EQ(env.k.WindowLeft, 4321.0f);
-    EXPECT_EQ(env.k.WindowTop, -15.0f);
-    EXPECT_EQ(env.k.TextColor, 0x0A0B0C);
-    EXPECT_EQ(env.k.LabelBackColor, 0x010203);
-    EXPECT_EQ(env.k.WindowBackColor, 0x112233);
+    EXPECT_EQ(env.k.settings.WindowLeft, 4321.0f);
+    EXPECT_EQ(env.k.settings.WindowTop, -15.0f);
+    EXPECT_EQ(env.k.settings.TextColor, 0x0A0B0C);
+    EXPECT_EQ(env.k.settings.LabelBackColor, 0x010203);
+    EXPECT_EQ(env.k.settings.WindowBackColor, 0x112233);
     EXPECT_EQ(env.get(QStringLiteral("zanbel.ini")), SettingsFileBytes(env.k));
 }
 
 TEST(SettingsSave, WithoutAWindowTheSettingsAreWrittenAsTheyStand) {
     SettingsEnv env;
-    env.k.host = nullptr;
-    env.k.OptionFlags = 0x0030;
-    env.k.WindowLeft = 777;
-    env.k.TextColor = 0x445566;
+    env.k.host.useQuiet();
+    env.k.settings.OptionFlags = 0x0030;
+    env.k.settings.WindowLeft = 777;
+    env.k.settings.TextColor = 0x445566;
     ASSERT_TRUE(SaveSettingsFile(env.k));
-    EXPECT_EQ(env.k.OptionFlags, static_cast<int16_t>(0x8010));
-    EXPECT_EQ(env.k.WindowLeft, 777.0f);
-    EXPECT_EQ(env.k.TextColor, 0x445566);
+    EXPECT_EQ(env.k.settings.OptionFlags, static_cast<int16_t>(0x8010));
+    EXPECT_EQ(env.k.settings.WindowLeft, 777.0f);
+    EXPECT_EQ(env.k.settings.TextColor, 0x445566);
 }
 
 TEST(SettingsSave, TheNoticeCountIsHeldToFifteenInMemoryToo) {
     const struct { int16_t count, saved; } cases[] = {{16, 15}, {15, 15}, {3, 3}, {-2, 0}};
     for (const auto& c : cases) {
         SettingsEnv env;
-        env.k.BulletinCount = c.count;
-        for (int i = 0; i < kBulletinSlots; ++i) env.k.BulletinText[i] = QString::number(i);
+        env.k.board.BulletinCount = c.count;
+        for (int i = 0; i < kBulletinSlots; ++i) env.k.board.BulletinText[i] = QString::number(i);
         ASSERT_TRUE(SaveSettingsFile(env.k));
-        EXPECT_EQ(env.k.BulletinCount, c.saved);
+        EXPECT_EQ(env.k.board.BulletinCount, c.saved);
         SettingsEnv reader;
         reader.put(QStringLiteral("zanbel.ini"), env.get(QStringLiteral("zanbel.ini")));
         reader.loadSettings();
-        EXPECT_EQ(reader.k.BulletinCount, c.saved);
+        EXPECT_EQ(reader.k.board.BulletinCount, c.saved);
         if (c.saved > 0) {
-            EXPECT_EQ(reader.k.BulletinText[c.saved - 1], QString::number(c.saved - 1));
+            EXPECT_EQ(reader.k.board.BulletinText[c.saved - 1], QString::number(c.saved - 1));
         }
     }
 }
@@ -126,13 +126,13 @@ TEST(SettingsSave, AFailedSaveSaysSoAndLeavesTheOldFileAlone) {
                 }
                 break;
         }
-        env.k.BulletinCount = 20;
+        env.k.board.BulletinCount = 20;
         QString error;
         EXPECT_FALSE(SaveSettingsFile(env.k, &error));
         EXPECT_TRUE(error.startsWith(kFailure + env.k.ProgramDir + QStringLiteral("zanbel.ini\n")))
             << error.toStdString();
         EXPECT_GT(error.size(), kFailure.size() + env.k.ProgramDir.size() + 11);  // a reason
-        EXPECT_EQ(env.k.BulletinCount, 15);     // memory is prepared all the same
+        EXPECT_EQ(env.k.board.BulletinCount, 15);  // memory is prepared all the same
         EXPECT_FALSE(SaveSettingsFile(env.k));  // no message wanted: still a plain failure
         switch (trouble) {
             case Trouble::TargetIsADirectory:

@@ -41,10 +41,9 @@ struct SharedEnv : SettingsEnv {
     explicit SharedEnv(const QStringList& groups = {kGeneral}) {
         host.now = MakeDate(2031, 3, 4) + MakeTime(10, 0, 0);
         k.Groups = groups;
-        k.GroupCount = static_cast<int32_t>(groups.size());
         add(k, host.now + 5, QStringLiteral("自分の"));
         add(k, kLastDate, QStringLiteral("#defaultbeep"));
-        k.SharedAlarmFile = sharedPath();
+        k.settings.SharedAlarmFile = sharedPath();
     }
     QString sharedPath() const { return path(kSharedName); }
 
@@ -68,7 +67,7 @@ struct SharedEnv : SettingsEnv {
         stamp = stamp.addMSecs(qRound64((when - DateFromQDateTime(stamp)) * 86400000.0));
         ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    QStringList shared() const { return AlarmMessagesInGroup(k, k.SharedGroupIndex); }
+    QStringList shared() const { return AlarmMessagesInGroup(k, k.settings.SharedGroupIndex); }
 };
 
 TEST(SharedAlarms, AFileWhoseTimeDoesNotChangeIsReadOnce) {
@@ -76,7 +75,7 @@ TEST(SharedAlarms, AFileWhoseTimeDoesNotChangeIsReadOnce) {
     env.writeShared({s("朝礼"), s("昼休み")}, 60);
     CheckSharedAlarms(env.k);
     ASSERT_EQ(env.shared(), (QStringList{s("朝礼"), s("昼休み")}));
-    const double readTime = env.k.SharedFileTime;
+    const double readTime = env.k.settings.SharedFileTime;
 
     // New content, same modification time: not read again.
     env.writeShared({s("別の内容")}, 60);
@@ -85,7 +84,7 @@ TEST(SharedAlarms, AFileWhoseTimeDoesNotChangeIsReadOnce) {
         CheckSharedAlarms(env.k);
     }
     EXPECT_EQ(env.shared(), (QStringList{s("朝礼"), s("昼休み")}));
-    EXPECT_EQ(env.k.SharedFileTime, readTime);
+    EXPECT_EQ(env.k.settings.SharedFileTime, readTime);
     EXPECT_TRUE(env.prompter.shown.isEmpty());
 }
 
@@ -107,7 +106,7 @@ TEST(SharedAlarms, OnlyAChangeThatReplacesAlarmsPostsTheUpdateAlarm) {
     env.writeShared({s("朝礼"), s("昼休み")}, 60);
     CheckSharedAlarms(env.k);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
-    EXPECT_EQ(env.k.SharedGroupIndex, 1);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, 1);
     EXPECT_EQ(env.shared(), (QStringList{s("朝礼"), s("昼休み")}));
     EXPECT_FALSE(AlarmMessages(env.k).contains(kUpdated));
 
@@ -124,7 +123,7 @@ TEST(SharedAlarms, OnlyAChangeThatReplacesAlarmsPostsTheUpdateAlarm) {
     EXPECT_EQ(update.BulletinPeriod, 0);
     EXPECT_EQ(update.SoundFile, QString());
     EXPECT_EQ(update.GroupIndex, 0);
-    EXPECT_EQ(env.k.Alarms[1].GroupIndex, env.k.SharedGroupIndex);
+    EXPECT_EQ(env.k.Alarms[1].GroupIndex, env.k.settings.SharedGroupIndex);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
 
     // Nothing changed since: no second update alarm.
@@ -138,7 +137,7 @@ TEST(SharedAlarms, AFileWithOnlyItsDefaultAlarmMakesTheGroupAndGainingAlarmsPost
     env.writeShared({}, 60);
     CheckSharedAlarms(env.k);
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
-    EXPECT_EQ(env.k.SharedGroupIndex, 1);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, 1);
     EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
 
     env.host.now += 60 * kSecond;
@@ -173,7 +172,7 @@ TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
             CheckSharedAlarms(env.k);
         }
         EXPECT_EQ(env.prompter.shown, QStringList{kGivenUp});
-        EXPECT_EQ(env.k.SharedAlarmFile, QString());
+        EXPECT_EQ(env.k.settings.SharedAlarmFile, QString());
         // The shared alarms stay until the end ...
         EXPECT_EQ(env.shared(), QStringList{s("朝礼")});
         EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
@@ -185,20 +184,20 @@ TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
         next.loadSettings();
         EXPECT_EQ(AlarmMessages(next.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
         EXPECT_EQ(next.k.Groups, QStringList{kGeneral});
-        EXPECT_EQ(next.k.SharedAlarmFile, QString());
+        EXPECT_EQ(next.k.settings.SharedAlarmFile, QString());
     }
 }
 
 TEST(SharedAlarms, AConfiguredFileThatNeverExistedIsGivenUpOnceWhileTheClockTicksOn) {
     SharedEnv env;
     ScriptedPrompter prompter;
-    env.k.prompter = &prompter;
+    env.k.prompter.use(prompter);
     // The clock ticks on under the message box.
     prompter.whileShown = [&](const QString&) { CheckSharedAlarms(env.k); };
     CheckSharedAlarms(env.k);
     EXPECT_EQ(prompter.shown, QStringList{kGivenUp});
-    EXPECT_EQ(env.k.SharedAlarmFile, QString());
-    EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, QString());
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, kNoSharedGroup);
     EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
 }
 
@@ -238,10 +237,11 @@ TEST(SharedAlarms, AFileStillBeingWrittenIsReadOnlyOnceItSettles) {
             CheckSharedAlarms(env.k);
             if (step.read) {
                 EXPECT_EQ(env.shared(), alarms);
-                EXPECT_NEAR(env.k.SharedFileTime, start + step.modified * kSecond, 0.001 * kSecond);
+                EXPECT_NEAR(env.k.settings.SharedFileTime, start + step.modified * kSecond,
+                            0.001 * kSecond);
             } else {
-                EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
-                EXPECT_EQ(env.k.SharedFileTime, 0);
+                EXPECT_EQ(env.k.settings.SharedGroupIndex, kNoSharedGroup);
+                EXPECT_EQ(env.k.settings.SharedFileTime, 0);
             }
         }
         EXPECT_TRUE(env.prompter.shown.isEmpty());
@@ -252,30 +252,30 @@ TEST(SharedAlarms, ReloadWithoutAPathRemovesTheSharedGroupAndItsAlarms) {
     SharedEnv env({kGeneral, QStringLiteral("仕事")});
     env.writeShared({s("朝礼"), s("昼休み")}, 60);
     CheckSharedAlarms(env.k);
-    ASSERT_EQ(env.k.SharedGroupIndex, 2);
+    ASSERT_EQ(env.k.settings.SharedGroupIndex, 2);
 
-    env.k.SharedAlarmFile.clear();
+    env.k.settings.SharedAlarmFile.clear();
     EXPECT_TRUE(ReloadSharedAlarms(env.k));
     EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事")}));
-    EXPECT_EQ(env.k.GroupCount, 2);
-    EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(env.k.GroupCount(), 2);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, kNoSharedGroup);
     EXPECT_FALSE(ReloadSharedAlarms(env.k));
-    EXPECT_EQ(env.k.GroupCount, 2);
+    EXPECT_EQ(env.k.GroupCount(), 2);
 }
 
 TEST(SharedAlarms, TheClocksOwnSettingsFileIsNoSharedFile) {
     SharedEnv env;
-    env.k.AmText = QStringLiteral("まだ保存していない");
-    env.k.SharedAlarmFile = env.k.SettingsPath;
+    env.k.settings.AmText = QStringLiteral("まだ保存していない");
+    env.k.settings.SharedAlarmFile = env.k.SettingsPath;
     FixtureFile own;
     own.records = {FixtureAlarm(1, s("保存済み")), FixtureDefaultAlarm()};
     own.groups = {kGeneral};
     env.put(QStringLiteral("zanbel.ini"), own.bytes());
 
     EXPECT_FALSE(ReloadSharedAlarms(env.k));
-    EXPECT_EQ(env.k.SharedAlarmFile, QString());
-    EXPECT_EQ(env.k.AmText, QStringLiteral("まだ保存していない"));
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, QString());
+    EXPECT_EQ(env.k.settings.AmText, QStringLiteral("まだ保存していない"));
     EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
 }
 
@@ -299,21 +299,21 @@ struct AdditionEnv : SharedEnv {
 
 TEST(SharedAlarms, AnAdditionFileGoesBetweenTheLocalGroupsAndTheSharedGroup) {
     AdditionEnv env;
-    ASSERT_EQ(env.k.SharedGroupIndex, 3);
+    ASSERT_EQ(env.k.settings.SharedGroupIndex, 3);
     AddAlarmsFromFile(env.k, env.path(QStringLiteral("add.kra")));
 
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("仕事"), QStringLiteral("家族"),
                                          QStringLiteral("甲"), QStringLiteral("乙"), kShared}));
-    EXPECT_EQ(env.k.GroupCount, 6);
-    EXPECT_EQ(env.k.SharedGroupIndex, 5);
-    EXPECT_EQ(env.k.SharedAlarmFile, env.sharedPath());
+    EXPECT_EQ(env.k.GroupCount(), 6);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, 5);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.sharedPath());
     EXPECT_EQ(env.shared(), (QStringList{s("朝礼"), s("昼休み")}));
     EXPECT_EQ(AlarmMessagesInGroup(env.k, 3), QStringList{QStringLiteral("追加甲")});
     EXPECT_EQ(AlarmMessagesInGroup(env.k, 4), QStringList{QStringLiteral("追加乙")});
     EXPECT_EQ(AlarmMessagesInGroup(env.k, 1), QStringList{QStringLiteral("仕事の")});
     EXPECT_EQ(AlarmMessagesInGroup(env.k, 2), QStringList{QStringLiteral("家族の")});
     EXPECT_EQ(AlarmMessages(env.k).last(), QStringLiteral("#defaultbeep"));
-    EXPECT_EQ(env.k.AmText, QStringLiteral("午前"));
+    EXPECT_EQ(env.k.settings.AmText, QStringLiteral("午前"));
     EXPECT_FALSE(AlarmMessages(env.k).contains(kUpdated));
 }
 
@@ -333,20 +333,20 @@ TEST(SharedAlarms, ShutDownAfterAnAdditionSavesItsAlarmsAndGroups) {
                            QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(AlarmMessagesInGroup(next.k, 3), QStringList{QStringLiteral("追加甲")});
     EXPECT_EQ(AlarmMessagesInGroup(next.k, 4), QStringList{QStringLiteral("追加乙")});
-    EXPECT_EQ(next.k.SharedAlarmFile, env.sharedPath());
+    EXPECT_EQ(next.k.settings.SharedAlarmFile, env.sharedPath());
 }
 
 TEST(SharedAlarms, TheOwnSettingsFilePickedAsAdditionFileOnlyAddsItsAlarms) {
     SharedEnv env;
-    env.k.SharedAlarmFile.clear();
-    env.k.AmText = QStringLiteral("まだ保存していない");
+    env.k.settings.SharedAlarmFile.clear();
+    env.k.settings.AmText = QStringLiteral("まだ保存していない");
     FixtureFile own;
     own.records = {FixtureAlarm(env.host.now + 2, s("保存済み")), FixtureDefaultAlarm()};
     own.groups = {kGeneral};
     env.put(QStringLiteral("zanbel.ini"), own.bytes());
 
     AddAlarmsFromFile(env.k, env.k.SettingsPath);
-    EXPECT_EQ(env.k.AmText, QStringLiteral("まだ保存していない"));
+    EXPECT_EQ(env.k.settings.AmText, QStringLiteral("まだ保存していない"));
     EXPECT_EQ(env.k.SettingsPath, env.path(QStringLiteral("zanbel.ini")));
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{s("保存済み"), s("自分の"), QStringLiteral("#defaultbeep")}));

@@ -94,13 +94,13 @@ TEST(DefaultAlarm, AddedWhenTheTableDoesNotEndWithIt) {
         SCOPED_TRACE(c.name);
         Kuroba k;
         for (const auto& a : c.table) append(k, a);
-        const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount);
+        const std::vector<AlarmRecord> before(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount());
         EnsureDefaultAlarm(k, dir);
         const size_t expected = before.size() + (c.added ? 1 : 0);
-        ASSERT_EQ(k.AlarmCount, static_cast<int32_t>(expected));
+        ASSERT_EQ(k.AlarmCount(), static_cast<int32_t>(expected));
         for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(k.Alarms[i], before[i]);
         if (!c.added) continue;
-        const AlarmRecord& d = k.Alarms[k.AlarmCount - 1];
+        const AlarmRecord& d = k.Alarms[k.AlarmCount() - 1];
         EXPECT_EQ(d.RingTime, kLastDate);
         EXPECT_EQ(d.EndTime, kLastDate);
         EXPECT_EQ(d.RepeatStep, 0);
@@ -115,7 +115,7 @@ TEST(DefaultAlarm, AddedWhenTheTableDoesNotEndWithIt) {
 TEST(DefaultAlarm, SoundFileHasOneSeparatorAfterTheDirectory) {
     Kuroba k;
     EnsureDefaultAlarm(k, QStringLiteral("/opt/pellory") + QDir::separator());
-    ASSERT_EQ(k.AlarmCount, 1);
+    ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].SoundFile,
               QStringLiteral("/opt/pellory") + QDir::separator() + QStringLiteral("default.wav"));
 }
@@ -126,7 +126,7 @@ struct ScriptedTick {
     double now = MakeDate(2030, 1, 1);
     std::vector<QString> fired;
     void operator()(Kuroba& k) {
-        if (k.AlarmCount >= 1 && k.Alarms[0].RingTime <= now) {
+        if (k.AlarmCount() >= 1 && k.Alarms[0].RingTime <= now) {
             fired.push_back(k.Alarms[0].Message);
             RemoveAlarmAt(k, 0);
         } else {
@@ -147,7 +147,7 @@ TEST(StartupCatchUp, EveryDueAlarmRingsOnceThenTheLoopEnds) {
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(tick.fired, (std::vector<QString>{"yesterday", "last night", "also last night"}));
     EXPECT_FALSE(k.StartupCatchUp);
-    ASSERT_EQ(k.AlarmCount, 1);
+    ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("next week"));
 }
 
@@ -198,7 +198,7 @@ TEST(StartUp, FirstStartLeavesOnlyTheDefaultAlarm) {
     QTemporaryDir dir;
     Kuroba k;
     FakeHost host;
-    k.host = &host;
+    k.host.use(host);
     ScriptedTick tick;
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [&tick](Kuroba& kk) { tick(kk); });
     ASSERT_FALSE(host.topMostCalls.empty());
@@ -208,7 +208,7 @@ TEST(StartUp, FirstStartLeavesOnlyTheDefaultAlarm) {
                               QStringLiteral("index.html"));
     EXPECT_EQ(k.CompactHeight, 321);
     EXPECT_FALSE(k.StartupCatchUp);
-    ASSERT_EQ(k.AlarmCount, 1);
+    ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("#defaultbeep"));
     EXPECT_EQ(k.Alarms[0].SoundFile, k.ProgramDir + QStringLiteral("default.wav"));
     EXPECT_TRUE(tick.fired.empty());
@@ -229,8 +229,8 @@ TEST(ShutDown, SaveIsWrittenOrTheFailureTold) {
         Kuroba k;
         FakeHost host;
         ScriptedPrompter prompter;
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         FixStartupPaths(k, c.programDir);
         EnsureDefaultAlarm(k, c.programDir);
         EXPECT_EQ(SaveAtShutDown(k), c.saved);

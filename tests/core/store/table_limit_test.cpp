@@ -61,14 +61,14 @@ TEST_P(TableLimit, TheDefaultAlarmStaysLastAndTheLeftOutAlarmsAreTold) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
 
     const int kept = c.alarms - c.leftOut;
-    ASSERT_EQ(k.AlarmCount, kept + 1);
-    ASSERT_LE(k.AlarmCount, kMaxAlarms);
-    const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount - 1)];
+    ASSERT_EQ(k.AlarmCount(), kept + 1);
+    ASSERT_LE(k.AlarmCount(), kMaxAlarms);
+    const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)];
     EXPECT_EQ(last.Message, QStringLiteral("#defaultbeep"));
     EXPECT_EQ(last.SoundFile,
               c.ownDefault ? kOwnSound : k.ProgramDir + QStringLiteral("default.wav"));
@@ -118,10 +118,10 @@ TEST(TableLimit, AnInitialFileWithTooManyAlarmsIsToldButNotCopied) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
-    ASSERT_EQ(k.AlarmCount, kMaxAlarms);
+    ASSERT_EQ(k.AlarmCount(), kMaxAlarms);
     EXPECT_EQ(k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("#defaultbeep"));
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("のうち 5 件を読み込めませんでした")))
@@ -155,15 +155,15 @@ TEST(StrayGroupNumbers, RecordsOfNoGroupJoinGroupZeroWhenRead) {
     Kuroba k;
     FakeHost host;
     ScriptedPrompter prompter;
-    k.host = &host;
-    k.prompter = &prompter;
+    k.host.use(host);
+    k.prompter.use(prompter);
     FixStartupPaths(k, dir.path());
     LoadSettingsFile(k, k.SettingsPath);
     QString add = dir.filePath(QStringLiteral("add.kra"));
     LoadSettingsFile(k, add);
 
     const auto groupOf = [&](const QString& message) {
-        for (int32_t i = 0; i < k.AlarmCount; ++i)
+        for (int32_t i = 0; i < k.AlarmCount(); ++i)
             if (k.Alarms[static_cast<size_t>(i)].Message == message)
                 return k.Alarms[static_cast<size_t>(i)].GroupIndex;
         return -100;
@@ -182,7 +182,7 @@ TEST(StrayGroupNumbers, RecordsOfNoGroupJoinGroupZeroWhenRead) {
     const AlarmListContent view = FillAlarmList(k, true);
     int listed = 0;
     for (int32_t entry : view.LineMap) listed += entry >= 0;
-    EXPECT_EQ(listed, k.AlarmCount - 1);
+    EXPECT_EQ(listed, k.AlarmCount() - 1);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ QByteArray typicalFile() {
 // One run of the program in `dir`: start-up, then shut-down.
 struct ClockRun {
     explicit ClockRun(const QString& folder) : dir(folder) {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
     }
     void startUp() {
         StartUp(k, dir, {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
@@ -106,8 +106,8 @@ TEST_P(DamagedSettingsFile, SurvivesStartUpAndShutDownAsAnExactCopyBesideTheNewF
         << run.prompter.shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(countContaining(run.prompter.shown, GetParam().said), 1);
     EXPECT_FALSE(run.k.SettingsFileUnread);
-    ASSERT_GE(run.k.AlarmCount, 1);
-    EXPECT_EQ(run.k.Alarms[run.k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
+    ASSERT_GE(run.k.AlarmCount(), 1);
+    EXPECT_EQ(run.k.Alarms[run.k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
 
     const qsizetype toldAtStart = run.prompter.shown.size();
     EXPECT_TRUE(run.shutDown());
@@ -160,7 +160,7 @@ TEST(DamagedSettingsFile, AnIntactFileLeavesNoCopyAndSaysNothing) {
     ClockRun run(dir.path());
     run.startUp();
     EXPECT_TRUE(run.prompter.shown.isEmpty());
-    EXPECT_EQ(run.k.AlarmCount, 13);
+    EXPECT_EQ(run.k.AlarmCount(), 13);
     EXPECT_TRUE(run.shutDown());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{kSettings});
     EXPECT_TRUE(run.prompter.shown.isEmpty());
@@ -257,10 +257,10 @@ TEST(UnreadableSettingsFile, IsNeitherReadNorOverwrittenAndTheStateIsSavedBeside
 
     // What was saved beside is a settings file holding the run's alarm and the default alarm.
     ClockRun reader(dir.path());
-    reader.k.SettingsPath = reader.k.SharedAlarmFile = QString();
+    reader.k.SettingsPath = reader.k.settings.SharedAlarmFile = QString();
     QString path = beside;
     LoadSettingsFile(reader.k, path);  // read as an addition file: only its alarms
-    ASSERT_EQ(reader.k.AlarmCount, 1);
+    ASSERT_EQ(reader.k.AlarmCount(), 1);
     EXPECT_EQ(reader.k.Alarms[0].Message, QStringLiteral("今日の予定"));
     EXPECT_TRUE(isSettingsFile(readAll(beside)));
 }

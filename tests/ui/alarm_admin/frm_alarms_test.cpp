@@ -32,9 +32,9 @@ const QString kShared = QStringLiteral("共有ｱﾗｰﾑ");
 class FrmAlarmsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
+        k.host.use(host);
+        k.prompter.use(prompter);
+        k.beeper.use(beeper);
         // G1: a, G2: b c, shared: s
         FillTable(k, {QStringLiteral("G1"), QStringLiteral("G2"), kShared},
                   {{"a", 0}, {"b", 1}, {"s", 2}, {"c", 1}}, 2);
@@ -251,7 +251,7 @@ TEST_F(FrmAlarmsTest, DeleteAsksWithTheLineAndEndsAPendingMove) {
     prompter.okAnswers = {false, true};
     const QString line = w->lstAlarm->item(1)->text();
     w->cmdDelete->click();  // Cancel
-    EXPECT_EQ(k.AlarmCount, 6);
+    EXPECT_EQ(k.AlarmCount(), 6);
     w->cmdDelete->click();  // OK
     EXPECT_EQ(prompter.shown, QStringList({line + QStringLiteral("\n本当に削除してよいですか？"),
                                            line + QStringLiteral("\n本当に削除してよいですか？")}));
@@ -266,18 +266,18 @@ TEST_F(FrmAlarmsTest, GroupCreateRenameAndDelete) {
     QTemporaryDir dir;
     FixtureFile sharedFile;
     sharedFile.records = {FixtureAlarm(DayAt(3), QStringLiteral("s")), FixtureDefaultAlarm()};
-    k.SharedAlarmFile = dir.filePath(QStringLiteral("shared.ini"));
+    k.settings.SharedAlarmFile = dir.filePath(QStringLiteral("shared.ini"));
     {
-        QFile f(k.SharedAlarmFile);
+        QFile f(k.settings.SharedAlarmFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(sharedFile.bytes());
     }
     auto w = open(true);
     prompter.textAnswers = {QString(), QStringLiteral("新しい")};
     w->cmdGMake->click();  // Cancel: nothing
-    EXPECT_EQ(k.GroupCount, 3);
+    EXPECT_EQ(k.GroupCount(), 3);
     w->cmdGMake->click();
-    EXPECT_EQ(k.GroupCount, 4);
+    EXPECT_EQ(k.GroupCount(), 4);
     EXPECT_TRUE(k.Groups.contains(QStringLiteral("新しい")));
     EXPECT_EQ(prompter.shown.last(), QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"));
 
@@ -297,8 +297,8 @@ TEST_F(FrmAlarmsTest, GroupCreateRenameAndDelete) {
     w->cmdGDel->click();
     EXPECT_EQ(k.Groups[0], QStringLiteral("G2"));
     EXPECT_EQ(GroupOf(k, QStringLiteral("a")), 0);
-    EXPECT_EQ(GroupOf(k, QStringLiteral("s")), k.SharedGroupIndex);
-    EXPECT_EQ(k.Groups[k.SharedGroupIndex], kShared);
+    EXPECT_EQ(GroupOf(k, QStringLiteral("s")), k.settings.SharedGroupIndex);
+    EXPECT_EQ(k.Groups[k.settings.SharedGroupIndex], kShared);
 }
 
 TEST_F(FrmAlarmsTest, CreateAsksNothingWithSixteenGroupsAndDeleteBeepsForTheLastOne) {
@@ -308,7 +308,7 @@ TEST_F(FrmAlarmsTest, CreateAsksNothingWithSixteenGroupsAndDeleteBeepsForTheLast
     auto w = open(true);
     w->cmdGMake->click();
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_EQ(k.GroupCount, 16);
+    EXPECT_EQ(k.GroupCount(), 16);
 
     FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ"), kShared}, {{"a", 0}, {"s", 1}}, 1);
     w->FillAlarmList();
@@ -316,7 +316,7 @@ TEST_F(FrmAlarmsTest, CreateAsksNothingWithSixteenGroupsAndDeleteBeepsForTheLast
     w->cmdGDel->click();
     EXPECT_EQ(beeper.beeps, 1);
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_EQ(k.GroupCount, 2);
+    EXPECT_EQ(k.GroupCount(), 2);
 }
 
 TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorted) {
@@ -324,8 +324,7 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     select(*w, QStringLiteral("c"), k);
     // The shared file is read again under the open list: the shared alarm leaves, an earlier
     // one arrives, and the table is sorted again.
-    k.Alarms.erase(k.Alarms.begin() + 2);
-    --k.AlarmCount;
+    k.Alarms.removeAt(2);
     k.WorkAlarm =
         MakeRecord({.ringTime = DayAt(1, 6), .message = QStringLiteral("s2"), .group = 2});
     AddAlarm(k);
@@ -341,7 +340,7 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     k.Alarms[2].Message = QStringLiteral("changed");
     w->cmdDelete->click();
     EXPECT_EQ(beeper.beeps, 1);
-    EXPECT_EQ(k.AlarmCount, 4);
+    EXPECT_EQ(k.AlarmCount(), 4);
     EXPECT_EQ(w->content().Shown[3].Message, QStringLiteral("changed"));
 }
 
@@ -374,13 +373,13 @@ TEST_F(FrmAlarmsTest, RegisterAndChangeGoThroughTheRegistrationWindow) {
         },
         w.get());
     w->cmdMount->click();
-    EXPECT_EQ(k.AlarmCount, 6);
+    EXPECT_EQ(k.AlarmCount(), 6);
     EXPECT_EQ(w->lstAlarm->count(), 5);
     EXPECT_EQ(w->content().Shown[0].Message, QStringLiteral("new"));  // it rings first
 }
 
 TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
-    k.HistoryLines = {QStringLiteral("30.1.1水 9:00 会議")};
+    k.history.HistoryLines = {QStringLiteral("30.1.1水 9:00 会議")};
     host.fore = VbRgb(9, 8, 7);
     auto w = open(false);
     QStringList lines;
@@ -396,7 +395,7 @@ TEST_F(FrmAlarmsTest, PastButtonShowsTheHistoryInTheClockColours) {
         },
         w.get());
     w->cmdOpenRecord->click();
-    EXPECT_EQ(lines, k.HistoryLines);
+    EXPECT_EQ(lines, k.history.HistoryLines);
     EXPECT_EQ(fore, QColor(9, 8, 7));
 }
 

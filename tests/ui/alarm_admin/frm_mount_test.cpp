@@ -54,11 +54,11 @@ void AnswerTimeDialogs(QWidget* form, std::vector<TimeDialogAct> acts) {
 class FrmMountTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
-        k.beeper = &beeper;
-        k.picker = &picker;
-        k.mci = &mci.control;
+        k.host.use(host);
+        k.prompter.use(prompter);
+        k.beeper.use(beeper);
+        k.picker.use(picker);
+        k.mci.use(mci.control);
         host.now = DayAt(1, 8);
         FillTable(k, {QStringLiteral("一般"), QStringLiteral("仕事")}, {{"a", 0}, {"b", 1}});
     }
@@ -86,10 +86,10 @@ protected:
         return result;
     }
     std::vector<AlarmRecord> table() const {
-        return {k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount};
+        return {k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount()};
     }
     int indexOf(const QString& message) const {
-        for (int32_t i = 0; i < k.AlarmCount; ++i)
+        for (int32_t i = 0; i < k.AlarmCount(); ++i)
             if (k.Alarms[static_cast<size_t>(i)].Message == message) return i;
         return -1;
     }
@@ -135,7 +135,7 @@ TEST_F(FrmMountTest, NewAlarmLateInTheDayOffersMidnightWithTheDefaultSound) {
     EXPECT_DOUBLE_EQ(added.EndTime, midnight);
     EXPECT_EQ(added.SoundFile, QStringLiteral("/prog/default.wav"));
     EXPECT_EQ(added.GroupIndex, 0);
-    EXPECT_EQ(k.AlarmCount, 4);
+    EXPECT_EQ(k.AlarmCount(), 4);
     EXPECT_EQ(k.Alarms[3].Message, QStringLiteral("#defaultbeep"));  // still sorted last
     EXPECT_FALSE(host.next.isEmpty());                               // next-alarm line refreshed
 }
@@ -182,7 +182,7 @@ TEST_F(FrmMountTest, TimeSignalMarkerRoundTrip) {
 }
 
 TEST_F(FrmMountTest, DefaultAlarmOnlyChangesItsSound) {
-    const int16_t last = static_cast<int16_t>(k.AlarmCount - 1);
+    const int16_t last = static_cast<int16_t>(k.AlarmCount() - 1);
     const AlarmRecord before = k.Alarms[static_cast<size_t>(last)];
     bool anyDialog = false;
     ASSERT_TRUE(commit(last, [&](frmMount& f) {
@@ -239,7 +239,7 @@ TEST_F(FrmMountTest, OpensOnItsFirstTabStopSoSpaceOrEnterOpensTheStartTime) {
         EXPECT_EQ(titles,
                   QStringList({QStringLiteral("鳴らしはじめの時刻"), QStringLiteral("鳴らす間隔"),
                                QStringLiteral("鳴らし終わりの時刻")}));
-        EXPECT_EQ(k.AlarmCount, 3);
+        EXPECT_EQ(k.AlarmCount(), 3);
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(FrmMountTest, DisabledControlsShowDimmedText) {
         enabledLook = Rendered(f.lblFrom);
         f.cmdCancel->click();
     }));
-    const int16_t last = static_cast<int16_t>(k.AlarmCount - 1);
+    const int16_t last = static_cast<int16_t>(k.AlarmCount() - 1);
     ASSERT_FALSE(commit(last, [&](frmMount& f) {
         for (QLabel* l : {f.lblFrom, f.lblStep, f.lblTo, f.lblDisp}) {
             SCOPED_TRACE(l->text().toStdString());

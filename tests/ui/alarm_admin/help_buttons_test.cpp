@@ -44,10 +44,10 @@ TEST(HelpButtons, EveryQuestionMarkOpensTheManualBesideTheExecutable) {
         ScriptedPrompter prompter;
         FakeFilePicker picker;
         CountingBeeper beeper;
-        k.host = &host;
-        k.prompter = &prompter;
-        k.picker = &picker;
-        k.beeper = &beeper;
+        k.host.use(host);
+        k.prompter.use(prompter);
+        k.picker.use(picker);
+        k.beeper.use(beeper);
         FixStartupPaths(k, ProgramPaths::Beside(exeDir));
         FillTable(k, {QStringLiteral("一般")}, {{"a", 0}});
         EXPECT_EQ(k.HelpFile, exeDir + QStringLiteral("/manual/index.html"));

@@ -39,7 +39,7 @@ struct GroupEnv : SettingsEnv {
         SettingsEnv next;
         next.put(QStringLiteral("zanbel.ini"), get(QStringLiteral("zanbel.ini")));
         next.loadSettings();
-        return next.k.Groups;
+        return next.k.Groups.names();
     }
     void selectGroup(frmAlarms& w, int32_t group) {
         for (int line = 0; line < w.lstAlarm->count(); ++line) {

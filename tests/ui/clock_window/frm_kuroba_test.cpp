@@ -59,8 +59,8 @@ TEST_F(ClockWindow, StartUpFixesTheMetricsOfTheDesign) {
     EXPECT_EQ(k.ProgramDir, DirectoryPrefix(dir.path()));
     EXPECT_TRUE(clock->Timer->isActive());
     EXPECT_EQ(clock->Timer->interval(), 2000);
-    ASSERT_GE(k.AlarmCount, 1);
-    EXPECT_EQ(k.Alarms[k.AlarmCount - 1].Message, QStringLiteral("#defaultbeep"));
+    ASSERT_GE(k.AlarmCount(), 1);
+    EXPECT_EQ(k.Alarms[k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep"));
 }
 
 // The labels take the configured colours as a set; the clock reads them back from lblAMPM.
@@ -98,7 +98,7 @@ TEST_F(ClockWindow, TopMostKeepsThePosition) {
         bool on, topMost;
     } cases[] = {{0, true, true}, {0, false, false}, {0x0002, true, false}, {0x0002, false, false}};
     for (const auto& c : cases) {
-        k.OptionFlags = c.options;
+        k.settings.OptionFlags = c.options;
         SetTopMost(k, c.on);
         EXPECT_EQ(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topMost)
             << c.options << " " << c.on;
@@ -228,7 +228,7 @@ TEST_F(ClockWindow, MenuWithoutSoundOffersSevenItems) {
 
 TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
     ScriptedMci mci;
-    k.mci = &mci.control;
+    k.mci.use(mci.control);
     mci.control.FileName = dir.filePath(QStringLiteral("ring.wav"));
     mci.control.Command(QStringLiteral("Open"));
     mci.control.Command(QStringLiteral("Play"));
@@ -246,14 +246,14 @@ TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
     EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
     EXPECT_EQ(mci.backend->calls.back(), QStringLiteral("close"));
     EXPECT_FALSE(mci.backend->playing);
-    k.mci = nullptr;
+    k.mci.useQuiet();
 }
 
 TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
     ScriptedMci mci;
     CountingBeeper beeper;
-    k.mci = &mci.control;
-    k.beeper = &beeper;
+    k.mci.use(mci.control);
+    k.beeper.use(beeper);
     QString missing = dir.filePath(QStringLiteral("gone.wav"));
     mci.backend->openFaults[missing] = MediaFault::NotFound;
     PlayAlarmSound(k, missing);
@@ -274,8 +274,8 @@ TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
     beeper.beeping = false;
     QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
     EXPECT_FALSE(seen.contains(QStringLiteral("再生中止(&T)")));
-    k.mci = nullptr;
-    k.beeper = nullptr;
+    k.mci.useQuiet();
+    k.beeper.useQuiet();
 }
 
 TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {

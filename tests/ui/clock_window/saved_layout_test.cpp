@@ -56,7 +56,7 @@ TEST_F(ClockWindowTest, LayoutSurvivesARestart) {
         clock->Form_Unload();
         ASSERT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u'\n').toStdString();
         clock = std::make_unique<frmKuroba>(k = Kuroba{});
-        k.prompter = &prompter;
+        k.prompter.use(prompter);
         ASSERT_TRUE(clock->Form_Load(ProgramPaths::Beside(dir.path())));
         EXPECT_EQ(clock->isClockVisible(), !compact);
         EXPECT_EQ(clock->height(), TwipsToPixels(compact ? k.CompactHeight : k.FullHeight));

@@ -47,8 +47,8 @@ struct DispWindow {
 
     explicit DispWindow(const QStringList& notices, double expiry = kNow + 1) {
         host.now = kNow;
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         for (const QString& n : notices) PostBulletin(k, n, expiry);
         host.disp.clear();
     }
@@ -69,7 +69,7 @@ struct DispWindow {
     static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     QStringList board() const {
         QStringList out;
-        for (int i = 0; i < k.BulletinCount; ++i) out << k.BulletinText[i];
+        for (int i = 0; i < k.board.BulletinCount; ++i) out << k.board.BulletinText[i];
         return out;
     }
     QStringList shown() const {
@@ -81,7 +81,7 @@ struct DispWindow {
 
 TEST(frmDisp, ListsEveryNoticeWithItsExpiry) {
     DispWindow w({"会議"}, MakeDate(1997, 10, 23) + MakeTime(17, 0, 0));
-    w.k.OptionFlags = 1;  // 24-hour display
+    w.k.settings.OptionFlags = 1;  // 24-hour display
     PostBulletin(w.k, "昼食", MakeDate(1997, 10, 24) + MakeTime(12, 30, 0));
     w.open();
     EXPECT_EQ(w.window->windowTitle(), "掲示一覧");
@@ -128,9 +128,10 @@ TEST(frmDisp, DeleteWithNothingSelectedAsksNothing) {
 TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
     for (bool duringQuestion : {false, true}) {
         DispWindow w({"A", "B", "C"});
-        w.k.BulletinExpiry[0] = kNow - 1;  // "A" has expired; the next tick shows it a last time
+        w.k.board.BulletinExpiry[0] =
+            kNow - 1;  // "A" has expired; the next tick shows it a last time
         BusyPrompter busy;
-        w.k.prompter = &busy;
+        w.k.prompter.use(busy);
         w.open();
         w.select(2);
         const auto tick = [&w] { Timer_Timer(w.k); };
@@ -138,7 +139,7 @@ TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
             busy.whileAsking = tick;
         } else {
             tick();
-            ASSERT_EQ(w.k.BulletinCount, 2);  // "C" moved into slot 0
+            ASSERT_EQ(w.k.board.BulletinCount, 2);  // "C" moved into slot 0
         }
         w.click(w.window->cmdDelete);
         EXPECT_EQ(w.board(), QStringList{"B"}) << duringQuestion;
@@ -167,10 +168,10 @@ TEST(frmDisp, StopBoxStopsTheDisplayAndANewNoticeEndsIt) {
     w.open();
     EXPECT_FALSE(w.chkStop->isChecked());
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
-    EXPECT_TRUE(w.k.DispStop);
+    EXPECT_TRUE(w.k.board.DispStop);
     EXPECT_EQ(w.host.disp, "- 停止中 -");
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
-    EXPECT_FALSE(w.k.DispStop);
+    EXPECT_FALSE(w.k.board.DispStop);
     EXPECT_EQ(w.host.disp, "");
 
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
@@ -181,7 +182,7 @@ TEST(frmDisp, StopBoxStopsTheDisplayAndANewNoticeEndsIt) {
 
 TEST(frmDisp, OpensWithTheStopBoxMirroringTheClock) {
     DispWindow w({"A"});
-    w.k.DispStop = true;
+    w.k.board.DispStop = true;
     w.open();
     EXPECT_TRUE(w.chkStop->isChecked());
 }
@@ -189,7 +190,7 @@ TEST(frmDisp, OpensWithTheStopBoxMirroringTheClock) {
 TEST(frmDisp, ClosingLeavesTheBoardHookAsItWas) {
     DispWindow w({"A"});
     int outside = 0;
-    w.k.BulletinBoardChanged = [&outside] { ++outside; };
+    w.k.board.changed.connect([&outside] { ++outside; });
     w.open();
     RemoveBulletin(w.k, 0);
     EXPECT_EQ(outside, 1);

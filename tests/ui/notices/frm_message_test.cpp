@@ -31,7 +31,7 @@ struct Ring {
     std::function<void(frmMessage&)> configure = [](frmMessage& w) { w.Timer->setInterval(1); };
 
     Ring() {
-        k.host = &host;
+        k.host.use(host);
         host.onMessage = [this](const MessageWindowContent& content) {
             frmMessage w(content, host);
             inspect(w);

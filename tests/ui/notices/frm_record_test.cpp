@@ -23,8 +23,8 @@ struct RecordWindow {
     QPlainTextEdit* txtInfo = nullptr;
 
     explicit RecordWindow(const QStringList& lines) {
-        k.host = &host;
-        k.HistoryLines = lines;
+        k.host.use(host);
+        k.history.HistoryLines = lines;
         window = std::make_unique<frmRecord>(k);
         window->show();
         lstOld = window->lstOld;
@@ -66,7 +66,7 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
         RecordWindow w(kFive);
         for (int row : c.selected) w.lstOld->item(row)->setSelected(true);
         w.click(w.window->cmdDelete);
-        EXPECT_EQ(w.k.HistoryLines, c.left);
+        EXPECT_EQ(w.k.history.HistoryLines, c.left);
         EXPECT_EQ(w.shown(), c.left);
     }
 }
@@ -74,7 +74,7 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
 TEST(frmRecord, EraseAllEmptiesTheHistory) {
     RecordWindow w(kFive);
     w.click(w.window->cmdDeleteAll);
-    EXPECT_TRUE(w.k.HistoryLines.isEmpty());
+    EXPECT_TRUE(w.k.history.HistoryLines.isEmpty());
     EXPECT_EQ(w.lstOld->count(), 0);
 }
 
@@ -91,9 +91,9 @@ TEST(frmRecord, CloseHidesAndTheNextShowingReadsTheHistoryAgain) {
     RecordWindow w(kFive);
     w.click(w.window->cmdClose);
     EXPECT_FALSE(w.window->isVisible());
-    w.k.HistoryLines << "L5";
+    w.k.history.HistoryLines << "L5";
     w.window->show();
-    EXPECT_EQ(w.shown(), w.k.HistoryLines);
+    EXPECT_EQ(w.shown(), w.k.history.HistoryLines);
 }
 
 TEST(frmRecord, TakesTheClockColoursWhenOpenedFromTheAlarmList) {

@@ -46,9 +46,8 @@ struct SnoozeClock {
     }
 
     SnoozeClock() {
-        k.host = &host;
+        k.host.use(host);
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-        k.GroupCount = 2;
         k.WorkAlarm = rung();
         AddAlarm(k);
         EnsureDefaultAlarm(k, QStringLiteral("/opt/pellory"));
@@ -86,7 +85,7 @@ void typeMinutes(frmMessage& w, const QString& minutes) {
 }
 
 std::vector<AlarmRecord> live(const Kuroba& k) {
-    return {k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount};
+    return {k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount()};
 }
 
 TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithoutIt) {
@@ -105,7 +104,7 @@ TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithout
     c.tick();
 
     ASSERT_TRUE(c.snoozeShown);
-    ASSERT_EQ(c.k.AlarmCount, plain.k.AlarmCount + 1);
+    ASSERT_EQ(c.k.AlarmCount(), plain.k.AlarmCount() + 1);
     const AlarmRecord r = c.rung();
     AlarmRecord expected = r;
     expected.RingTime = at(2030, 1, 7, 9, 12);  // 12 minutes from 9:00:40, whole minutes
@@ -120,10 +119,10 @@ TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithout
     rest.erase(rest.begin());
     EXPECT_EQ(rest, live(plain.k));
     EXPECT_EQ(rest.front().RingTime, at(2030, 1, 8, 9, 0));
-    EXPECT_EQ(c.k.HistoryLines, plain.k.HistoryLines);
-    EXPECT_EQ(c.k.HistoryLines.size(), 1);
-    EXPECT_EQ(c.k.BulletinCount, 1);
-    EXPECT_EQ(c.k.BulletinText[0], plain.k.BulletinText[0]);
+    EXPECT_EQ(c.k.history.HistoryLines, plain.k.history.HistoryLines);
+    EXPECT_EQ(c.k.history.HistoryLines.size(), 1);
+    EXPECT_EQ(c.k.board.BulletinCount, 1);
+    EXPECT_EQ(c.k.board.BulletinText[0], plain.k.board.BulletinText[0]);
 
     EXPECT_FALSE(c.host.midoku);
     EXPECT_EQ(c.k.SnoozeMinutes, 12);
@@ -152,7 +151,7 @@ TEST(Snooze, TheCopyRingsWithItsMessageAndTheMinutesAreRememberedForTheSession) 
     EXPECT_EQ(startedWith, 3);
     EXPECT_EQ(shown, c.rung().Message);
     // The copy rang once and is gone; the daily alarm waits for tomorrow.
-    ASSERT_EQ(c.k.AlarmCount, 2);
+    ASSERT_EQ(c.k.AlarmCount(), 2);
     EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 8, 9, 0));
 }
 
@@ -195,7 +194,7 @@ TEST(Snooze, KeyboardReachesSnoozeAndOtherwiseClosesAsBefore) {
         c.tick();
         EXPECT_EQ(c.focusedFirst, QStringLiteral("cmdClose")) << t.what;
         EXPECT_FALSE(c.host.midoku) << t.what;
-        EXPECT_EQ(c.k.AlarmCount, t.snoozed ? 3 : 2) << t.what;
+        EXPECT_EQ(c.k.AlarmCount(), t.snoozed ? 3 : 2) << t.what;
         if (t.snoozed) {
             EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 7, 9, t.minutes)) << t.what;
         }
@@ -236,7 +235,7 @@ TEST(Snooze, AWindowThatClosesByItselfRegistersNothingAndLeavesTheAwayMark) {
     };
     c.tick();
     EXPECT_TRUE(c.host.midoku);
-    EXPECT_EQ(c.k.AlarmCount, 2);
+    EXPECT_EQ(c.k.AlarmCount(), 2);
     EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 8, 9, 0));
     EXPECT_EQ(c.k.SnoozeMinutes, 5);
 }
@@ -251,7 +250,7 @@ TEST(Snooze, AHeldBackRingOffersNoSnooze) {
     };
     c.tick();
     EXPECT_FALSE(c.snoozeShown);
-    EXPECT_EQ(c.k.AlarmCount, 2);
+    EXPECT_EQ(c.k.AlarmCount(), 2);
     EXPECT_EQ(c.k.Alarms[0].RingTime, c.rung().RingTime);  // still due, untouched
 }
 

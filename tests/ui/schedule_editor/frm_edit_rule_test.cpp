@@ -43,8 +43,8 @@ void end(frmTimeDialog& d, Ending how) {
 class EditRule : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         host.now = at(2030, 1, 1, 0, 0);
     }
     Kuroba k;

@@ -25,8 +25,8 @@ double at(int y, int mo, int d, int h, int mi) {
 class TimeDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         host.now = at(2030, 1, 1, 0, 0);
     }
     Kuroba k;
@@ -129,15 +129,15 @@ TEST_F(TimeDialog, HourCaptionFollowsTheHour) {
         {0, 0, u"午前0"},   {0, 12, u"午後12"}, {0, 23, u"午後11"},
         {0, 11, u"午前11"}, {1, 23, u"24時23"},
     };
-    k.Hour24Text = QStringLiteral("24時");
+    k.settings.Hour24Text = QStringLiteral("24時");
     for (const auto& c : cases) {
-        k.OptionFlags = c.flags;
+        k.settings.OptionFlags = c.flags;
         LoadDateMode(k, at(2150, 1, 15, c.hour, 0));
         frmTimeDialog d(k);
         EXPECT_EQ(d.lblHour->text(), QString::fromUtf16(c.caption)) << c.hour;
         EXPECT_EQ(d.txtHour->text(), QString::number(c.hour));
     }
-    k.OptionFlags = 0;
+    k.settings.OptionFlags = 0;
     LoadDateMode(k, at(2150, 1, 15, 11, 0));
     frmTimeDialog d(k);
     Press(d.scrHour, Arrow::Up);

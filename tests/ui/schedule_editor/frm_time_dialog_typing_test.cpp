@@ -23,7 +23,7 @@ double at(int y, int mo, int d, int h, int mi) {
 class Typing : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
+        k.host.use(host);
         host.now = at(2030, 1, 1, 0, 0);
     }
     // Focuses the box, types over its text and leaves it with Enter.

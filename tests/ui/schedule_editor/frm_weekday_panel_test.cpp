@@ -28,8 +28,8 @@ constexpr int32_t kClearedGrey = VbRgb(127, 127, 127);
 class WeekdayPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        k.host = &host;
-        k.prompter = &prompter;
+        k.host.use(host);
+        k.prompter.use(prompter);
         host.now = at(2030, 1, 1, 0, 0);
     }
     static std::vector<bool> days(const frmTimeDialog& d) {

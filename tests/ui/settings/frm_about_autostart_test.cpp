@@ -20,7 +20,7 @@ struct AutostartEnv : SettingsEnv {
     FakeFilePicker picker;
 
     AutostartEnv() {
-        k.picker = &picker;
+        k.picker.use(picker);
         k.ExecutablePath = QStringLiteral("/home/u/ペロリー/pellory");
         loadSettings();
     }
@@ -58,7 +58,7 @@ TEST(SettingsDialogAutostart, TheBoxCreatesAndRemovesTheEntryAndShowsItOnReopeni
         d.form.close();
     }
     EXPECT_TRUE(QFileInfo::exists(env.entry()));  // closing keeps it
-    EXPECT_EQ(env.k.OptionFlags & 0x7fff, 0);     // and it is no option of the settings file
+    EXPECT_EQ(env.k.settings.OptionFlags & 0x7fff, 0);  // and it is no option of the settings file
     {
         Opened d(env.k);
         EXPECT_TRUE(d.shown());

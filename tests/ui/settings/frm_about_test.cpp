@@ -48,7 +48,7 @@ struct AboutEnv : SettingsEnv {
     FakeFilePicker picker;
 
     explicit AboutEnv(int16_t options = static_cast<int16_t>(0x8000), int32_t beepOnce = 0) {
-        k.picker = &picker;
+        k.picker.use(picker);
         k.HelpFile = path(QStringLiteral("zanbel.hlp"));
         host.now = MakeDate(2031, 3, 4) + MakeTime(10, 0, 0);
         FixtureFile own;
@@ -71,7 +71,7 @@ struct AboutEnv : SettingsEnv {
         f.setFileTime(QDateTimeFromDate(host.now - 60.0 / 86400),
                       QFileDevice::FileModificationTime);
     }
-    QStringList shared() const { return AlarmMessagesInGroup(k, k.SharedGroupIndex); }
+    QStringList shared() const { return AlarmMessagesInGroup(k, k.settings.SharedGroupIndex); }
 };
 
 // The dialog shown as the clock window shows it.
@@ -108,7 +108,7 @@ TEST(SettingsDialog, ShowsTheCurrentState) {
 TEST(SettingsDialog, TheDefaultSoundPathIsShownLiterally) {
     AboutEnv env(0, 1);
     const QString path = QStringLiteral("/snd/<b>bell</b>.wav");
-    env.k.Alarms[env.k.AlarmCount - 1].SoundFile = path;
+    env.k.Alarms[env.k.AlarmCount() - 1].SoundFile = path;
     Dialog d(env.k);
     auto* label = d->lblDefAlarm;
     EXPECT_EQ(label->text(), path);
@@ -144,9 +144,9 @@ TEST(SettingsDialog, OpeningAndClosingWithoutChangesKeepsEverythingAndReadsNothi
                 way.close(d);
                 EXPECT_FALSE(d.form.isVisible());
             }
-            EXPECT_EQ(env.k.OptionFlags, state.options);
-            EXPECT_EQ(env.k.BeepOnce, state.beepOnce);
-            EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+            EXPECT_EQ(env.k.settings.OptionFlags, state.options);
+            EXPECT_EQ(env.k.settings.BeepOnce, state.beepOnce);
+            EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
             EXPECT_EQ(env.shared(),
                       (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
             EXPECT_FALSE(env.host.next.isEmpty());  // the next alarm is shown again
@@ -163,8 +163,8 @@ TEST(SettingsDialog, TwentyFourHoursWithoutTopMostGivesOptionFlagsThree) {
         d.tick(d->chkMBeep);
         d.click(d->cmdClose);
     }
-    EXPECT_EQ(env.k.OptionFlags, 3);
-    EXPECT_EQ(env.k.BeepOnce, 1);
+    EXPECT_EQ(env.k.settings.OptionFlags, 3);
+    EXPECT_EQ(env.k.settings.BeepOnce, 1);
 }
 
 TEST(SettingsDialog, EmptyingTheSharedPathRemovesTheSharedGroupAtOnce) {
@@ -175,9 +175,9 @@ TEST(SettingsDialog, EmptyingTheSharedPathRemovesTheSharedGroupAtOnce) {
         d->txtRefIni->clear();
         d.click(d->cmdClose);
     }
-    EXPECT_EQ(env.k.SharedAlarmFile, QString());
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, QString());
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
-    EXPECT_EQ(env.k.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, kNoSharedGroup);
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
 }
@@ -196,13 +196,13 @@ TEST(SettingsDialog, ABrowsedSharedFileIsReadWhenTheDialogCloses) {
                   QStringList{QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ (zanbel.ini)")});
         EXPECT_EQ(env.picker.openCalls[0].initialName, QString());
         EXPECT_EQ(d->txtRefIni->text(), env.path(QStringLiteral("other.ini")));
-        EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));  // not before closing
+        EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));  // not before closing
 
         d.click(d->cmdRefIni);  // cancelled: the box keeps its text
         EXPECT_EQ(d->txtRefIni->text(), env.path(QStringLiteral("other.ini")));
         d.click(d->cmdClose);
     }
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(QStringLiteral("other.ini")));
     EXPECT_EQ(env.shared(), QStringList{QStringLiteral("別の共有")});
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, kShared}));
 }
@@ -215,7 +215,7 @@ TEST(SettingsDialog, TheOwnSettingsFileIsRefusedAsSharedFile) {
         d.click(d->cmdClose);
     }
     EXPECT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
     EXPECT_EQ(env.shared(), (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
 }
 
@@ -227,7 +227,7 @@ TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) 
     env.k.WorkAlarm.Message = QStringLiteral("後から");
     ASSERT_TRUE(AddAlarm(env.k));
     SortAlarms(env.k);
-    env.k.HistoryLines = {QStringLiteral("鳴った")};
+    env.k.history.HistoryLines = {QStringLiteral("鳴った")};
     env.host.fore = VbRgb(9, 9, 9);
 
     env.prompter.okAnswers = {false, true};
@@ -249,14 +249,14 @@ TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) 
     EXPECT_EQ(AlarmMessages(env.k),
               (QStringList{QStringLiteral("起動時の"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
-    EXPECT_TRUE(env.k.HistoryLines.isEmpty());
+    EXPECT_TRUE(env.k.history.HistoryLines.isEmpty());
     EXPECT_EQ(env.host.fore, 65280);
     // The dialog's own choices were not taken over, now or when it goes.
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
     d.form.close();
-    EXPECT_EQ(env.k.OptionFlags, static_cast<int16_t>(0x8000));
-    EXPECT_EQ(env.k.BeepOnce, 0);
-    EXPECT_EQ(env.k.SharedAlarmFile, env.path(kSharedName));
+    EXPECT_EQ(env.k.settings.OptionFlags, static_cast<int16_t>(0x8000));
+    EXPECT_EQ(env.k.settings.BeepOnce, 0);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, env.path(kSharedName));
 }
 
 // Without a settings file that could be read, the restore finds no default alarm in the file:
@@ -290,7 +290,7 @@ TEST(SettingsDialog, RestoreWithoutAReadableSettingsFileKeepsTheDefaultAlarmLast
             Dialog d(env.k);
             d.click(d->cmdNoSaveENd);
         }
-        ASSERT_EQ(env.k.AlarmCount, 1);
+        ASSERT_EQ(env.k.AlarmCount(), 1);
         EXPECT_EQ(env.k.Alarms[0], defaultAlarm);
         // The default alarm setting shows the default sound again, not one of the alarms.
         Dialog again(env.k);
@@ -303,11 +303,11 @@ TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
     const struct {
         int index;
         int32_t FakeHost::*field;
-        int32_t Kuroba::*saved;
+        int32_t ClockSettings::*saved;
     } cases[] = {
-        {0, &FakeHost::fore, &Kuroba::TextColor},
-        {1, &FakeHost::back, &Kuroba::LabelBackColor},
-        {2, &FakeHost::windowBack, &Kuroba::WindowBackColor},
+        {0, &FakeHost::fore, &ClockSettings::TextColor},
+        {1, &FakeHost::back, &ClockSettings::LabelBackColor},
+        {2, &FakeHost::windowBack, &ClockSettings::WindowBackColor},
     };
     const int32_t chosen = VbRgb(0x12, 0x34, 0x56);
     for (const auto& c : cases) {
@@ -335,7 +335,7 @@ TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
         SettingsEnv next;
         next.put(QStringLiteral("zanbel.ini"), env.get(QStringLiteral("zanbel.ini")));
         next.loadSettings();
-        EXPECT_EQ(next.k.*c.saved, chosen);
+        EXPECT_EQ(next.k.settings.*c.saved, chosen);
     }
 }
 
@@ -373,8 +373,8 @@ TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
         SCOPED_TRACE(c.name);
         AboutEnv env;
         ScriptedMci mci;
-        env.k.mci = &mci.control;
-        const int32_t last = env.k.AlarmCount - 1;
+        env.k.mci.use(mci.control);
+        const int32_t last = env.k.AlarmCount() - 1;
         env.k.Alarms[last].GroupIndex = 1;  // the shared group: the default alarm goes to 0
         Dialog d(env.k);
         bool driven = false;
@@ -398,7 +398,7 @@ TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
             &d.form);
         d.click(d->cmdDefAlarm);
         EXPECT_TRUE(driven);
-        const AlarmRecord& def = env.k.Alarms[env.k.AlarmCount - 1];
+        const AlarmRecord& def = env.k.Alarms[env.k.AlarmCount() - 1];
         EXPECT_EQ(def.Message, QStringLiteral("#defaultbeep"));
         EXPECT_EQ(def.SoundFile, c.sound);
         EXPECT_EQ(def.GroupIndex, 0);
@@ -428,7 +428,7 @@ TEST(SettingsDialog, ShownModallyItEndsByClosingOrByRestoring) {
         form.exec();
         EXPECT_TRUE(driven);
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(env.k.OptionFlags, c.options);
+        EXPECT_EQ(env.k.settings.OptionFlags, c.options);
     }
 }
 

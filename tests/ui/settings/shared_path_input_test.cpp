@@ -24,7 +24,7 @@ struct SharedPathEnv : SettingsEnv {
     QString foreign;
 
     SharedPathEnv() {
-        k.picker = &picker;
+        k.picker.use(picker);
         FixtureFile own;
         own.sharedFile = path(QStringLiteral("shared.ini"));
         own.records = {FixtureAlarm(50000, QStringLiteral("自分の")), FixtureDefaultAlarm()};
@@ -46,13 +46,13 @@ struct SharedPathEnv : SettingsEnv {
         SettingsEnv next;
         next.put(QStringLiteral("zanbel.ini"), get(QStringLiteral("zanbel.ini")));
         next.loadSettings();
-        return next.k.SharedAlarmFile;
+        return next.k.settings.SharedAlarmFile;
     }
 };
 
 TEST(SharedPathInput, ATypedPathTheFileCannotHoldKeepsTheDialogOpenAndIsNeverStored) {
     SharedPathEnv env;
-    const QString before = env.k.SharedAlarmFile;
+    const QString before = env.k.settings.SharedAlarmFile;
     frmAbout form(env.k);
     form.show();
     auto* box = form.txtRefIni;
@@ -63,7 +63,7 @@ TEST(SharedPathInput, ATypedPathTheFileCannotHoldKeepsTheDialogOpenAndIsNeverSto
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(env.prompter.shown, QStringList{kRefusal});
     EXPECT_TRUE(form.isVisible()) << "closed with a path it cannot store";
-    EXPECT_EQ(env.k.SharedAlarmFile, before);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, before);
     EXPECT_EQ(env.savedSharedPath(), before);
 
     // The window system's close is held back the same way.
@@ -80,7 +80,7 @@ TEST(SharedPathInput, ATypedPathTheFileCannotHoldKeepsTheDialogOpenAndIsNeverSto
 
 TEST(SharedPathInput, APickedPathTheFileCannotHoldIsRefusedAtOnce) {
     SharedPathEnv env;
-    const QString before = env.k.SharedAlarmFile;
+    const QString before = env.k.settings.SharedAlarmFile;
     env.picker.openAnswers = {{FilePicker::Outcome::Chosen, env.foreign}};
     frmAbout form(env.k);
     form.show();
@@ -89,7 +89,7 @@ TEST(SharedPathInput, APickedPathTheFileCannotHoldIsRefusedAtOnce) {
     EXPECT_EQ(form.txtRefIni->text(), before);
     form.cmdClose_Click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(env.k.SharedAlarmFile, before);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, before);
     EXPECT_EQ(env.savedSharedPath(), before);
 }
 
