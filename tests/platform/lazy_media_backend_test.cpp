@@ -47,8 +47,8 @@ TEST(LazyMediaBackend, FirstOpenMakesTheBackendOnceAndEveryCallReachesIt) {
     m.real->saveFault = MediaFault::WriteFailed;
     EXPECT_EQ(m.lazy.save(QStringLiteral("/s/msgv00.wav")), MediaFault::WriteFailed);
     EXPECT_EQ(m.made, 1);
-    EXPECT_EQ(m.real->calls, QStringList({"openPlayback /s/bell.wav", "play", "stop", "close",
-                                          "openRecording", "record", "save /s/msgv00.wav"}));
+    EXPECT_EQ(m.real->calls, QStringList({QStringLiteral("openPlayback /s/bell.wav"), QStringLiteral("play"), QStringLiteral("stop"), QStringLiteral("close"),
+                                          QStringLiteral("openRecording"), QStringLiteral("record"), QStringLiteral("save /s/msgv00.wav")}));
 }
 
 TEST(LazyMediaBackend, RecordingAloneAlsoMakesTheBackend) {
@@ -56,7 +56,7 @@ TEST(LazyMediaBackend, RecordingAloneAlsoMakesTheBackend) {
     m.lazy.close();
     EXPECT_EQ(m.lazy.openRecording(QStringLiteral("x.wav")), MediaFault::None);
     EXPECT_EQ(m.made, 1);
-    EXPECT_EQ(m.real->calls, QStringList({"openRecording"}));
+    EXPECT_EQ(m.real->calls, QStringList({QStringLiteral("openRecording")}));
 }
 
 TEST(LazyMediaBackend, WarmUpMakesTheBackendAheadOfTheFirstSound) {

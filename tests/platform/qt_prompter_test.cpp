@@ -61,14 +61,14 @@ TEST(QtPrompterTest, ConfirmationOffersOkAndCancelInJapaneseAndReportsTheChoice)
         WhenModalShown([&](QWidget* box) {
             seen = buttonTexts(box);
             title = box->windowTitle();
-            QAbstractButton* b = buttonNamed(box, chooseOk ? "OK" : "キャンセル");
+            QAbstractButton* b = buttonNamed(box, chooseOk ? QStringLiteral("OK") : QStringLiteral("キャンセル"));
             ASSERT_NE(b, nullptr);
             b->click();
         });
         EXPECT_EQ(prompter.askOkCancel(QStringLiteral("本当に削除してよいですか？"),
                                        Prompter::Icon::Exclamation),
                   chooseOk);
-        EXPECT_EQ(seen, (QStringList{"OK", "キャンセル"}));
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
         EXPECT_EQ(title, QStringLiteral("ペロリー"));
     }
 }
@@ -82,7 +82,7 @@ TEST(QtPrompterTest, InputBoxButtonsAreJapaneseAndCancelGivesAnEmptyText) {
             QLineEdit* edit = box->findChild<QLineEdit*>();
             ASSERT_NE(edit, nullptr);
             edit->setText(QStringLiteral("会議室"));
-            QAbstractButton* b = buttonNamed(box, chooseOk ? "OK" : "キャンセル");
+            QAbstractButton* b = buttonNamed(box, chooseOk ? QStringLiteral("OK") : QStringLiteral("キャンセル"));
             ASSERT_NE(b, nullptr);
             b->click();
         });
@@ -90,7 +90,7 @@ TEST(QtPrompterTest, InputBoxButtonsAreJapaneseAndCancelGivesAnEmptyText) {
             prompter.askText(QStringLiteral("グループの名前を何にしますか？"),
                              QStringLiteral("名前の変更"), QStringLiteral("仕事"));
         EXPECT_EQ(answer, chooseOk ? QStringLiteral("会議室") : QString());
-        EXPECT_EQ(seen, (QStringList{"OK", "キャンセル"}));
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
     }
 }
 

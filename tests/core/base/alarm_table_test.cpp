@@ -33,49 +33,49 @@ TEST(AlarmTable, AddAlarmOnAnEmptyTable) {
 
 TEST(AlarmTable, SortOrdersByRingTimeAndKeepsEqualTimesInOrder) {
     Kuroba k;
-    add(k, 3, "a");
-    add(k, 1, "b");
-    add(k, 2, "c");
-    add(k, 1, "d");
+    add(k, 3, QStringLiteral("a"));
+    add(k, 1, QStringLiteral("b"));
+    add(k, 2, QStringLiteral("c"));
+    add(k, 1, QStringLiteral("d"));
     SortAlarms(k);
     EXPECT_EQ(times(k), (std::vector<double>{1, 1, 2, 3}));
-    EXPECT_EQ(k.Alarms[0].Message, "b");
-    EXPECT_EQ(k.Alarms[1].Message, "d");
+    EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("b"));
+    EXPECT_EQ(k.Alarms[1].Message, QStringLiteral("d"));
 }
 
 TEST(AlarmTable, SortLeavesSmallTablesAndWorkAlarmAlone) {
     Kuroba k;
-    k.WorkAlarm.Message = "kept";
+    k.WorkAlarm.Message = QStringLiteral("kept");
     SortAlarms(k);
     EXPECT_EQ(k.AlarmCount(), 0);
     add(k, 4);
-    k.WorkAlarm.Message = "kept";
+    k.WorkAlarm.Message = QStringLiteral("kept");
     SortAlarms(k);
-    EXPECT_EQ(k.WorkAlarm.Message, "kept");
+    EXPECT_EQ(k.WorkAlarm.Message, QStringLiteral("kept"));
 }
 
 TEST(AlarmTable, NewAlarmsSortBeforeTheDefaultAlarmWhateverTheTableSize) {
     for (int n : {1, 5, 40}) {
         Kuroba k;
         for (int i = 0; i < n; ++i) add(k, 10 + i);
-        add(k, 1e7, "#defaultbeep");
+        add(k, 1e7, QStringLiteral("#defaultbeep"));
         for (int i = 0; i < n; ++i) add(k, 5 + 2 * i);  // many out of order: full sort
         SortAlarms(k);
         EXPECT_TRUE(std::is_sorted(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount(),
                                    [](auto& a, auto& b) { return a.RingTime < b.RingTime; }));
-        EXPECT_EQ(k.Alarms[k.AlarmCount() - 1].Message, "#defaultbeep") << n;
+        EXPECT_EQ(k.Alarms[k.AlarmCount() - 1].Message, QStringLiteral("#defaultbeep")) << n;
     }
 }
 
 TEST(AlarmTable, NanRingTimesSortLastWithoutBreakingTheOrder) {
     Kuroba k;
-    add(k, NAN, "nan");
+    add(k, NAN, QStringLiteral("nan"));
     add(k, 2);
     add(k, 1);
     SortAlarms(k);
     EXPECT_EQ(k.Alarms[0].RingTime, 1);
     EXPECT_EQ(k.Alarms[1].RingTime, 2);
-    EXPECT_EQ(k.Alarms[2].Message, "nan");
+    EXPECT_EQ(k.Alarms[2].Message, QStringLiteral("nan"));
 }
 
 TEST(AlarmTable, RemovalKeepsOrderAndStaleEntriesAreNeverRead) {
@@ -93,13 +93,13 @@ TEST(AlarmTable, DeleteByMovingTheLastRecordIn) {
     Kuroba k;
     add(k, 1);
     add(k, 2);
-    add(k, 1e7, "#defaultbeep");
+    add(k, 1e7, QStringLiteral("#defaultbeep"));
     k.Alarms[0] = k.Alarms[k.AlarmCount() - 1];
     k.Alarms.removeLast();
     SortAlarms(k);
     EXPECT_EQ(k.AlarmCount(), 2);
     EXPECT_EQ(k.Alarms[0].RingTime, 2);
-    EXPECT_EQ(k.Alarms[1].Message, "#defaultbeep");
+    EXPECT_EQ(k.Alarms[1].Message, QStringLiteral("#defaultbeep"));
 }
 
 TEST(AlarmTable, TheTableNeverGrowsPastItsLimit) {
@@ -172,15 +172,15 @@ TEST(AlarmTable, OnlyASuccessorGoesPastTheLimitAndItsPredecessorMakesRoom) {
 TEST(AlarmTable, AddGroupAppendsAnEmptyName) {
     Kuroba k;
     AddGroup(k);
-    k.Groups[k.GroupCount() - 1] = "一般";
+    k.Groups[k.GroupCount() - 1] = QStringLiteral("一般");
     AddGroup(k);
     EXPECT_EQ(k.GroupCount(), 2);
-    EXPECT_EQ(k.Groups, (QStringList{"一般", ""}));
+    EXPECT_EQ(k.Groups, (QStringList{QStringLiteral("一般"), QStringLiteral("")}));
     k.Groups.removeAt(2);
     k.Groups.removeAt(-1);
     EXPECT_EQ(k.GroupCount(), 2);
     k.Groups.removeAt(0);
-    EXPECT_EQ(k.Groups, QStringList{""});
+    EXPECT_EQ(k.Groups, QStringList{QStringLiteral("")});
     EXPECT_EQ(k.GroupCount(), 1);
 }
 

@@ -28,8 +28,8 @@ TEST(Cp932, CharactersOutsideTheCodePageAreReported) {
 
 TEST(Cp932, BadBytesDecodeWithoutStopping) {
     const QString s = DecodeCp932(QByteArray("ab\x81") + QByteArray("\xFF" "cd"));
-    EXPECT_TRUE(s.startsWith("ab"));
-    EXPECT_TRUE(s.endsWith("cd"));
+    EXPECT_TRUE(s.startsWith(QStringLiteral("ab")));
+    EXPECT_TRUE(s.endsWith(QStringLiteral("cd")));
 }
 
 TEST(Cp932, AsciiIsKeptByteForByte) {

@@ -21,22 +21,22 @@ void fillBoard(TickingClock& c, int notices) {
 
 TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     TickingClock c;
-    c.add({.ringTime = c.at(9, 0), .message = "一", .sound = "/snd/one.wav"});
-    c.add({.ringTime = c.at(9, 0), .message = "二", .sound = "/snd/two.wav"});
+    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("一"), .sound = QStringLiteral("/snd/one.wav")});
+    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("二"), .sound = QStringLiteral("/snd/two.wav")});
     c.tick();
-    EXPECT_EQ(c.messages(), QStringList{"一"});
-    EXPECT_EQ(c.played(), QStringList{"/snd/one.wav"});
+    EXPECT_EQ(c.messages(), QStringList{QStringLiteral("一")});
+    EXPECT_EQ(c.played(), QStringList{QStringLiteral("/snd/one.wav")});
     ASSERT_EQ(c.k.AlarmCount(), 2);
-    EXPECT_EQ(c.k.Alarms[0].Message, "二");
+    EXPECT_EQ(c.k.Alarms[0].Message, QStringLiteral("二"));
     c.host.now += MakeTime(0, 0, 32);  // the first message window closed by itself
     c.tick();
-    EXPECT_EQ(c.messages(), (QStringList{"一", "二"}));
-    EXPECT_EQ(c.played(), (QStringList{"/snd/one.wav", "/snd/two.wav"}));
+    EXPECT_EQ(c.messages(), (QStringList{QStringLiteral("一"), QStringLiteral("二")}));
+    EXPECT_EQ(c.played(), (QStringList{QStringLiteral("/snd/one.wav"), QStringLiteral("/snd/two.wav")}));
     EXPECT_EQ(c.k.history.HistoryLines,
-              (QStringList{"1997年10月23日 木曜日 9時00分  一  /snd/one.wav",
-                           "1997年10月23日 木曜日 9時00分  二  /snd/two.wav"}));
+              (QStringList{QStringLiteral("1997年10月23日 木曜日 9時00分  一  /snd/one.wav"),
+                           QStringLiteral("1997年10月23日 木曜日 9時00分  二  /snd/two.wav")}));
     EXPECT_EQ(c.k.AlarmCount(), 1);  // the default alarm is left
-    EXPECT_EQ(c.host.next, "no alarm");
+    EXPECT_EQ(c.host.next, QStringLiteral("no alarm"));
     EXPECT_EQ(c.host.interval, 2000);
     EXPECT_EQ(c.host.restarts, 2);
     EXPECT_FALSE(c.k.AlarmHeldBack);
@@ -47,34 +47,34 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
 TEST(AlarmCheck, TheMessageWindowShowsTheRingTimeAndTheMessageWithoutMarker) {
     TickingClock c;
     c.k.settings.OptionFlags = 0;
-    c.add({.ringTime = c.at(13, 5), .message = "会議の時間です"});
+    c.add({.ringTime = c.at(13, 5), .message = QStringLiteral("会議の時間です")});
     c.host.now = c.at(13, 5);
     c.tick();
     ASSERT_EQ(c.host.messages.size(), 1u);
-    EXPECT_EQ(c.host.messages[0].nowText, "1997年10月23日 木曜日 午後1時05分");
-    EXPECT_EQ(c.host.messages[0].note, "");
+    EXPECT_EQ(c.host.messages[0].nowText, QStringLiteral("1997年10月23日 木曜日 午後1時05分"));
+    EXPECT_EQ(c.host.messages[0].note, QStringLiteral(""));
     EXPECT_TRUE(c.host.timerRunning);
 }
 
 TEST(AlarmCheck, AnEmptySoundPlaysTheDefaultAndTheHistoryKeepsItEmpty) {
     TickingClock c;
-    c.add({.ringTime = c.at(9, 0), .message = "朝"});
+    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("朝")});
     c.tick();
     EXPECT_EQ(c.played(), QStringList{TickingClock::kDefaultSound});
-    EXPECT_EQ(c.k.history.HistoryLines, QStringList{"1997年10月23日 木曜日 9時00分  朝  "});
+    EXPECT_EQ(c.k.history.HistoryLines, QStringList{QStringLiteral("1997年10月23日 木曜日 9時00分  朝  ")});
 }
 
 TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
     TickingClock c;
     c.add({.ringTime = c.at(9, 0),
-           .message = "#timesignal正午",
+           .message = QStringLiteral("#timesignal正午"),
            .bulletinPeriod = 2 * kOneHour,
-           .sound = "/snd/chime.wav"});
+           .sound = QStringLiteral("/snd/chime.wav")});
     c.tick();
-    EXPECT_EQ(c.played(), QStringList{"/snd/chime.wav"});
+    EXPECT_EQ(c.played(), QStringList{QStringLiteral("/snd/chime.wav")});
     EXPECT_TRUE(c.host.messages.empty());
     EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
-    EXPECT_EQ(c.board(), QStringList{"正午"});
+    EXPECT_EQ(c.board(), QStringList{QStringLiteral("正午")});
     EXPECT_EQ(c.k.board.BulletinExpiry[0], c.at(11, 0));
     EXPECT_EQ(c.k.AlarmCount(), 1);
 }
@@ -94,7 +94,7 @@ TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
     for (const Case& cs : cases) {
         TickingClock c;
         c.host.now = c.at(9, 30);
-        c.add({.ringTime = c.at(9, 30), .message = "掲示", .bulletinPeriod = cs.period});
+        c.add({.ringTime = c.at(9, 30), .message = QStringLiteral("掲示"), .bulletinPeriod = cs.period});
         c.tick();
         ASSERT_EQ(c.k.board.BulletinCount, 1) << cs.period;
         EXPECT_DOUBLE_EQ(c.k.board.BulletinExpiry[0], cs.expiry) << cs.period;
@@ -104,15 +104,15 @@ TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
 TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
     TickingClock c;
     fillBoard(c, 15);
-    c.add({.ringTime = c.at(9, 0), .message = "会議", .bulletinPeriod = kOneHour});
+    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("会議"), .bulletinPeriod = kOneHour});
     for (int ring = 1; ring <= 3; ++ring) {
         c.tick();
         ASSERT_EQ(c.host.messages.size(), static_cast<size_t>(ring));
-        EXPECT_EQ(c.host.messages.back().message, "会議");
+        EXPECT_EQ(c.host.messages.back().message, QStringLiteral("会議"));
         EXPECT_EQ(c.host.messages.back().note, kBoardFullNote);
         EXPECT_EQ(c.host.interval, 20000);
         EXPECT_TRUE(c.k.AlarmHeldBack);
-        EXPECT_EQ(c.k.Alarms[0].Message, "会議");
+        EXPECT_EQ(c.k.Alarms[0].Message, QStringLiteral("会議"));
         EXPECT_TRUE(c.k.history.HistoryLines.isEmpty());
         EXPECT_EQ(c.k.board.BulletinCount, 15);
         c.host.now += MakeTime(0, 0, 20);
@@ -121,11 +121,11 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
     RemoveBulletin(c.k, 4);
     c.tick();
     ASSERT_EQ(c.host.messages.size(), 4u);
-    EXPECT_EQ(c.host.messages.back().note, "");
+    EXPECT_EQ(c.host.messages.back().note, QStringLiteral(""));
     EXPECT_EQ(c.host.interval, 2000);
     EXPECT_FALSE(c.k.AlarmHeldBack);
     EXPECT_EQ(c.k.board.BulletinCount, 15);
-    EXPECT_EQ(c.k.board.BulletinText[14], "会議");
+    EXPECT_EQ(c.k.board.BulletinText[14], QStringLiteral("会議"));
     EXPECT_EQ(c.k.history.HistoryLines.size(), 1);
     EXPECT_EQ(c.k.AlarmCount(), 1);
 }
@@ -133,10 +133,10 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
 TEST(AlarmCheck, AFullBoardLetsAlarmsWithoutANoticeRing) {
     TickingClock c;
     fillBoard(c, 15);
-    c.add({.ringTime = c.at(9, 0), .message = "会議"});
+    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("会議")});
     c.tick();
     ASSERT_EQ(c.host.messages.size(), 1u);
-    EXPECT_EQ(c.host.messages[0].note, "");
+    EXPECT_EQ(c.host.messages[0].note, QStringLiteral(""));
     EXPECT_FALSE(c.k.AlarmHeldBack);
     EXPECT_EQ(c.k.AlarmCount(), 1);
 }
@@ -148,8 +148,8 @@ TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
         size_t windowsAfterClose;
     };
     const Case cases[] = {
-        {"会議", "会議", 3},
-        {"#timesignal正午", "時報: 正午", 2},
+        {QStringLiteral("会議"), QStringLiteral("会議"), 3},
+        {QStringLiteral("#timesignal正午"), QStringLiteral("時報: 正午"), 2},
     };
     for (const Case& cs : cases) {
         TickingClock c;
@@ -182,8 +182,8 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
     for (Change change : {Change::Deleted, Change::MovedToTomorrow, Change::AnotherStillDue}) {
         SCOPED_TRACE(static_cast<int>(change));
         TickingClock c;
-        c.add({.ringTime = c.at(9, 0), .message = "会議"});
-        c.add({.ringTime = c.at(12, 0), .message = "昼"});
+        c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("会議")});
+        c.add({.ringTime = c.at(12, 0), .message = QStringLiteral("昼")});
         c.host.alarmListVisible = true;
         c.tick();
         ASSERT_EQ(c.host.interval, 20000);
@@ -218,30 +218,30 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
 TEST(AlarmCheck, TheHundredAndFirstRingLinePushesOutTheOldest) {
     TickingClock c;
     for (int i = 0; i < 100; ++i) c.k.history.HistoryLines << QStringLiteral("old %1").arg(i);
-    c.add({.ringTime = c.at(9, 0), .message = "会議", .sound = "/snd/bell.wav"});
+    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("会議"), .sound = QStringLiteral("/snd/bell.wav")});
     c.tick();
     ASSERT_EQ(c.k.history.HistoryLines.size(), 100);
-    EXPECT_EQ(c.k.history.HistoryLines.first(), "old 1");
+    EXPECT_EQ(c.k.history.HistoryLines.first(), QStringLiteral("old 1"));
     EXPECT_EQ(c.k.history.HistoryLines.last(),
-              "1997年10月23日 木曜日 9時00分  会議  /snd/bell.wav");
+              QStringLiteral("1997年10月23日 木曜日 9時00分  会議  /snd/bell.wav"));
 }
 
 TEST(AlarmCheck, PostingWhileTheDisplayIsStoppedShowsTheNewNotice) {
     TickingClock c;
     c.k.board.DispStop = true;
-    c.add({.ringTime = c.at(9, 0), .message = "会議", .bulletinPeriod = kOneHour});
+    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("会議"), .bulletinPeriod = kOneHour});
     c.tick();
     EXPECT_FALSE(c.k.board.DispStop);
-    EXPECT_EQ(c.host.disp, "- 新しい掲示が出ました -");
+    EXPECT_EQ(c.host.disp, QStringLiteral("- 新しい掲示が出ました -"));
     c.tick();
-    EXPECT_EQ(c.host.disp, "会議");
+    EXPECT_EQ(c.host.disp, QStringLiteral("会議"));
 }
 
 TEST(AlarmCheck, TheStartUpLoopEndsWhenTheFullBoardHoldsAnAlarmBack) {
     TickingClock c;
     fillBoard(c, 15);
-    c.add({.ringTime = c.at(8, 0), .message = "会議", .bulletinPeriod = kOneHour});
-    c.add({.ringTime = c.at(8, 30), .message = "昼食"});
+    c.add({.ringTime = c.at(8, 0), .message = QStringLiteral("会議"), .bulletinPeriod = kOneHour});
+    c.add({.ringTime = c.at(8, 30), .message = QStringLiteral("昼食")});
     const int64_t ticks = c.catchUp();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(c.host.messages.size(), 1u);
@@ -259,11 +259,11 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
         bool heldBack;
     };
     const Case cases[] = {
-        {"time signal", "#timesignal正午", 0, false, true},
-        {"time signal catching up", "#timesignal正午", 0, true, false},
-        {"handled shared catching up", "共有", 5, true, false},
-        {"handled shared", "共有", 5, false, true},
-        {"ordinary catching up", "会議", 0, true, true},
+        {"time signal", QStringLiteral("#timesignal正午"), 0, false, true},
+        {"time signal catching up", QStringLiteral("#timesignal正午"), 0, true, false},
+        {"handled shared catching up", QStringLiteral("共有"), 5, true, false},
+        {"handled shared", QStringLiteral("共有"), 5, false, true},
+        {"ordinary catching up", QStringLiteral("会議"), 0, true, true},
     };
     for (const Case& cs : cases) {
         TickingClock c;
@@ -287,11 +287,11 @@ TEST(AlarmCheck, AFullBoardHoldsBackOnlyAlarmsThatWouldPost) {
 
 TEST(AlarmCheck, TheStartUpLoopRingsEveryOverdueAlarmThenEnds) {
     TickingClock c;
-    c.add({.ringTime = c.at(8, 0), .message = "八時"});
-    c.add({.ringTime = c.at(8, 30), .message = "八時半"});
+    c.add({.ringTime = c.at(8, 0), .message = QStringLiteral("八時")});
+    c.add({.ringTime = c.at(8, 30), .message = QStringLiteral("八時半")});
     const int64_t ticks = c.catchUp();
     EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(c.messages(), (QStringList{"八時", "八時半"}));
+    EXPECT_EQ(c.messages(), (QStringList{QStringLiteral("八時"), QStringLiteral("八時半")}));
     EXPECT_EQ(c.k.history.HistoryLines.size(), 2);
     EXPECT_FALSE(c.host.midoku);
 }
@@ -303,10 +303,10 @@ TEST(AlarmCheck, HistoryEntryTextNamesTheMarkerKind) {
         QString line;
     };
     const Case cases[] = {
-        {"会議", "C:\\sounds\\bell.wav",
-         "1997年10月23日 木曜日 9時00分  会議  C:\\sounds\\bell.wav"},
-        {"#timesignal正午", "", "1997年10月23日 木曜日 9時00分  時報: 正午  "},
-        {"#defaultbeep", "/d.wav", "1997年10月23日 木曜日 9時00分  DefaultBeep  /d.wav"},
+        {QStringLiteral("会議"), QStringLiteral("C:\\sounds\\bell.wav"),
+         QStringLiteral("1997年10月23日 木曜日 9時00分  会議  C:\\sounds\\bell.wav")},
+        {QStringLiteral("#timesignal正午"), QStringLiteral(""), QStringLiteral("1997年10月23日 木曜日 9時00分  時報: 正午  ")},
+        {QStringLiteral("#defaultbeep"), QStringLiteral("/d.wav"), QStringLiteral("1997年10月23日 木曜日 9時00分  DefaultBeep  /d.wav")},
     };
     for (const Case& cs : cases) {
         TickingClock c;

@@ -14,21 +14,21 @@ TEST(CatchUp, AnHourlyAlarmOffForTwoAndAHalfHoursReportsThreeRings) {
     c.host.now = c.at(11, 30);
     c.host.minimized = true;
     c.add({.ringTime = c.at(9, 0),
-           .message = "定時",
+           .message = QStringLiteral("定時"),
            .repeatStep = kOneHour,
            .endTime = kForEver,
-           .sound = "/snd/bell.wav"});
+           .sound = QStringLiteral("/snd/bell.wav")});
     c.catchUp();
-    EXPECT_EQ(c.messages(), QStringList{"定時"});
-    EXPECT_EQ(c.played(), QStringList{"/snd/bell.wav"});
+    EXPECT_EQ(c.messages(), QStringList{QStringLiteral("定時")});
+    EXPECT_EQ(c.played(), QStringList{QStringLiteral("/snd/bell.wav")});
     EXPECT_EQ(c.k.history.HistoryLines,
-              (QStringList{"1997年10月23日 木曜日 9時00分  定時  /snd/bell.wav",
-                           "上記のアラームは留守中に3回鳴っています。"}));
+              (QStringList{QStringLiteral("1997年10月23日 木曜日 9時00分  定時  /snd/bell.wav"),
+                           QStringLiteral("上記のアラームは留守中に3回鳴っています。")}));
     EXPECT_TRUE(c.host.midoku);
     EXPECT_FALSE(c.host.minimized);
     ASSERT_EQ(c.k.AlarmCount(), 2);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
-    EXPECT_EQ(c.host.next, "10/23木 12時00分");
+    EXPECT_EQ(c.host.next, QStringLiteral("10/23木 12時00分"));
     EXPECT_FALSE(c.k.StartupCatchUp);
 }
 
@@ -36,15 +36,15 @@ TEST(CatchUp, AMonthlyAlarmThreeMonthsBackRingsOnceAndListsEachMissedDate) {
     TickingClock c;
     c.host.now = MakeDate(1997, 10, 23) + MakeTime(10, 0, 0);
     c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0),
-           .message = "月例会",
+           .message = QStringLiteral("月例会"),
            .repeatStep = 512,
            .endTime = kForEver});
     c.catchUp();
-    EXPECT_EQ(c.messages(), QStringList{"月例会"});
-    EXPECT_EQ(c.k.history.HistoryLines, (QStringList{"1997年7月23日 水曜日 9時00分  月例会  ",
-                                                     "1997年8月23日 土曜日 9時00分  月例会  ",
-                                                     "1997年9月23日 火曜日 9時00分  月例会  ",
-                                                     "1997年10月23日 木曜日 9時00分  月例会  "}));
+    EXPECT_EQ(c.messages(), QStringList{QStringLiteral("月例会")});
+    EXPECT_EQ(c.k.history.HistoryLines, (QStringList{QStringLiteral("1997年7月23日 水曜日 9時00分  月例会  "),
+                                                     QStringLiteral("1997年8月23日 土曜日 9時00分  月例会  "),
+                                                     QStringLiteral("1997年9月23日 火曜日 9時00分  月例会  "),
+                                                     QStringLiteral("1997年10月23日 木曜日 9時00分  月例会  ")}));
     EXPECT_TRUE(c.host.midoku);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, MakeDate(1997, 11, 23) + MakeTime(9, 0, 0));
 }
@@ -54,19 +54,19 @@ TEST(CatchUp, AwayLinesAreNotBoundByTheRingLineLimit) {
     for (int i = 0; i < 99; ++i) c.k.history.HistoryLines << QStringLiteral("old %1").arg(i);
     c.host.now = MakeDate(1997, 10, 23) + MakeTime(10, 0, 0);
     c.add({.ringTime = MakeDate(1997, 7, 23) + MakeTime(9, 0, 0),
-           .message = "月例会",
+           .message = QStringLiteral("月例会"),
            .repeatStep = 512,
            .endTime = kForEver});
     c.catchUp();
     EXPECT_EQ(c.k.history.HistoryLines.size(), 103);
-    EXPECT_EQ(c.k.history.HistoryLines.first(), "old 0");
+    EXPECT_EQ(c.k.history.HistoryLines.first(), QStringLiteral("old 0"));
 }
 
 TEST(CatchUp, AMissedTimeSignalIsRescheduledSilently) {
     TickingClock c;
     c.host.now = c.at(11, 30);
     c.add({.ringTime = c.at(9, 0),
-           .message = "#timesignal時報",
+           .message = QStringLiteral("#timesignal時報"),
            .repeatStep = kOneHour,
            .endTime = kForEver,
            .bulletinPeriod = kOneHour});
@@ -83,7 +83,7 @@ TEST(CatchUp, ATimeSignalLateOutsideCatchUpSoundsButReportsNothing) {
     TickingClock c;
     c.host.now = c.at(11, 30);
     c.add({.ringTime = c.at(9, 0),
-           .message = "#timesignal時報",
+           .message = QStringLiteral("#timesignal時報"),
            .repeatStep = kOneHour,
            .endTime = kForEver});
     c.tick();
@@ -98,17 +98,17 @@ TEST(CatchUp, HandledSharedAlarmsAreSilentAndLaterOnesRing) {
     c.k.settings.SharedDoneTime = c.at(10, 0);
     c.host.now = c.at(11, 0);
     c.add({.ringTime = c.at(9, 0),
-           .message = "済んだ共有",
+           .message = QStringLiteral("済んだ共有"),
            .bulletinPeriod = kOneHour,
            .group = kSharedGroup,
-           .sound = "/snd/a.wav"});
+           .sound = QStringLiteral("/snd/a.wav")});
     c.add({.ringTime = c.at(10, 30),
-           .message = "新しい共有",
+           .message = QStringLiteral("新しい共有"),
            .group = kSharedGroup,
-           .sound = "/snd/b.wav"});
+           .sound = QStringLiteral("/snd/b.wav")});
     c.catchUp();
-    EXPECT_EQ(c.played(), QStringList{"/snd/b.wav"});
-    EXPECT_EQ(c.messages(), QStringList{"新しい共有"});
+    EXPECT_EQ(c.played(), QStringList{QStringLiteral("/snd/b.wav")});
+    EXPECT_EQ(c.messages(), QStringList{QStringLiteral("新しい共有")});
     EXPECT_EQ(c.k.history.HistoryLines.size(), 1);
     EXPECT_EQ(c.k.board.BulletinCount, 0);
     EXPECT_DOUBLE_EQ(c.k.settings.SharedDoneTime, c.at(10, 0));  // left alone while catching up
@@ -121,13 +121,13 @@ TEST(CatchUp, AHandledSharedIntervalAlarmReportsOnlyRingsAfterTheDoneTime) {
     c.k.settings.SharedDoneTime = c.at(9, 0);
     c.host.now = c.at(11, 30);
     c.add({.ringTime = c.at(6, 0),
-           .message = "共有定時",
+           .message = QStringLiteral("共有定時"),
            .repeatStep = kOneHour,
            .endTime = kForEver,
            .group = kSharedGroup});
     c.catchUp();
     EXPECT_TRUE(c.host.messages.empty());
-    EXPECT_EQ(c.k.history.HistoryLines, QStringList{"上記のアラームは留守中に2回鳴っています。"});
+    EXPECT_EQ(c.k.history.HistoryLines, QStringList{QStringLiteral("上記のアラームは留守中に2回鳴っています。")});
     EXPECT_TRUE(c.host.midoku);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
 }
@@ -149,7 +149,7 @@ TEST(CatchUp, ASharedAlarmRungOutsideCatchUpMovesTheDoneTime) {
         c.k.settings.SharedGroupIndex = kSharedGroup;
         c.k.settings.SharedDoneTime = c.at(10, 0);
         c.host.now = c.at(11, 30) + MakeTime(0, 0, 4);
-        c.add({.ringTime = cs.ring, .message = "共有", .group = kSharedGroup});
+        c.add({.ringTime = cs.ring, .message = QStringLiteral("共有"), .group = kSharedGroup});
         c.tick();
         EXPECT_EQ(c.played().size(), 1);
         EXPECT_EQ(c.host.messages.size(), cs.window ? 1u : 0u);
@@ -163,7 +163,7 @@ TEST(CatchUp, ARepeatingSharedAlarmSetsTheDoneTimeToNow) {
     c.k.settings.SharedDoneTime = c.at(8, 0);
     c.host.now = c.at(11, 0) + MakeTime(0, 0, 4);
     c.add({.ringTime = c.at(11, 0),
-           .message = "共有定時",
+           .message = QStringLiteral("共有定時"),
            .repeatStep = kOneHour,
            .endTime = kForEver,
            .group = kSharedGroup});

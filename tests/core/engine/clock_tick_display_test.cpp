@@ -8,37 +8,38 @@ namespace {
 
 TEST(ClockTickDisplay, TheNoticeLineShowsOneNoticePerTickInTurn) {
     TickingClock c;
-    for (const char* n : {"A", "B", "C"}) PostBulletin(c.k, n, c.at(12, 0));
+    for (const QString& n : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        PostBulletin(c.k, n, c.at(12, 0));
     QStringList seen;
     for (int i = 0; i < 5; ++i) {
         c.tick();
         seen << c.host.disp;
     }
-    EXPECT_EQ(seen, (QStringList{"A", "B", "C", "A", "B"}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")}));
 }
 
 TEST(ClockTickDisplay, AnExpiredNoticeIsShownOnceMoreThenGone) {
     TickingClock c;
-    PostBulletin(c.k, "A", c.at(8, 59));
-    PostBulletin(c.k, "B", c.at(12, 0));
-    PostBulletin(c.k, "C", c.at(12, 0));
+    PostBulletin(c.k, QStringLiteral("A"), c.at(8, 59));
+    PostBulletin(c.k, QStringLiteral("B"), c.at(12, 0));
+    PostBulletin(c.k, QStringLiteral("C"), c.at(12, 0));
     QStringList seen;
     for (int i = 0; i < 5; ++i) {
         c.tick();
         seen << c.host.disp;
     }
-    EXPECT_EQ(seen, (QStringList{"A", "B", "C", "B", "C"}));
-    EXPECT_EQ(c.board(), (QStringList{"C", "B"}));  // the last notice took the freed slot
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(c.board(), (QStringList{QStringLiteral("C"), QStringLiteral("B")}));  // the last notice took the freed slot
 }
 
 TEST(ClockTickDisplay, ANoticeExpiresAtTheMinuteOfItsExpiry) {
     TickingClock c;
-    PostBulletin(c.k, "A", c.at(9, 0));
+    PostBulletin(c.k, QStringLiteral("A"), c.at(9, 0));
     c.tick();
-    EXPECT_EQ(c.host.disp, "A");
+    EXPECT_EQ(c.host.disp, QStringLiteral("A"));
     EXPECT_EQ(c.k.board.BulletinCount, 0);
     c.tick();
-    EXPECT_EQ(c.host.disp, "");
+    EXPECT_EQ(c.host.disp, QStringLiteral(""));
 }
 
 TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
@@ -50,13 +51,13 @@ TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
         QString disp;
     };
     const Case cases[] = {
-        {false, false, {"会議"}, "1997年10月23日 木曜日", "会議"},
-        {false, true, {"会議"}, "1997年10月23日 木曜日", "- 停止中 -"},
-        {false, true, {}, "1997年10月23日 木曜日", "- 停止中 -"},
-        {false, false, {}, "1997年10月23日 木曜日", ""},
-        {true, false, {"会議"}, "10/23木 9時05分 会議", "unchanged"},
-        {true, true, {"会議"}, "10/23木 9時05分 - 停止中 -", "unchanged"},
-        {true, false, {}, "10/23木 9時05分 ", "unchanged"},
+        {false, false, {QStringLiteral("会議")}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("会議")},
+        {false, true, {QStringLiteral("会議")}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("- 停止中 -")},
+        {false, true, {}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("- 停止中 -")},
+        {false, false, {}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("")},
+        {true, false, {QStringLiteral("会議")}, QStringLiteral("10/23木 9時05分 会議"), QStringLiteral("unchanged")},
+        {true, true, {QStringLiteral("会議")}, QStringLiteral("10/23木 9時05分 - 停止中 -"), QStringLiteral("unchanged")},
+        {true, false, {}, QStringLiteral("10/23木 9時05分 "), QStringLiteral("unchanged")},
     };
     for (const Case& cs : cases) {
         TickingClock c;
@@ -64,12 +65,12 @@ TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
         for (const QString& n : cs.notices) PostBulletin(c.k, n, c.at(12, 0));
         c.k.board.DispStop = cs.stopped;
         c.host.clockVisible = !cs.compact;
-        c.host.disp = "unchanged";
+        c.host.disp = QStringLiteral("unchanged");
         c.tick();
         EXPECT_EQ(c.host.date, cs.date);
         EXPECT_EQ(c.host.disp, cs.disp);
         if (!cs.compact) {
-            EXPECT_EQ(c.host.ampm, "9時05分");
+            EXPECT_EQ(c.host.ampm, QStringLiteral("9時05分"));
         }
     }
 }
@@ -81,12 +82,12 @@ TEST(ClockTickDisplay, TheDateAndClockLinesChangeOncePerMinute) {
     c.tick();
     c.host.now += MakeTime(0, 0, 2);
     c.tick();
-    EXPECT_EQ(c.host.dateCaptions, QStringList{"1997年10月23日 木曜日"});
-    EXPECT_EQ(c.host.ampm, "午後11時59分");
+    EXPECT_EQ(c.host.dateCaptions, QStringList{QStringLiteral("1997年10月23日 木曜日")});
+    EXPECT_EQ(c.host.ampm, QStringLiteral("午後11時59分"));
     c.host.now = c.at(0, 0, 1);
     c.tick();
-    EXPECT_EQ(c.host.dateCaptions, (QStringList{"1997年10月23日 木曜日", "1997年10月24日 金曜日"}));
-    EXPECT_EQ(c.host.ampm, "午前0時00分");
+    EXPECT_EQ(c.host.dateCaptions, (QStringList{QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("1997年10月24日 金曜日")}));
+    EXPECT_EQ(c.host.ampm, QStringLiteral("午前0時00分"));
 }
 
 TEST(ClockTickDisplay, TheCompactLineIsWrittenOnlyWhenItChanges) {
@@ -94,7 +95,7 @@ TEST(ClockTickDisplay, TheCompactLineIsWrittenOnlyWhenItChanges) {
     c.host.clockVisible = false;
     c.tick();
     c.tick();
-    EXPECT_EQ(c.host.dateCaptions, QStringList{"10/23木 9時00分 "});
+    EXPECT_EQ(c.host.dateCaptions, QStringList{QStringLiteral("10/23木 9時00分 ")});
 }
 
 TEST(ClockTickDisplay, TheDragCaptionGoesOnceTheWindowStandsStill) {
@@ -106,11 +107,11 @@ TEST(ClockTickDisplay, TheDragCaptionGoesOnceTheWindowStandsStill) {
         int width, height;
     };
     const Case cases[] = {
-        {"この部分をつかんで移動", true, false, "この部分をつかんで移動", 1000, 500},
-        {"この部分をつかんで移動", false, false, "", 2235, 1710},
-        {"この部分をつかんで移動", false, true, "", 2235, 321},
-        {" ", false, false, "", 2235, 1710},
-        {"", false, false, "", 1000, 500},
+        {QStringLiteral("この部分をつかんで移動"), true, false, QStringLiteral("この部分をつかんで移動"), 1000, 500},
+        {QStringLiteral("この部分をつかんで移動"), false, false, QStringLiteral(""), 2235, 1710},
+        {QStringLiteral("この部分をつかんで移動"), false, true, QStringLiteral(""), 2235, 321},
+        {QStringLiteral(" "), false, false, QStringLiteral(""), 2235, 1710},
+        {QStringLiteral(""), false, false, QStringLiteral(""), 1000, 500},
     };
     for (const Case& cs : cases) {
         TickingClock c;
@@ -142,7 +143,7 @@ TEST(ClockTickDisplay, AMovedWindowLosesItsCaptionAtTheFirstStillTick) {
     c.k.FullHeight = 1710;
     c.k.LastLeft = c.host.left;
     c.k.LastTop = c.host.top;
-    c.host.caption = "この部分をつかんで移動";
+    c.host.caption = QStringLiteral("この部分をつかんで移動");
     c.host.left += 300;
     c.tick();
     EXPECT_FALSE(c.host.caption.isEmpty());
@@ -157,10 +158,10 @@ TEST(ClockTickDisplay, TheNextAlarmLineSkipsTimeSignalsAndTheDefaultAlarm) {
         QString next;
     };
     const Case cases[] = {
-        {1, {}, "no alarm"},
-        {1, {"#timesignal正午"}, "no alarm"},
-        {1, {"#timesignal正午", "会議"}, "10/24金 9時05分"},
-        {0, {"会議"}, "10/23木 午前9時05分"},
+        {1, {}, QStringLiteral("no alarm")},
+        {1, {QStringLiteral("#timesignal正午")}, QStringLiteral("no alarm")},
+        {1, {QStringLiteral("#timesignal正午"), QStringLiteral("会議")}, QStringLiteral("10/24金 9時05分")},
+        {0, {QStringLiteral("会議")}, QStringLiteral("10/23木 午前9時05分")},
     };
     for (const Case& cs : cases) {
         TickingClock c;
@@ -174,7 +175,7 @@ TEST(ClockTickDisplay, TheNextAlarmLineSkipsTimeSignalsAndTheDefaultAlarm) {
 
 TEST(ClockTickDisplay, ATickWithNothingDueEndsCatchUp) {
     TickingClock c;
-    c.add({.ringTime = c.at(9, 1), .message = "later"});
+    c.add({.ringTime = c.at(9, 1), .message = QStringLiteral("later")});
     c.k.StartupCatchUp = true;
     c.k.AlarmHeldBack = true;
     c.tick();

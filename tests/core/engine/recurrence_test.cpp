@@ -145,7 +145,7 @@ TEST(Recurrence, FromToWindowEndsWithARingAtTheEnd) {
     EXPECT_FALSE(second.successor);
     EXPECT_TRUE(second.sink.rings.empty());
     ASSERT_EQ(k.AlarmCount(), 1);
-    EXPECT_EQ(k.Alarms[0].Message, "#defaultbeep");
+    EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("#defaultbeep"));
 }
 
 TEST(Recurrence, NoStepRingsAtTheStartAndOnceMoreAtTheEnd) {
@@ -278,8 +278,8 @@ TEST(Recurrence, MonthlyAlarmThreeMonthsBackReportsEachOccurrence) {
     ASSERT_EQ(k.AlarmCount(), 3);
     EXPECT_EQ(k.Alarms[0].RingTime, at(2030, 6, 10, 9));  // advanced in place
     EXPECT_EQ(k.Alarms[2].RingTime, at(2030, 6, 10, 9));  // one month minus one hour from now
-    EXPECT_EQ(k.Alarms[2].Message, "起きる");
-    EXPECT_EQ(k.Alarms[2].SoundFile, "/snd/bell.wav");
+    EXPECT_EQ(k.Alarms[2].Message, QStringLiteral("起きる"));
+    EXPECT_EQ(k.Alarms[2].SoundFile, QStringLiteral("/snd/bell.wav"));
 }
 
 TEST(Recurrence, SharedIntervalAlarmSkipsRingsAlreadyHandled) {

@@ -30,15 +30,15 @@ struct Board {
 
 TEST(BulletinBoard, PostFillsTheNextSlotEndsAStoppedDisplayAndAnnouncesIt) {
     Board b;
-    b.fill({"a"});
+    b.fill({QStringLiteral("a")});
     b.k.board.DispStop = true;
-    b.host.disp = "- 停止中 -";
-    EXPECT_TRUE(PostBulletin(b.k, "会議", 35000.5));
+    b.host.disp = QStringLiteral("- 停止中 -");
+    EXPECT_TRUE(PostBulletin(b.k, QStringLiteral("会議"), 35000.5));
     EXPECT_EQ(b.k.board.BulletinCount, 2);
-    EXPECT_EQ(b.k.board.BulletinText[1], "会議");
+    EXPECT_EQ(b.k.board.BulletinText[1], QStringLiteral("会議"));
     EXPECT_EQ(b.k.board.BulletinExpiry[1], 35000.5);
     EXPECT_FALSE(b.k.board.DispStop);
-    EXPECT_EQ(b.host.disp, "- 新しい掲示が出ました -");
+    EXPECT_EQ(b.host.disp, QStringLiteral("- 新しい掲示が出ました -"));
     EXPECT_EQ(b.changes, 1);
 }
 
@@ -48,13 +48,13 @@ TEST(BulletinBoard, PostIntoABoardOfFifteenIsRefusedAndChangesNothing) {
     for (int i = 0; i < 15; ++i) fifteen << QString::number(i);
     b.fill(fifteen);
     b.k.board.DispStop = true;
-    b.host.disp = "old";
-    b.k.board.BulletinText[15] = "stale";
-    EXPECT_FALSE(PostBulletin(b.k, "one too many", 1));
+    b.host.disp = QStringLiteral("old");
+    b.k.board.BulletinText[15] = QStringLiteral("stale");
+    EXPECT_FALSE(PostBulletin(b.k, QStringLiteral("one too many"), 1));
     EXPECT_EQ(b.k.board.BulletinCount, 15);
-    EXPECT_EQ(b.k.board.BulletinText[15], "stale");
+    EXPECT_EQ(b.k.board.BulletinText[15], QStringLiteral("stale"));
     EXPECT_TRUE(b.k.board.DispStop);
-    EXPECT_EQ(b.host.disp, "old");
+    EXPECT_EQ(b.host.disp, QStringLiteral("old"));
     EXPECT_EQ(b.changes, 0);
 }
 
@@ -66,12 +66,12 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
         bool changed;
     };
     const Case cases[] = {
-        {{"A", "B", "C", "D"}, 1, {"A", "D", "C"}, true},
-        {{"A", "B", "C", "D"}, 0, {"D", "B", "C"}, true},
-        {{"A", "B", "C", "D"}, 3, {"A", "B", "C"}, true},
-        {{"A"}, 0, {}, true},
-        {{"A", "B"}, 2, {"A", "B"}, false},
-        {{"A", "B"}, -1, {"A", "B"}, false},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, 1, {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("C")}, true},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, 0, {QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("C")}, true},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, 3, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, true},
+        {{QStringLiteral("A")}, 0, {}, true},
+        {{QStringLiteral("A"), QStringLiteral("B")}, 2, {QStringLiteral("A"), QStringLiteral("B")}, false},
+        {{QStringLiteral("A"), QStringLiteral("B")}, -1, {QStringLiteral("A"), QStringLiteral("B")}, false},
         {{}, 0, {}, false},
     };
     for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
         const double movedExpiry =
             c.board.isEmpty() ? 0 : b.k.board.BulletinExpiry[c.board.size() - 1];
         RemoveBulletin(b.k, c.index);
-        EXPECT_EQ(b.texts(), c.after) << c.board.join(',').toStdString() << " - " << c.index;
+        EXPECT_EQ(b.texts(), c.after) << c.board.join(QLatin1Char(',')).toStdString() << " - " << c.index;
         EXPECT_EQ(b.changes, c.changed ? 1 : 0);
         if (c.changed && c.index < b.k.board.BulletinCount) {
             EXPECT_EQ(b.k.board.BulletinExpiry[c.index], movedExpiry);
@@ -90,15 +90,15 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
 
 TEST(BulletinBoard, FindMatchesTextAndExpiryTogether) {
     Board b;
-    ASSERT_TRUE(PostBulletin(b.k, "x", 10));
-    ASSERT_TRUE(PostBulletin(b.k, "x", 20));
-    ASSERT_TRUE(PostBulletin(b.k, "y", 10));
-    EXPECT_EQ(FindBulletin(b.k, "x", 20), 1);
-    EXPECT_EQ(FindBulletin(b.k, "y", 10), 2);
-    EXPECT_EQ(FindBulletin(b.k, "y", 20), -1);
+    ASSERT_TRUE(PostBulletin(b.k, QStringLiteral("x"), 10));
+    ASSERT_TRUE(PostBulletin(b.k, QStringLiteral("x"), 20));
+    ASSERT_TRUE(PostBulletin(b.k, QStringLiteral("y"), 10));
+    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("x"), 20), 1);
+    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 10), 2);
+    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 20), -1);
     RemoveBulletin(b.k, 1);
-    EXPECT_EQ(FindBulletin(b.k, "y", 10), 1);
-    EXPECT_EQ(FindBulletin(b.k, "x", 20), -1);
+    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 10), 1);
+    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("x"), 20), -1);
 }
 
 }  // namespace

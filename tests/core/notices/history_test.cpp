@@ -20,18 +20,18 @@ TEST(History, RingLinesNeverPushTheHistoryPastItsLimit) {
         QString first;  // the oldest line kept
     };
     const Case cases[] = {
-        {0, 1, "new"},
-        {99, 100, "0"},
-        {100, 100, "1"},
-        {150, 150, "1"},  // away lines made it longer: one line out, one in
+        {0, 1, QStringLiteral("new")},
+        {99, 100, QStringLiteral("0")},
+        {100, 100, QStringLiteral("1")},
+        {150, 150, QStringLiteral("1")},  // away lines made it longer: one line out, one in
     };
     for (const Case& c : cases) {
         Kuroba k;
         k.history.HistoryLines = numbered(c.before);
-        AppendRingLine(k, "new");
+        AppendRingLine(k, QStringLiteral("new"));
         EXPECT_EQ(k.history.HistoryLines.size(), c.after) << c.before;
         EXPECT_EQ(k.history.HistoryLines.first(), c.first) << c.before;
-        EXPECT_EQ(k.history.HistoryLines.last(), "new");
+        EXPECT_EQ(k.history.HistoryLines.last(), QStringLiteral("new"));
     }
 }
 
@@ -42,18 +42,18 @@ TEST(History, AwayLinesGrowPastOneHundredUpToTheFilesCount) {
         QString first;
     };
     const Case cases[] = {
-        {100, 101, "0"},
-        {kHistoryMaxLines - 1, kHistoryMaxLines, "0"},
-        {kHistoryMaxLines, kHistoryMaxLines, "1"},
-        {kHistoryMaxLines + 5, kHistoryMaxLines, "6"},
+        {100, 101, QStringLiteral("0")},
+        {kHistoryMaxLines - 1, kHistoryMaxLines, QStringLiteral("0")},
+        {kHistoryMaxLines, kHistoryMaxLines, QStringLiteral("1")},
+        {kHistoryMaxLines + 5, kHistoryMaxLines, QStringLiteral("6")},
     };
     for (const Case& c : cases) {
         Kuroba k;
         k.history.HistoryLines = numbered(c.before);
-        AppendAwayLine(k, "away");
+        AppendAwayLine(k, QStringLiteral("away"));
         EXPECT_EQ(k.history.HistoryLines.size(), c.after) << c.before;
         EXPECT_EQ(k.history.HistoryLines.first(), c.first) << c.before;
-        EXPECT_EQ(k.history.HistoryLines.last(), "away");
+        EXPECT_EQ(k.history.HistoryLines.last(), QStringLiteral("away"));
     }
 }
 
@@ -67,15 +67,15 @@ TEST(History, LongLinesAreCutToWhatTheSettingsReaderTakes) {
         QString expected;
     };
     const Case cases[] = {
-        {"fits exactly", QString(1023, 'a'), QString(1023, 'a')},
-        {"ascii", QString(1500, 'a'), QString(1023, 'a')},
+        {"fits exactly", QString(1023, QLatin1Char('a')), QString(1023, QLatin1Char('a'))},
+        {"ascii", QString(1500, QLatin1Char('a')), QString(1023, QLatin1Char('a'))},
         {"two-byte characters", kana.repeated(600), kana.repeated(511)},
         {"no half character", QStringLiteral("a") + kana.repeated(600),
          QStringLiteral("a") + kana.repeated(511)},
         {"half-width kana", halfKana.repeated(1100), halfKana.repeated(1023)},
-        {"pair not split", QString(1022, 'a') + emoji + emoji, QString(1022, 'a') + emoji},
-        {"pair at the edge", QString(1023, 'a').left(1022) + QStringLiteral("b") + emoji,
-         QString(1022, 'a') + QStringLiteral("b")},
+        {"pair not split", QString(1022, QLatin1Char('a')) + emoji + emoji, QString(1022, QLatin1Char('a')) + emoji},
+        {"pair at the edge", QString(1023, QLatin1Char('a')).left(1022) + QStringLiteral("b") + emoji,
+         QString(1022, QLatin1Char('a')) + QStringLiteral("b")},
         {"empty", QString(), QString()},
     };
     for (const Case& c : cases) {
@@ -87,10 +87,10 @@ TEST(History, LongLinesAreCutToWhatTheSettingsReaderTakes) {
 
 TEST(History, EveryAppendedLineIsFitted) {
     Kuroba k;
-    AppendRingLine(k, QString(2000, 'r'));
+    AppendRingLine(k, QString(2000, QLatin1Char('r')));
     AppendAwayLine(k, QStringLiteral("留").repeated(700));
     ASSERT_EQ(k.history.HistoryLines.size(), 2);
-    EXPECT_EQ(k.history.HistoryLines[0], QString(1023, 'r'));
+    EXPECT_EQ(k.history.HistoryLines[0], QString(1023, QLatin1Char('r')));
     EXPECT_EQ(k.history.HistoryLines[1], QStringLiteral("留").repeated(511));
 }
 

@@ -66,7 +66,7 @@ TEST_P(FileSizeLimit, AShortWriteKeepsTheOldFileAndSaysWhy) {
     put(dir.filePath(QStringLiteral("data.bin")), old);
     const qint64 limit = c.nothingFits ? 0 : c.size - c.shortBy;
     const ChildOutcome child = RunInChild([&] {
-        if (!LimitFileSize(limit)) return QVariantMap{{QStringLiteral("skip"), "no limit"}};
+        if (!LimitFileSize(limit)) return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no limit")}};
         return writeAndLook(dir.path(), next);
     });
     ASSERT_TRUE(child.finished) << child.problem.toStdString();
@@ -104,7 +104,7 @@ TEST(CheckedSaveFile, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull) {
     const QByteArray old = pattern(5000, 'o');
     const ChildOutcome child = RunInChild([&] {
         if (!MountSmallDisk(dir.path(), 256 * 1024))
-            return QVariantMap{{QStringLiteral("skip"), "no tmpfs"}};
+            return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no tmpfs")}};
         QFile f(dir.filePath(QStringLiteral("data.bin")));
         if (!f.open(QIODevice::WriteOnly) || f.write(old) != old.size()) return QVariantMap{};
         f.close();
@@ -114,7 +114,7 @@ TEST(CheckedSaveFile, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull) {
     ASSERT_TRUE(child.finished) << child.problem.toStdString();
     if (child.report.contains(QStringLiteral("skip")))
         GTEST_SKIP() << "a small disk needs root: "
-                     << child.report.value("skip").toString().toStdString();
+                     << child.report.value(QStringLiteral("skip")).toString().toStdString();
     ASSERT_TRUE(child.report.contains(QStringLiteral("ok")));
     EXPECT_FALSE(child.report[QStringLiteral("ok")].toBool());
     EXPECT_EQ(child.report[QStringLiteral("file")].toByteArray(), old);
@@ -131,7 +131,7 @@ TEST(CheckedSaveFile, AReadOnlyFileSystemKeepsTheOldFile) {
     const QByteArray old = pattern(700, 'r');
     const ChildOutcome child = RunInChild([&] {
         if (!MountSmallDisk(dir.path(), 256 * 1024))
-            return QVariantMap{{QStringLiteral("skip"), "no tmpfs"}};
+            return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no tmpfs")}};
         QFile f(dir.filePath(QStringLiteral("data.bin")));
         if (!f.open(QIODevice::WriteOnly) || f.write(old) != old.size()) return QVariantMap{};
         f.close();
@@ -161,7 +161,7 @@ TEST(CheckedSaveFile, AFolderThatIsMissingOrNotOursIsNamedAsTheReason) {
     QFile::setPermissions(dir.path(),
                           QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const ChildOutcome child = RunInChild([&] {
-        if (!BecomeUnprivileged({})) return QVariantMap{{QStringLiteral("skip"), "no user"}};
+        if (!BecomeUnprivileged({})) return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no user")}};
         return writeAndLook(dir.path(), "new");
     });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

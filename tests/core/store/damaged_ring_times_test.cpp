@@ -37,10 +37,10 @@ TEST_P(DamagedRingTime, SortsAfterRealTimesAndBeforeTheDefaultAlarm) {
     add(MakeDate(2030, 1, 1), "sooner");
     SortAlarms(k);
     ASSERT_EQ(k.AlarmCount(), 4);
-    EXPECT_EQ(k.Alarms[0].Message, "sooner");
-    EXPECT_EQ(k.Alarms[1].Message, "later");
-    EXPECT_EQ(k.Alarms[2].Message, "damaged");
-    EXPECT_EQ(k.Alarms[3].Message, "#defaultbeep");
+    EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("sooner"));
+    EXPECT_EQ(k.Alarms[1].Message, QStringLiteral("later"));
+    EXPECT_EQ(k.Alarms[2].Message, QStringLiteral("damaged"));
+    EXPECT_EQ(k.Alarms[3].Message, QStringLiteral("#defaultbeep"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

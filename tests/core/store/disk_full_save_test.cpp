@@ -158,7 +158,7 @@ TEST(DiskFullAtShutDown, AFullSmallDiskKeepsTheOldFile) {
     Clock next(dir.path(), 60, 1);
     const ChildOutcome child = RunInChild([&] {
         if (!MountSmallDisk(dir.path(), 512 * 1024))
-            return QVariantMap{{QStringLiteral("skip"), "no tmpfs"}};
+            return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no tmpfs")}};
         if (!SaveSettingsFile(previous.k)) return QVariantMap{};
         const QByteArray oldBytes = readAll(previous.k.SettingsPath);
         if (!FillDisk(dir.path())) return QVariantMap{};

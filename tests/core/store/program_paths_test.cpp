@@ -42,20 +42,20 @@ TEST(ProgramPathsRule, OnlyABinFolderWithTheProgramsShareBesideItCountsAsInstall
         const char* exeDir;
         bool installed;
     } cases[] = {
-        {"install prefix", {"usr/bin/pellory", "usr/share/pellory/"}, "usr/bin", true},
-        {"prefix given with a separator", {"p/bin/", "p/share/pellory/"}, "p/bin/", true},
-        {"build folder", {"src/build/pellory", "src/build/manual/"}, "src/build", false},
+        {"install prefix", {QStringLiteral("usr/bin/pellory"), QStringLiteral("usr/share/pellory/")}, "usr/bin", true},
+        {"prefix given with a separator", {QStringLiteral("p/bin/"), QStringLiteral("p/share/pellory/")}, "p/bin/", true},
+        {"build folder", {QStringLiteral("src/build/pellory"), QStringLiteral("src/build/manual/")}, "src/build", false},
         {"unpacked archive with a bin folder only",
-         {"pellory-0.1/bin/pellory"},
+         {QStringLiteral("pellory-0.1/bin/pellory")},
          "pellory-0.1/bin",
          false},
-        {"another program's share", {"usr/bin/", "usr/share/other/"}, "usr/bin", false},
-        {"share/pellory as a file", {"usr/bin/", "usr/share/pellory"}, "usr/bin", false},
+        {"another program's share", {QStringLiteral("usr/bin/"), QStringLiteral("usr/share/other/")}, "usr/bin", false},
+        {"share/pellory as a file", {QStringLiteral("usr/bin/"), QStringLiteral("usr/share/pellory")}, "usr/bin", false},
         {"share beside a folder not called bin",
-         {"opt/tools/", "opt/share/pellory/"},
+         {QStringLiteral("opt/tools/"), QStringLiteral("opt/share/pellory/")},
          "opt/tools",
          false},
-        {"share inside the bin folder", {"x/bin/share/pellory/"}, "x/bin", false},
+        {"share inside the bin folder", {QStringLiteral("x/bin/share/pellory/")}, "x/bin", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

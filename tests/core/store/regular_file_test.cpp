@@ -34,7 +34,9 @@ int bindSocket(const QString& path) {
 
 class RegularFile : public ::testing::Test {
 protected:
-    QString path(const char* name) const { return dir.path() + QLatin1Char('/') + name; }
+    QString path(const char* name) const {
+        return dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
+    }
     QString write(const char* name, const QByteArray& bytes) const {
         QFile f(path(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));

@@ -84,11 +84,11 @@ TEST(DefaultAlarm, AddedWhenTheTableDoesNotEndWithIt) {
     } cases[] = {
         {"empty table", {}, true},
         {"ends with the default alarm",
-         {alarmAt(soon, "x"), alarmAt(kLastDate, "#defaultbeep", "/media/own.wav")},
+         {alarmAt(soon, QStringLiteral("x")), alarmAt(kLastDate, QStringLiteral("#defaultbeep"), QStringLiteral("/media/own.wav"))},
          false},
-        {"default alarm not last", {alarmAt(soon, "#defaultbeep"), alarmAt(soon + 1, "x")}, true},
-        {"marker followed by text", {alarmAt(kLastDate, "#defaultbeepX")}, true},
-        {"marker in other letter case", {alarmAt(kLastDate, "#DefaultBeep")}, true},
+        {"default alarm not last", {alarmAt(soon, QStringLiteral("#defaultbeep")), alarmAt(soon + 1, QStringLiteral("x"))}, true},
+        {"marker followed by text", {alarmAt(kLastDate, QStringLiteral("#defaultbeepX"))}, true},
+        {"marker in other letter case", {alarmAt(kLastDate, QStringLiteral("#DefaultBeep"))}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,14 +138,14 @@ struct ScriptedTick {
 TEST(StartupCatchUp, EveryDueAlarmRingsOnceThenTheLoopEnds) {
     Kuroba k;
     ScriptedTick tick;
-    append(k, alarmAt(tick.now - 1, "yesterday"));
-    append(k, alarmAt(tick.now - 0.5, "last night"));
-    append(k, alarmAt(tick.now - 0.5, "also last night"));
-    append(k, alarmAt(tick.now + 7, "next week"));
+    append(k, alarmAt(tick.now - 1, QStringLiteral("yesterday")));
+    append(k, alarmAt(tick.now - 0.5, QStringLiteral("last night")));
+    append(k, alarmAt(tick.now - 0.5, QStringLiteral("also last night")));
+    append(k, alarmAt(tick.now + 7, QStringLiteral("next week")));
     k.StartupCatchUp = true;
     const int64_t ticks = RunStartupCatchUp(k, [&tick](Kuroba& kk) { tick(kk); });
     EXPECT_EQ(ticks, 4);
-    EXPECT_EQ(tick.fired, (std::vector<QString>{"yesterday", "last night", "also last night"}));
+    EXPECT_EQ(tick.fired, (std::vector<QString>{QStringLiteral("yesterday"), QStringLiteral("last night"), QStringLiteral("also last night")}));
     EXPECT_FALSE(k.StartupCatchUp);
     ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("next week"));
@@ -153,7 +153,7 @@ TEST(StartupCatchUp, EveryDueAlarmRingsOnceThenTheLoopEnds) {
 
 TEST(StartupCatchUp, HeldBackAlarmEndsTheLoop) {
     Kuroba k;
-    append(k, alarmAt(MakeDate(2029, 1, 1), "due"));
+    append(k, alarmAt(MakeDate(2029, 1, 1), QStringLiteral("due")));
     k.StartupCatchUp = true;
     int ticks = 0;
     const int64_t ran = RunStartupCatchUp(k, [&ticks](Kuroba& kk) {
@@ -179,7 +179,7 @@ TEST(StartupCatchUp, AlarmThatNeverMovesOnCannotHangStartUp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Kuroba k;
-        for (int i = 0; i < c.records; ++i) append(k, alarmAt(MakeDate(2029, 1, 1), "stuck"));
+        for (int i = 0; i < c.records; ++i) append(k, alarmAt(MakeDate(2029, 1, 1), QStringLiteral("stuck")));
         k.StartupCatchUp = true;
         const bool reappend = c.reappend;
         const int64_t ran = RunStartupCatchUp(k, [reappend](Kuroba& kk) {

@@ -98,7 +98,7 @@ TEST_P(DamagedSettingsFile, SurvivesStartUpAndShutDownAsAnExactCopyBesideTheNewF
     ClockRun run(dir.path());
     run.startUp();
     const QStringList copies = copiesIn(dir.path(), QStringLiteral("damaged"));
-    ASSERT_EQ(copies.size(), 1) << QDir(dir.path()).entryList().join(' ').toStdString();
+    ASSERT_EQ(copies.size(), 1) << QDir(dir.path()).entryList().join(QLatin1Char(' ')).toStdString();
     const QString copy = dir.filePath(copies.front());
     EXPECT_EQ(readAll(copy), damaged);
     // Told once, with what happened and where the copy is.
@@ -290,7 +290,7 @@ TEST(DamagedSettingsFile, ACopyThatCannotBeWrittenKeepsTheFileFromBeingReplaced)
     EXPECT_TRUE(copiesIn(dir.path(), QStringLiteral("damaged")).isEmpty());
     const QStringList atStart = child.report[QStringLiteral("atStart")].toStringList();
     EXPECT_EQ(countContaining(atStart, QStringLiteral("写し")), 1)
-        << atStart.join(' ').toStdString();
+        << atStart.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(countContaining(atStart, QStringLiteral("ファイルが大きすぎて書き込めません。")), 1);
     EXPECT_TRUE(child.report[QStringLiteral("saved")].toBool());
     EXPECT_EQ(copiesIn(dir.path(), QStringLiteral("unsaved")).size(), 1);

@@ -463,7 +463,7 @@ TEST_F(FrmMountTest, TheRecordOpenedIsTheOneWrittenBackAfterAResort) {
         f.txtMessage->setText(QStringLiteral("b edited"));
         f.cmdMount->click();
     }));
-    EXPECT_EQ(Messages(k), QStringList({"early", "a", "b edited", "#defaultbeep"}));
+    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("early"), QStringLiteral("a"), QStringLiteral("b edited"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(k.Alarms[2].GroupIndex, 1);  // the group came along unchanged
     EXPECT_EQ(k.Alarms[2].SoundFile, QStringLiteral("/sounds/b.wav"));
 }
@@ -481,8 +481,8 @@ TEST_F(FrmMountTest, ARecordThatVanishedMeanwhileIsAddedOnlyWhenTheUserSaysSo) {
         EXPECT_EQ(result, addAsNew);
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("新しいアラームとして登録しますか")));
-        EXPECT_EQ(Messages(k), addAsNew ? QStringList({"a", "b edited", "#defaultbeep"})
-                                        : QStringList({"a", "#defaultbeep"}));
+        EXPECT_EQ(Messages(k), addAsNew ? QStringList({QStringLiteral("a"), QStringLiteral("b edited"), QStringLiteral("#defaultbeep")})
+                                        : QStringList({QStringLiteral("a"), QStringLiteral("#defaultbeep")}));
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(CommandChannel, AfterAnyMenuCommandTheDateLineShowsTheDate) {
         modals.clear();
         standStill();
         choose(QString::fromUtf8(c.item));
-        EXPECT_EQ(modals, c.dialog ? QStringList{c.dialog} : QStringList{});
+        EXPECT_EQ(modals, c.dialog ? QStringList{QString::fromUtf8(c.dialog)} : QStringList{});
         EXPECT_EQ(clock->isClockVisible(), !c.compact);
         EXPECT_TRUE(showsTheDate()) << clock->lblDate->text().toStdString();
     }
@@ -109,10 +109,10 @@ TEST_F(CommandChannel, WordsWrittenIntoTheDateLineRun) {
         QStringList dialogs;
         size_t commits;
     } cases[] = {
-        {"SETTING", {"frmAbout"}, 0},
+        {"SETTING", {QStringLiteral("frmAbout")}, 0},
         {"MOUNT", {}, 1},
-        {"LIST", {"frmAlarms"}, 0},
-        {"DISP", {"frmDisp"}, 0},
+        {"LIST", {QStringLiteral("frmAlarms")}, 0},
+        {"DISP", {QStringLiteral("frmDisp")}, 0},
         {"STOP", {}, 0},
         {"MINI", {}, 0},
         {"MAX", {}, 0},

@@ -220,8 +220,8 @@ TEST_F(ClockWindow, MenuWithoutSoundOffersSevenItems) {
     onMenu = [&seen](QMenu& menu) { seen = offered(menu); };
     QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
     EXPECT_EQ(menus, 1);
-    EXPECT_EQ(seen, (QStringList{"設定(&S)", "登録(&M)", "一覧(&L)", "掲示(&D)", "最大化(&X)",
-                                 "最小化(&N)", "終了(C)"}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("設定(&S)"), QStringLiteral("登録(&M)"), QStringLiteral("一覧(&L)"), QStringLiteral("掲示(&D)"), QStringLiteral("最大化(&X)"),
+                                 QStringLiteral("最小化(&N)"), QStringLiteral("終了(C)")}));
     QTest::mouseClick(clock->lblDate, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(menus, 1);
 }
@@ -241,8 +241,8 @@ TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
             if (a->text() == QStringLiteral("再生中止(&T)")) a->trigger();
     };
     QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
-    EXPECT_EQ(seen, (QStringList{"設定(&S)", "登録(&M)", "一覧(&L)", "掲示(&D)", "再生中止(&T)",
-                                 "最大化(&X)", "最小化(&N)", "終了(C)"}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("設定(&S)"), QStringLiteral("登録(&M)"), QStringLiteral("一覧(&L)"), QStringLiteral("掲示(&D)"), QStringLiteral("再生中止(&T)"),
+                                 QStringLiteral("最大化(&X)"), QStringLiteral("最小化(&N)"), QStringLiteral("終了(C)")}));
     EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
     EXPECT_EQ(mci.backend->calls.back(), QStringLiteral("close"));
     EXPECT_FALSE(mci.backend->playing);
@@ -292,7 +292,7 @@ TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {
         };
         modals.clear();
         QTest::mouseClick(c.label, Qt::LeftButton, {}, QPoint(10, 5));
-        EXPECT_EQ(modals, QStringList{c.dialog});
+        EXPECT_EQ(modals, QStringList{QString::fromUtf8(c.dialog)});
         EXPECT_TRUE(pressedLook) << c.dialog;
         EXPECT_FALSE(topMost) << c.dialog;
         EXPECT_TRUE(c.label->autoFillBackground());

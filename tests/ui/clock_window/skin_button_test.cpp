@@ -105,7 +105,7 @@ TEST_F(SkinButtons, MissingOrUnreadableBitmapKeepsTheBuiltInPicture) {
         clock->lblAMPM->show();
     }
     EXPECT_EQ(commits, (std::vector<int16_t>{-1, -1}));
-    EXPECT_EQ(modals, (QStringList{"frmAbout", "frmAbout"}));
+    EXPECT_EQ(modals, (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmAbout")}));
 }
 
 // Without bitmap files a held button shows its built-in picture sunken: shifted a pixel down and
@@ -182,7 +182,7 @@ TEST_F(SkinButtons, RightClickRunsTheCommand) {
     QTest::mouseClick(clock->cmdMount, Qt::RightButton, {}, QPoint(10, 10));
     QTest::mouseClick(clock->cmdSet, Qt::RightButton, {}, QPoint(10, 10));
     EXPECT_EQ(commits, (std::vector<int16_t>{-1}));
-    EXPECT_EQ(modals, (QStringList{"frmAbout"}));
+    EXPECT_EQ(modals, (QStringList{QStringLiteral("frmAbout")}));
 }
 
 // Press on one button, release over another: neither runs.

@@ -80,16 +80,16 @@ struct DispWindow {
 };
 
 TEST(frmDisp, ListsEveryNoticeWithItsExpiry) {
-    DispWindow w({"会議"}, MakeDate(1997, 10, 23) + MakeTime(17, 0, 0));
+    DispWindow w({QStringLiteral("会議")}, MakeDate(1997, 10, 23) + MakeTime(17, 0, 0));
     w.k.settings.OptionFlags = 1;  // 24-hour display
-    PostBulletin(w.k, "昼食", MakeDate(1997, 10, 24) + MakeTime(12, 30, 0));
+    PostBulletin(w.k, QStringLiteral("昼食"), MakeDate(1997, 10, 24) + MakeTime(12, 30, 0));
     w.open();
-    EXPECT_EQ(w.window->windowTitle(), "掲示一覧");
-    EXPECT_EQ(w.shown(), (QStringList{"■会議 ▼1997年10月23日 木曜日 17時00分まで",
-                                      "■昼食 ▼1997年10月24日 金曜日 12時30分まで"}));
-    EXPECT_EQ(w.chkStop->text(), "次の掲示があるまで表示中止");
-    EXPECT_EQ(w.window->cmdDelete->text(), "削除(&D)");
-    EXPECT_EQ(w.window->cmdClose->text(), "閉じる(&C)");
+    EXPECT_EQ(w.window->windowTitle(), QStringLiteral("掲示一覧"));
+    EXPECT_EQ(w.shown(), (QStringList{QStringLiteral("■会議 ▼1997年10月23日 木曜日 17時00分まで"),
+                                      QStringLiteral("■昼食 ▼1997年10月24日 金曜日 12時30分まで")}));
+    EXPECT_EQ(w.chkStop->text(), QStringLiteral("次の掲示があるまで表示中止"));
+    EXPECT_EQ(w.window->cmdDelete->text(), QStringLiteral("削除(&D)"));
+    EXPECT_EQ(w.window->cmdClose->text(), QStringLiteral("閉じる(&C)"));
     w.select(1);
     EXPECT_EQ(w.txtDisp->toPlainText(), w.shown()[1]);
 }
@@ -99,35 +99,35 @@ TEST(frmDisp, DeleteAsksAndRemovesOnlyOnOk) {
         bool ok;
         QStringList board;
     };
-    for (const Case& c : {Case{true, {"A", "C"}}, Case{false, {"A", "B", "C"}}}) {
-        DispWindow w({"A", "B", "C"});
+    for (const Case& c : {Case{true, {QStringLiteral("A"), QStringLiteral("C")}}, Case{false, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}}}) {
+        DispWindow w({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
         w.prompter.okAnswers = {c.ok};
         w.open();
         w.select(1);
         const QString line = w.shown()[1];
         w.click(w.window->cmdDelete);
         ASSERT_EQ(w.prompter.shown.size(), 1);
-        EXPECT_EQ(w.prompter.shown[0], line + "\n本当に削除してよいですか？");
+        EXPECT_EQ(w.prompter.shown[0], line + QStringLiteral("\n本当に削除してよいですか？"));
         EXPECT_EQ(w.board(), c.board);
         EXPECT_EQ(w.lstDisp->count(), c.board.size());
         for (int i = 0; i < w.lstDisp->count(); ++i)
-            EXPECT_TRUE(w.lstDisp->item(i)->text().startsWith("■" + c.board[i]));
+            EXPECT_TRUE(w.lstDisp->item(i)->text().startsWith(QStringLiteral("■") + c.board[i]));
     }
 }
 
 TEST(frmDisp, DeleteWithNothingSelectedAsksNothing) {
-    DispWindow w({"A", "B"});
+    DispWindow w({QStringLiteral("A"), QStringLiteral("B")});
     w.open();
     w.click(w.window->cmdDelete);
     EXPECT_TRUE(w.prompter.shown.isEmpty());
-    EXPECT_EQ(w.board(), (QStringList{"A", "B"}));
+    EXPECT_EQ(w.board(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 }
 
 // The tick removes an expired notice while the list is open, before the user deletes or while
 // the confirmation is up; either way the notice the user chose is the one that goes.
 TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
     for (bool duringQuestion : {false, true}) {
-        DispWindow w({"A", "B", "C"});
+        DispWindow w({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
         w.k.board.BulletinExpiry[0] =
             kNow - 1;  // "A" has expired; the next tick shows it a last time
         BusyPrompter busy;
@@ -142,21 +142,21 @@ TEST(frmDisp, DeleteRemovesTheSelectedNoticeAfterTheTickRemovedAnother) {
             ASSERT_EQ(w.k.board.BulletinCount, 2);  // "C" moved into slot 0
         }
         w.click(w.window->cmdDelete);
-        EXPECT_EQ(w.board(), QStringList{"B"}) << duringQuestion;
+        EXPECT_EQ(w.board(), QStringList{QStringLiteral("B")}) << duringQuestion;
         EXPECT_EQ(w.shown().size(), 1);
-        EXPECT_TRUE(w.shown()[0].startsWith("■B"));
+        EXPECT_TRUE(w.shown()[0].startsWith(QStringLiteral("■B")));
         ASSERT_EQ(busy.shown.size(), 1);
-        EXPECT_TRUE(busy.shown[0].startsWith("■C")) << duringQuestion;
+        EXPECT_TRUE(busy.shown[0].startsWith(QStringLiteral("■C"))) << duringQuestion;
     }
 }
 
 TEST(frmDisp, TheListFollowsTheBoardAndKeepsTheSelection) {
-    DispWindow w({"A", "B", "C"});
+    DispWindow w({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     w.open();
     w.select(2);
     RemoveBulletin(w.k, 0);  // "C" moves into slot 0
     ASSERT_EQ(w.shown().size(), 2);
-    EXPECT_TRUE(w.shown()[0].startsWith("■C"));
+    EXPECT_TRUE(w.shown()[0].startsWith(QStringLiteral("■C")));
     EXPECT_TRUE(w.lstDisp->item(0)->isSelected());
     RemoveBulletin(w.k, 0);  // the selected notice itself goes
     EXPECT_TRUE(w.lstDisp->selectedItems().isEmpty());
@@ -164,31 +164,31 @@ TEST(frmDisp, TheListFollowsTheBoardAndKeepsTheSelection) {
 }
 
 TEST(frmDisp, StopBoxStopsTheDisplayAndANewNoticeEndsIt) {
-    DispWindow w({"A"});
+    DispWindow w({QStringLiteral("A")});
     w.open();
     EXPECT_FALSE(w.chkStop->isChecked());
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
     EXPECT_TRUE(w.k.board.DispStop);
-    EXPECT_EQ(w.host.disp, "- 停止中 -");
+    EXPECT_EQ(w.host.disp, QStringLiteral("- 停止中 -"));
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
     EXPECT_FALSE(w.k.board.DispStop);
-    EXPECT_EQ(w.host.disp, "");
+    EXPECT_EQ(w.host.disp, QStringLiteral(""));
 
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
-    PostBulletin(w.k, "B", kNow + 1);
+    PostBulletin(w.k, QStringLiteral("B"), kNow + 1);
     EXPECT_FALSE(w.chkStop->isChecked());
     EXPECT_EQ(w.shown().size(), 2);
 }
 
 TEST(frmDisp, OpensWithTheStopBoxMirroringTheClock) {
-    DispWindow w({"A"});
+    DispWindow w({QStringLiteral("A")});
     w.k.board.DispStop = true;
     w.open();
     EXPECT_TRUE(w.chkStop->isChecked());
 }
 
 TEST(frmDisp, ClosingLeavesTheBoardHookAsItWas) {
-    DispWindow w({"A"});
+    DispWindow w({QStringLiteral("A")});
     int outside = 0;
     w.k.board.changed.connect([&outside] { ++outside; });
     w.open();
@@ -197,7 +197,7 @@ TEST(frmDisp, ClosingLeavesTheBoardHookAsItWas) {
     w.click(w.window->cmdClose);
     EXPECT_FALSE(w.window->isVisible());
     w.window.reset();
-    PostBulletin(w.k, "B", kNow + 1);
+    PostBulletin(w.k, QStringLiteral("B"), kNow + 1);
     EXPECT_EQ(outside, 2);
 }
 

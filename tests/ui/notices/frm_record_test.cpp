@@ -38,17 +38,17 @@ struct RecordWindow {
     }
 };
 
-const QStringList kFive = {"L0", "L1", "L2", "L3", "L4"};
+const QStringList kFive = {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"), QStringLiteral("L4")};
 
 TEST(frmRecord, ShowsTheHistoryWithItsCaptions) {
     RecordWindow w(kFive);
     ASSERT_NE(w.lstOld, nullptr);
     ASSERT_NE(w.txtInfo, nullptr);
-    EXPECT_EQ(w.window->windowTitle(), "過去鳴ったアラーム");
+    EXPECT_EQ(w.window->windowTitle(), QStringLiteral("過去鳴ったアラーム"));
     EXPECT_EQ(w.shown(), kFive);
-    EXPECT_EQ(w.window->cmdDelete->text(), "消去(&C)");
-    EXPECT_EQ(w.window->cmdDeleteAll->text(), "全て消去(&A)");
-    EXPECT_EQ(w.window->cmdClose->text(), "閉じる(&C)");
+    EXPECT_EQ(w.window->cmdDelete->text(), QStringLiteral("消去(&C)"));
+    EXPECT_EQ(w.window->cmdDeleteAll->text(), QStringLiteral("全て消去(&A)"));
+    EXPECT_EQ(w.window->cmdClose->text(), QStringLiteral("閉じる(&C)"));
 }
 
 TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
@@ -57,8 +57,8 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
         QStringList left;
     };
     const Case cases[] = {
-        {{0, 1, 3}, {"L2", "L4"}},
-        {{4}, {"L0", "L1", "L2", "L3"}},
+        {{0, 1, 3}, {QStringLiteral("L2"), QStringLiteral("L4")}},
+        {{4}, {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}},
         {{0, 1, 2, 3, 4}, {}},
         {{}, kFive},
     };
@@ -81,7 +81,7 @@ TEST(frmRecord, EraseAllEmptiesTheHistory) {
 TEST(frmRecord, ClickingALineShowsItWhole) {
     const QString longLine = QStringLiteral("1997年10月23日 木曜日 午後1時05分  ") +
                              QStringLiteral("長い").repeated(80) + QStringLiteral("  bell.wav");
-    RecordWindow w({"L0", longLine});
+    RecordWindow w({QStringLiteral("L0"), longLine});
     const QRect r = w.lstOld->visualItemRect(w.lstOld->item(1));
     QTest::mouseClick(w.lstOld->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(w.txtInfo->toPlainText(), longLine);
@@ -91,7 +91,7 @@ TEST(frmRecord, CloseHidesAndTheNextShowingReadsTheHistoryAgain) {
     RecordWindow w(kFive);
     w.click(w.window->cmdClose);
     EXPECT_FALSE(w.window->isVisible());
-    w.k.history.HistoryLines << "L5";
+    w.k.history.HistoryLines << QStringLiteral("L5");
     w.window->show();
     EXPECT_EQ(w.shown(), w.k.history.HistoryLines);
 }
