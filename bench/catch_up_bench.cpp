@@ -4,8 +4,8 @@
 
 #include "bench_tables.h"
 #include "core/base/calendar.h"
-#include "core/engine/recurrence.h"
 #include "core/base/kuroba.h"
+#include "core/engine/recurrence.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include "bench_host.h"
 #include "bench_tables.h"
-#include "ui/clock_window/frm_kuroba.h"
-#include "core/base/calendar.h"
-#include "core/engine/clock_tick.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/engine/clock_tick.h"
+#include "ui/clock_window/frm_kuroba.h"
 
 namespace {
 

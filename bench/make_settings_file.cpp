@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "bench_tables.h"
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
 

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "bench_tables.h"
-#include "core/base/calendar.h"
-#include "core/media/wave_file.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/media/wave_file.h"
 #include "core/store/settings_file.h"
 
 namespace {

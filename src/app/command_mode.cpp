@@ -11,11 +11,11 @@
 #include "core/admin/alarm_commands.h"
 #include "core/admin/command_line.h"
 #include "core/base/calendar.h"
+#include "core/store/program_paths.h"
+#include "core/store/startup.h"
 #include "platform/command_client.h"
 #include "platform/command_server.h"
 #include "platform/single_instance.h"
-#include "core/store/program_paths.h"
-#include "core/store/startup.h"
 
 namespace {
 

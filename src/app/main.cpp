@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "app/command_mode.h"
-#include "ui/clock_window/frm_kuroba.h"
+#include "core/base/kuroba.h"
 #include "core/media/media_control.h"
 #include "core/media/media_warm_up.h"
+#include "core/store/program_paths.h"
+#include "core/store/startup.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
@@ -18,9 +20,7 @@
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "platform/translations.h"
-#include "core/base/kuroba.h"
-#include "core/store/program_paths.h"
-#include "core/store/startup.h"
+#include "ui/clock_window/frm_kuroba.h"
 
 int main(int argc, char** argv) {
     // Commands run without a window, before any toolkit is set up.

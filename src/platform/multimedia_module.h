@@ -4,8 +4,8 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "core/base/media_backend.h"
 #include "core/base/beeper.h"
+#include "core/base/media_backend.h"
 
 // Qt Multimedia and what it brings along (GStreamer, the sound server's client libraries) live
 // in a module of their own that the clock loads on its first sound, recording or file probe.

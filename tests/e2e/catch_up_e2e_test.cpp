@@ -29,7 +29,8 @@ TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
     LoadSettingsFile(after, after.SettingsPath);
     QStringList messages;
     for (int i = 0; i < after.AlarmCount(); ++i) messages << after.Alarms[i].Message;
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("来週の会議"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("来週の会議"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(after.history.HistoryLines.size(), 1);
 }
 

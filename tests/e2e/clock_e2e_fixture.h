@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "clock_process.h"
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"

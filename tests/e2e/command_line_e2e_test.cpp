@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
-#include "core/admin/alarm_list.h"
 #include "clock_e2e_fixture.h"
+#include "core/admin/alarm_list.h"
 #include "platform/single_instance.h"
 
 namespace {

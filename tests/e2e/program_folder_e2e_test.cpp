@@ -3,9 +3,9 @@
 #include <QDir>
 
 #include "clock_e2e_fixture.h"
+#include "core/base/cp932.h"
 #include "core/media/wave_file.h"
 #include "monitor_recording.h"
-#include "core/base/cp932.h"
 
 namespace {
 

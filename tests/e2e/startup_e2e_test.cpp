@@ -24,7 +24,8 @@ TEST_F(ClockE2E, FirstStartShowsTheClockAndTerminationSavesTheSettings) {
     ASSERT_TRUE(clock.start());
     const auto window = clock.waitForWindow(IsClockWindow, kStartTimeoutMs);
     ASSERT_TRUE(window) << "no clock window";
-    EXPECT_TRUE(WindowProperty(*window, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+    EXPECT_TRUE(
+        WindowProperty(*window, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
 
     // The labels are painted green on black: wait until the time line shows.
     const QRect ampm(window->geometry.topLeft() + QPoint(4, 17), QSize(141, 21));

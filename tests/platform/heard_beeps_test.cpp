@@ -8,17 +8,17 @@
 #include <QTest>
 #include <functional>
 
-#include "core/media/beep_tone.h"
+#include "core/base/alarm_table.h"
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
 #include "core/engine/clock_tick.h"
-#include "core/media/media_control.h"
 #include "core/engine/sound.h"
+#include "core/media/beep_tone.h"
+#include "core/media/media_control.h"
 #include "core/media/wave_file.h"
+#include "core/store/startup.h"
 #include "platform/qt_beeper.h"
 #include "platform/qt_media_backend.h"
-#include "core/base/alarm_table.h"
-#include "core/base/kuroba.h"
-#include "core/store/startup.h"
 #include "support/audio_probe.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
@@ -144,18 +144,21 @@ TEST_P(UnplayableSoundBeeps, ManyTonesOrOneAsBeepOnceSaysWhileTheMessageIsShown)
 INSTANTIATE_TEST_SUITE_P(
     Files, UnplayableSoundBeeps,
     ::testing::Values(
-        UnplayableSound{"Missing",
-                        [](HeardBeeps& beeps) { return beeps.dir.filePath(QStringLiteral("gone.wav")); }},
-        UnplayableSound{"RandomBytesNamedWave",
-                        [](HeardBeeps& beeps) { return beeps.write("noise.wav", NoiseBytes(8192)); }},
+        UnplayableSound{
+            "Missing",
+            [](HeardBeeps& beeps) { return beeps.dir.filePath(QStringLiteral("gone.wav")); }},
+        UnplayableSound{
+            "RandomBytesNamedWave",
+            [](HeardBeeps& beeps) { return beeps.write("noise.wav", NoiseBytes(8192)); }},
         UnplayableSound{
             "TextNamedWave",
             [](HeardBeeps& beeps) { return beeps.write("memo.wav", "明日は八時に集合\nhello\n"); }},
         UnplayableSound{"WaveCutAfterItsHeader",
                         [](HeardBeeps& beeps) { return beeps.write("cut.wav", HeaderOnlyWave()); }},
         // No decoder knows the bytes: the failure shows only after Play.
-        UnplayableSound{"RandomBytesNamedMp3",
-                        [](HeardBeeps& beeps) { return beeps.write("noise.mp3", NoiseBytes(8192)); }}),
+        UnplayableSound{
+            "RandomBytesNamedMp3",
+            [](HeardBeeps& beeps) { return beeps.write("noise.mp3", NoiseBytes(8192)); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HeardBeeps, CloseSilencesTheRestOfTheSeries) {
@@ -165,7 +168,7 @@ TEST_F(HeardBeeps, CloseSilencesTheRestOfTheSeries) {
         EXPECT_TRUE(beeper.IsBeeping());
         mci.Command(QStringLiteral("CLOSE"));  // the clock's stop command
         EXPECT_FALSE(beeper.IsBeeping());
-        (void)hear(300);                       // what was already on its way
+        (void)hear(300);  // what was already on its way
         after = hear(2000);
     });
     EXPECT_GE(CountBursts(before, kRate, kBeepLevel), 5);

@@ -5,11 +5,11 @@
 #include <QList>
 #include <QUrl>
 
-#include "core/store/file_box.h"
-#include "platform/qt_file_picker.h"
 #include "core/base/kuroba.h"
+#include "core/store/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
+#include "platform/qt_file_picker.h"
 #include "support/scripted_prompter.h"
 
 namespace {

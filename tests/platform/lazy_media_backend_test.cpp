@@ -47,8 +47,11 @@ TEST(LazyMediaBackend, FirstOpenMakesTheBackendOnceAndEveryCallReachesIt) {
     m.real->saveFault = MediaFault::WriteFailed;
     EXPECT_EQ(m.lazy.save(QStringLiteral("/s/msgv00.wav")), MediaFault::WriteFailed);
     EXPECT_EQ(m.made, 1);
-    EXPECT_EQ(m.real->calls, QStringList({QStringLiteral("openPlayback /s/bell.wav"), QStringLiteral("play"), QStringLiteral("stop"), QStringLiteral("close"),
-                                          QStringLiteral("openRecording"), QStringLiteral("record"), QStringLiteral("save /s/msgv00.wav")}));
+    EXPECT_EQ(m.real->calls,
+              QStringList({QStringLiteral("openPlayback /s/bell.wav"), QStringLiteral("play"),
+                           QStringLiteral("stop"), QStringLiteral("close"),
+                           QStringLiteral("openRecording"), QStringLiteral("record"),
+                           QStringLiteral("save /s/msgv00.wav")}));
 }
 
 TEST(LazyMediaBackend, RecordingAloneAlsoMakesTheBackend) {

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/media/media_control.h"
-#include "core/engine/sound.h"
-#include "core/media/wave_file.h"
 #include "core/base/kuroba.h"
+#include "core/engine/sound.h"
+#include "core/media/media_control.h"
+#include "core/media/wave_file.h"
 #include "support/audio_probe.h"
 #include "support/platform_fakes.h"
 #include "support/sound_server.h"

@@ -61,7 +61,8 @@ TEST(QtPrompterTest, ConfirmationOffersOkAndCancelInJapaneseAndReportsTheChoice)
         WhenModalShown([&](QWidget* box) {
             seen = buttonTexts(box);
             title = box->windowTitle();
-            QAbstractButton* b = buttonNamed(box, chooseOk ? QStringLiteral("OK") : QStringLiteral("キャンセル"));
+            QAbstractButton* b =
+                buttonNamed(box, chooseOk ? QStringLiteral("OK") : QStringLiteral("キャンセル"));
             ASSERT_NE(b, nullptr);
             b->click();
         });
@@ -82,7 +83,8 @@ TEST(QtPrompterTest, InputBoxButtonsAreJapaneseAndCancelGivesAnEmptyText) {
             QLineEdit* edit = box->findChild<QLineEdit*>();
             ASSERT_NE(edit, nullptr);
             edit->setText(QStringLiteral("会議室"));
-            QAbstractButton* b = buttonNamed(box, chooseOk ? QStringLiteral("OK") : QStringLiteral("キャンセル"));
+            QAbstractButton* b =
+                buttonNamed(box, chooseOk ? QStringLiteral("OK") : QStringLiteral("キャンセル"));
             ASSERT_NE(b, nullptr);
             b->click();
         });

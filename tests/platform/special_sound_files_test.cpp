@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/base/kuroba.h"
+#include "core/engine/sound.h"
 #include "core/media/file_kind.h"
 #include "core/media/media_control.h"
-#include "core/engine/sound.h"
 #include "platform/qt_media_backend.h"
-#include "core/base/kuroba.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
 #include "support/unanswered_fifo.h"

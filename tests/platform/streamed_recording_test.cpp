@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/admin/voice_message.h"
+#include "core/base/kuroba.h"
 #include "core/media/media_control.h"
 #include "platform/qt_media_backend.h"
-#include "core/base/kuroba.h"
 #include "support/scripted_prompter.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <QTest>
 #include <set>
 
-#include "core/media/media_control.h"
+#include "core/base/kuroba.h"
 #include "core/engine/sound.h"
+#include "core/media/media_control.h"
 #include "core/media/wave_file.h"
 #include "platform/qt_media_backend.h"
 #include "platform/video_window.h"
-#include "core/base/kuroba.h"
 #include "support/audio_probe.h"
 #include "support/platform_fakes.h"
 #include "support/sound_server.h"

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/admin/voice_message.h"
+#include "core/base/kuroba.h"
 #include "core/media/media_control.h"
 #include "platform/qt_media_backend.h"
-#include "core/base/kuroba.h"
 #include "support/audio_probe.h"
 #include "support/scripted_prompter.h"
 #include "support/sound_server.h"

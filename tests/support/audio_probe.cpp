@@ -94,8 +94,9 @@ int CountBursts(const std::vector<int16_t>& samples, int sampleRate, double leve
     bool inBurst = false;
     int quietFrames = kQuietFramesBetween;
     for (size_t at = 0; frame > 0 && at + frame <= samples.size(); at += frame) {
-        const double rms = Rms(std::vector<int16_t>(samples.begin() + static_cast<long>(at),
-                                                    samples.begin() + static_cast<long>(at + frame)));
+        const double rms =
+            Rms(std::vector<int16_t>(samples.begin() + static_cast<long>(at),
+                                     samples.begin() + static_cast<long>(at + frame)));
         if (rms >= level) {
             if (!inBurst && quietFrames >= kQuietFramesBetween) ++bursts;
             inBurst = true;

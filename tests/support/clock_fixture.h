@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "ui/clock_window/frm_kuroba.h"
 #include "core/base/kuroba.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "support/modal_driver.h"
 #include "support/scripted_prompter.h"
 #include "ui/alarm_admin/frm_mount.h"
+#include "ui/clock_window/frm_kuroba.h"
 
 // A loaded clock window on the offscreen platform whose dialogs, registration window and
 // pop-up menu are recorded and closed as soon as they are on screen.

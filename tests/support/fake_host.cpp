@@ -2,20 +2,33 @@
 
 QString FakeHost::labelCaption(ClockLabel l) const {
     switch (l) {
-        case ClockLabel::Date: return date;
-        case ClockLabel::AMPM: return ampm;
-        case ClockLabel::Disp: return disp;
-        case ClockLabel::Next: return next;
+        case ClockLabel::Date:
+            return date;
+        case ClockLabel::AMPM:
+            return ampm;
+        case ClockLabel::Disp:
+            return disp;
+        case ClockLabel::Next:
+            return next;
     }
     return {};
 }
 
 void FakeHost::setLabelCaption(ClockLabel l, const QString& text) {
     switch (l) {
-        case ClockLabel::Date: date = text; dateCaptions << text; break;
-        case ClockLabel::AMPM: ampm = text; break;
-        case ClockLabel::Disp: disp = text; break;
-        case ClockLabel::Next: next = text; break;
+        case ClockLabel::Date:
+            date = text;
+            dateCaptions << text;
+            break;
+        case ClockLabel::AMPM:
+            ampm = text;
+            break;
+        case ClockLabel::Disp:
+            disp = text;
+            break;
+        case ClockLabel::Next:
+            next = text;
+            break;
     }
     if (onCaption) onCaption(l, text);
 }

@@ -45,10 +45,16 @@ public:
     void setWindowCaption(const QString& c) override { caption = c; }
     int windowLeft() const override { return left; }
     int windowTop() const override { return top; }
-    void moveWindow(int l, int t) override { left = l; top = t; }
+    void moveWindow(int l, int t) override {
+        left = l;
+        top = t;
+    }
     int windowWidth() const override { return width; }
     int windowHeight() const override { return height; }
-    void resizeWindow(int w, int h) override { width = w; height = h; }
+    void resizeWindow(int w, int h) override {
+        width = w;
+        height = h;
+    }
     int screenWidth() const override { return screenW; }
     int screenHeight() const override { return screenH; }
     bool isMinimized() const override { return minimized; }
@@ -61,7 +67,10 @@ public:
     void setLabelBackColour(int32_t c) override { back = c; }
     void setWindowBackColour(int32_t c) override { windowBack = c; }
     void setTimerInterval(int ms) override { interval = ms; }
-    void restartTimer() override { ++restarts; timerRunning = true; }
+    void restartTimer() override {
+        ++restarts;
+        timerRunning = true;
+    }
     void stopTimer() override { timerRunning = false; }
     void startTimer() override { timerRunning = true; }
     bool isAlarmListVisible() const override { return alarmListVisible; }

@@ -12,8 +12,8 @@
 // while "press OK to end" is shown).
 class ScriptedPrompter final : public Prompter {
 public:
-    QStringList shown;             // every text, in order
-    std::deque<bool> okAnswers;    // askOkCancel answers; empty queue answers `defaultOk`
+    QStringList shown;           // every text, in order
+    std::deque<bool> okAnswers;  // askOkCancel answers; empty queue answers `defaultOk`
     bool defaultOk = true;
     std::deque<QString> textAnswers;  // askText answers; empty queue answers ""
     QStringList textInitials;         // the text each input box started with

@@ -27,7 +27,8 @@ QString SoundServerSkipReason() {
         return QStringLiteral("no sound server: PULSE_SERVER is not set (scripts/test starts one)");
     for (const char* tool : {"pactl", "parec", "pacat"}) {
         if (QStandardPaths::findExecutable(QString::fromUtf8(tool)).isEmpty())
-            return QStringLiteral("%1 is not installed (pulseaudio-utils)").arg(QLatin1String(tool));
+            return QStringLiteral("%1 is not installed (pulseaudio-utils)")
+                .arg(QLatin1String(tool));
     }
     if (!Run(QStringLiteral("pactl"), {QStringLiteral("info")}))
         return QStringLiteral("no sound server answers at PULSE_SERVER=") +

@@ -50,7 +50,9 @@ inline void FillTable(Kuroba& k, const QStringList& groups, std::initializer_lis
 }
 
 // The messages of the live records in table order, and the group of each.
-inline QStringList Messages(const Kuroba& k) { return AlarmMessages(k); }
+inline QStringList Messages(const Kuroba& k) {
+    return AlarmMessages(k);
+}
 
 inline int GroupOf(const Kuroba& k, const QString& message) {
     for (int32_t i = 0; i < k.AlarmCount(); ++i)

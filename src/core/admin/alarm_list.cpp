@@ -1,7 +1,7 @@
 #include "core/admin/alarm_list.h"
 
-#include "core/schedule/schedule_description.h"
 #include "core/base/kuroba.h"
+#include "core/schedule/schedule_description.h"
 
 namespace {
 

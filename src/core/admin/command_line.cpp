@@ -6,12 +6,12 @@
 
 #include "core/admin/alarm_commit.h"
 #include "core/admin/alarm_groups.h"
-#include "core/base/calendar.h"
-#include "core/engine/snooze.h"
-#include "core/base/sound_markers.h"
-#include "core/schedule/rule_encoding.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/base/sound_markers.h"
+#include "core/engine/snooze.h"
+#include "core/schedule/rule_encoding.h"
 
 #ifndef PELLORY_VERSION
 #define PELLORY_VERSION "0"

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "core/media/media_control.h"
-#include "core/media/wave_recording_file.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/media/media_control.h"
+#include "core/media/wave_recording_file.h"
 #include "core/store/stored_path.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "core/base/calendar.h"
 
 #include <QDateTime>
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -21,7 +21,9 @@ int64_t floorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
+int64_t floorMod(int64_t a, int64_t b) {
+    return a - floorDiv(a, b) * b;
+}
 
 // Total seconds of a date value, rounded to the nearest second and kept in range.
 int64_t roundedSeconds(double date) {
@@ -54,11 +56,21 @@ CalendarParts PartsOf(double date) {
     return p;
 }
 
-int YearOf(double date) { return PartsOf(date).year; }
-int MonthOf(double date) { return PartsOf(date).month; }
-int DayOf(double date) { return PartsOf(date).day; }
-int HourOf(double date) { return PartsOf(date).hour; }
-int MinuteOf(double date) { return PartsOf(date).minute; }
+int YearOf(double date) {
+    return PartsOf(date).year;
+}
+int MonthOf(double date) {
+    return PartsOf(date).month;
+}
+int DayOf(double date) {
+    return PartsOf(date).day;
+}
+int HourOf(double date) {
+    return PartsOf(date).hour;
+}
+int MinuteOf(double date) {
+    return PartsOf(date).minute;
+}
 
 double MakeDate(int64_t y, int64_t m, int64_t d) {
     // Clamp absurd inputs so that chrono's int-based year stays valid.
@@ -81,7 +93,9 @@ int WeekdayOf(double date) {
     return static_cast<int>(floorMod(dayCount + 6, 7)) + 1;
 }
 
-int64_t MinuteNumber(double date) { return floorDiv(roundedSeconds(date), 60); }
+int64_t MinuteNumber(double date) {
+    return floorDiv(roundedSeconds(date), 60);
+}
 
 double DateOfMinuteNumber(int64_t minute) {
     return static_cast<double>(floorDiv(minute, 1440)) +
@@ -97,14 +111,15 @@ int16_t NthWeekdayOfMonth(double date, int n, int weekday) {
     return static_cast<int16_t>(d);
 }
 
-int WeekOfMonth(double date) { return (DayOf(date) - 1) / 7 + 1; }
+int WeekOfMonth(double date) {
+    return (DayOf(date) - 1) / 7 + 1;
+}
 
 double DateFromQDateTime(const QDateTime& when) {
     const QDateTime local = when.toLocalTime();
     const QDate d = local.date();
     const QTime t = local.time();
-    return MakeDate(d.year(), d.month(), d.day()) +
-           (t.msecsSinceStartOfDay() / 1000.0) / 86400.0;
+    return MakeDate(d.year(), d.month(), d.day()) + (t.msecsSinceStartOfDay() / 1000.0) / 86400.0;
 }
 
 QDateTime QDateTimeFromDate(double date) {
@@ -112,4 +127,6 @@ QDateTime QDateTimeFromDate(double date) {
     return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
 }
 
-double CurrentDate() { return DateFromQDateTime(QDateTime::currentDateTime()); }
+double CurrentDate() {
+    return DateFromQDateTime(QDateTime::currentDateTime());
+}

@@ -3,9 +3,9 @@
 #include <QString>
 
 #include "core/base/alarm_host.h"
+#include "core/base/kuroba.h"
 #include "core/base/sound_markers.h"
 #include "core/notices/history.h"
-#include "core/base/kuroba.h"
 
 namespace {
 

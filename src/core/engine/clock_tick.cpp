@@ -5,18 +5,18 @@
 #include <cmath>
 
 #include "core/base/alarm_host.h"
+#include "core/base/alarm_table.h"
 #include "core/base/calendar.h"
-#include "core/engine/catch_up.h"
 #include "core/base/display_formats.h"
+#include "core/base/kuroba.h"
+#include "core/base/sound_markers.h"
+#include "core/engine/catch_up.h"
 #include "core/engine/recurrence.h"
 #include "core/engine/repeat_step.h"
 #include "core/engine/snooze.h"
 #include "core/engine/sound.h"
-#include "core/base/sound_markers.h"
 #include "core/notices/bulletin_board.h"
 #include "core/notices/history.h"
-#include "core/base/alarm_table.h"
-#include "core/base/kuroba.h"
 #include "core/store/shared_alarms.h"
 
 namespace {

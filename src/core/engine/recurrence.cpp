@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
+#include "core/base/sound_markers.h"
 #include "core/engine/calendar_rules.h"
 #include "core/engine/repeat_step.h"
-#include "core/base/sound_markers.h"
-#include "core/base/kuroba.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/engine/snooze.h"
 
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 
 double MinutesAfter(double now, int64_t minutes) {

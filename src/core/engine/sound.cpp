@@ -1,13 +1,13 @@
 #include "core/engine/sound.h"
 
-#include "core/base/directory_of.h"
 #include "core/base/alarm_host.h"
+#include "core/base/beeper.h"
+#include "core/base/directory_of.h"
 #include "core/base/display_formats.h"
+#include "core/base/kuroba.h"
+#include "core/base/shell_opener.h"
 #include "core/media/file_kind.h"
 #include "core/media/media_control.h"
-#include "core/base/beeper.h"
-#include "core/base/shell_opener.h"
-#include "core/base/kuroba.h"
 #include "core/store/stored_path.h"
 #include "core/store/top_most.h"
 

@@ -1,7 +1,7 @@
 #include "core/media/media_warm_up.h"
 
-#include "core/base/media_backend.h"
 #include "core/base/kuroba.h"
+#include "core/base/media_backend.h"
 
 bool NextAlarmRingsSoon(const Kuroba& k, double now) {
     if (k.AlarmCount() <= 0 || k.Alarms.empty()) return false;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/base/display_formats.h"
-#include "core/base/sound_markers.h"
 #include "core/base/cp932.h"
+#include "core/base/display_formats.h"
 #include "core/base/kuroba.h"
+#include "core/base/sound_markers.h"
 
 namespace {
 

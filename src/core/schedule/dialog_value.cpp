@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
-#include "core/schedule/rule_encoding.h"
 #include "core/base/kuroba.h"
+#include "core/schedule/rule_encoding.h"
 
 namespace {
 

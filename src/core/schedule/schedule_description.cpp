@@ -7,8 +7,8 @@
 
 #include "core/base/calendar.h"
 #include "core/base/display_formats.h"
-#include "core/base/sound_markers.h"
 #include "core/base/kuroba.h"
+#include "core/base/sound_markers.h"
 
 namespace {
 

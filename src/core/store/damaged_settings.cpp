@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <optional>
 
-#include "core/store/checked_save_file.h"
 #include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/store/checked_save_file.h"
 #include "core/store/settings_file.h"
 
 namespace {

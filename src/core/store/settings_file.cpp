@@ -7,11 +7,11 @@
 #include <cerrno>
 
 #include "core/base/calendar.h"
-#include "core/base/sound_markers.h"
-#include "core/store/field_reader.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/base/regular_file.h"
+#include "core/base/sound_markers.h"
+#include "core/store/field_reader.h"
 #include "core/store/settings_format.h"
 #include "core/store/settings_header.h"
 #include "core/store/settings_records.h"

@@ -1,8 +1,8 @@
 #include "core/store/settings_header.h"
 
+#include "core/base/kuroba.h"
 #include "core/store/field_reader.h"
 #include "core/store/field_writer.h"
-#include "core/base/kuroba.h"
 
 namespace {
 

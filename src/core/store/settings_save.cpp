@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/base/kuroba.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/field_writer.h"
-#include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_format.h"
 #include "core/store/settings_header.h"

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <optional>
 
-#include "core/store/file_box.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/store/file_box.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_file_watch.h"
 

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <cmath>
 
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/damaged_settings.h"
-#include "core/base/kuroba.h"
 #include "core/store/program_paths.h"
-#include "core/base/prompter.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
 #include "core/store/stored_path.h"

@@ -10,13 +10,13 @@
 #include "core/admin/alarm_commit.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
-#include "core/engine/clock_tick.h"
 #include "core/base/display_formats.h"
-#include "core/base/sound_markers.h"
-#include "platform/window_helpers.h"
-#include "core/schedule/schedule_description.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/base/sound_markers.h"
+#include "core/engine/clock_tick.h"
+#include "core/schedule/schedule_description.h"
+#include "platform/window_helpers.h"
 
 namespace {
 

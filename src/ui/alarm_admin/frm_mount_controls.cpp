@@ -10,10 +10,10 @@
 #include <iterator>
 
 #include "platform/colours.h"
-#include "ui/alarm_admin/frm_mount.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/twips_control.h"
+#include "ui/alarm_admin/frm_mount.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <QPushButton>
 
 #include "core/admin/alarm_commit.h"
-#include "core/store/file_box.h"
-#include "ui/alarm_admin/frm_mount.h"
 #include "core/admin/voice_message.h"
 #include "core/base/calendar.h"
-#include "core/media/media_control.h"
-#include "core/engine/sound.h"
-#include "ui/schedule_editor/frm_edit_rule.h"
-#include "core/schedule/schedule_description.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/engine/sound.h"
+#include "core/media/media_control.h"
+#include "core/schedule/schedule_description.h"
+#include "core/store/file_box.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "ui/schedule_editor/frm_edit_rule.h"
 
 void frmMount::lblFrom_Click() {
     if (!lblFrom->isEnabled()) return;

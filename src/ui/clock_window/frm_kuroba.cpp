@@ -7,24 +7,24 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "core/base/beeper.h"
+#include "core/base/kuroba.h"
+#include "core/engine/clock_tick.h"
+#include "core/engine/tick_phase.h"
+#include "core/media/media_control.h"
+#include "core/store/top_most.h"
+#include "platform/colours.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "platform/twips_control.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "ui/clock_window/clock_commands.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/clock_window/skin_button.h"
 #include "ui/clock_window/skin_pictures.h"
-#include "core/engine/clock_tick.h"
-#include "core/media/media_control.h"
-#include "core/engine/tick_phase.h"
 #include "ui/notices/frm_disp.h"
-#include "core/base/beeper.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
 #include "ui/settings/frm_about.h"
-#include "core/base/kuroba.h"
-#include "core/store/top_most.h"
-#include "platform/colours.h"
-#include "platform/twips_control.h"
 
 namespace {
 

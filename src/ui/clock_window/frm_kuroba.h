@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/clock_window/window_dragger.h"
 #include "core/base/alarm_host.h"
+#include "ui/clock_window/window_dragger.h"
 
 class QTimer;
 class MouseLabel;

@@ -4,13 +4,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/base/calendar.h"
+#include "platform/colours.h"
+#include "platform/twips.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
-#include "core/base/calendar.h"
-#include "platform/colours.h"
 #include "ui/notices/frm_message.h"
-#include "platform/twips.h"
 
 double frmKuroba::Now() {
     return CurrentDate();

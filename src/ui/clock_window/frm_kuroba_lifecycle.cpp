@@ -2,13 +2,13 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include "core/base/kuroba.h"
+#include "core/engine/clock_tick.h"
+#include "core/engine/program_start.h"
+#include "core/store/program_paths.h"
+#include "platform/twips.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
-#include "core/engine/clock_tick.h"
-#include "platform/twips.h"
-#include "core/base/kuroba.h"
-#include "core/store/program_paths.h"
-#include "core/engine/program_start.h"
 
 bool frmKuroba::Form_Load(const ProgramPaths& paths) {
     const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),

@@ -7,13 +7,13 @@
 #include <QSignalBlocker>
 
 #include "core/base/alarm_host.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
 #include "core/notices/bulletin_board.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/twips_control.h"
 #include "platform/window_helpers.h"
-#include "core/base/kuroba.h"
-#include "core/base/prompter.h"
 
 frmDisp::frmDisp(Kuroba& k, QWidget* parent)
     : QDialog(parent),

@@ -7,11 +7,11 @@
 #include <QStringList>
 
 #include "core/base/alarm_host.h"
+#include "core/base/kuroba.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/twips_control.h"
 #include "platform/window_helpers.h"
-#include "core/base/kuroba.h"
 
 frmRecord::frmRecord(Kuroba& k, QWidget* parent)
     : QDialog(parent),
@@ -54,7 +54,8 @@ void frmRecord::Form_Load() {
     fillList();
 }
 
-// The lines live in k.history.HistoryLines; the list shows them afresh each time the window appears.
+// The lines live in k.history.HistoryLines; the list shows them afresh each time the window
+// appears.
 void frmRecord::showEvent(QShowEvent* event) {
     fillList();
     QDialog::showEvent(event);

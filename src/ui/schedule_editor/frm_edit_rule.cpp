@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
+#include "core/schedule/rule_encoding.h"
 #include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
-#include "core/schedule/rule_encoding.h"
-#include "core/base/kuroba.h"
 
 double EditDateTime(Kuroba& k, const QString& caption, double value, int16_t allowForever) {
     k.WorkAlarm.RingTime = value;

@@ -10,12 +10,12 @@
 
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
+#include "core/base/prompter.h"
+#include "core/schedule/dialog_value.h"
 #include "platform/twips.h"
 #include "platform/vb_scroll_bar.h"
 #include "platform/window_helpers.h"
-#include "core/schedule/dialog_value.h"
-#include "core/base/kuroba.h"
-#include "core/base/prompter.h"
 
 namespace {
 

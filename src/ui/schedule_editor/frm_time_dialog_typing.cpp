@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "core/schedule/typed_value.h"
 #include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
-#include "core/schedule/typed_value.h"
 
 void frmTimeDialog::lblHour_Click() {
     scrHour->setFocus(Qt::MouseFocusReason);

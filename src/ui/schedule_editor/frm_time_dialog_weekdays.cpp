@@ -5,9 +5,9 @@
 #include <QLineEdit>
 
 #include "core/base/calendar.h"
-#include "platform/vb_scroll_bar.h"
 #include "core/schedule/dialog_value.h"
 #include "platform/colours.h"
+#include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
 
 namespace {

@@ -9,18 +9,18 @@
 #include <QRadioButton>
 
 #include "core/admin/alarm_commit.h"
-#include "core/store/file_box.h"
-#include "ui/alarm_admin/frm_mount.h"
 #include "core/base/alarm_host.h"
-#include "core/engine/clock_tick.h"
-#include "platform/window_helpers.h"
-#include "core/store/autostart.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/engine/clock_tick.h"
+#include "core/store/autostart.h"
+#include "core/store/file_box.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_format.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
+#include "platform/window_helpers.h"
+#include "ui/alarm_admin/frm_mount.h"
 
 namespace {
 

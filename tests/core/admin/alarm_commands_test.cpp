@@ -1,5 +1,4 @@
 #include "core/admin/alarm_commands.h"
-#include "core/store/program_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include "core/admin/alarm_list.h"
 #include "core/base/display_formats.h"
+#include "core/store/program_paths.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"

@@ -91,7 +91,9 @@ TEST(AlarmCommitTest, EditedRecordGoesWhereTheOpenedOneIsNow) {
     AddAlarm(k);
     SortAlarms(k);
     ASSERT_TRUE(StoreEditedAlarm(k, 1, opened, edited));
-    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("early"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b2"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(Messages(k),
+              QStringList({QStringLiteral("early"), QStringLiteral("a"), QStringLiteral("c"),
+                           QStringLiteral("b2"), QStringLiteral("#defaultbeep")}));
 
     // The default alarm is found at the end, whatever index it was opened at.
     const AlarmRecord defaultOpened = k.Alarms[4];
@@ -111,7 +113,8 @@ TEST(AlarmCommitTest, NewRecordIsSortedIn) {
     FillTable(k, {QStringLiteral("G")}, {{"a", 0}, {"c", 0}});
     ASSERT_TRUE(
         StoreNewAlarm(k, MakeRecord({.ringTime = DayAt(1, 12), .message = QStringLiteral("b")})));
-    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("a"), QStringLiteral("b"),
+                                        QStringLiteral("c"), QStringLiteral("#defaultbeep")}));
 }
 
 }  // namespace

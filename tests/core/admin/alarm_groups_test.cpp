@@ -87,7 +87,9 @@ TEST(AlarmGroupsTest, DeletingTheSecondOfFiveKeepsOrderAndTheDefaultLast) {
     FillTable(k, {QStringLiteral("G")}, {{"1", 0}, {"2", 0}, {"3", 0}, {"4", 0}, {"5", 0}});
     ASSERT_TRUE(DeleteListedAlarm(k, 1));
     EXPECT_EQ(k.AlarmCount(), 5);
-    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(Messages(k),
+              QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5"), QStringLiteral("#defaultbeep")}));
     EXPECT_FALSE(DeleteListedAlarm(k, 4));  // the default alarm is never deleted here
     EXPECT_EQ(k.AlarmCount(), 5);
 }

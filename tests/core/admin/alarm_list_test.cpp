@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/table_builder.h"
 #include "core/schedule/schedule_description.h"
+#include "support/table_builder.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(AlarmListTest, LinesFindTheirRecordsAgainAfterTheTableChanged) {
     // An earlier record arrives (as when the shared file is read again) and "a" is gone.
     k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 8), .message = QStringLiteral("early")});
     AddAlarm(k);
-    SortAlarms(k);  // early a b c default
+    SortAlarms(k);         // early a b c default
     k.Alarms.removeAt(1);  // early b c default
     struct Case {
         int line;

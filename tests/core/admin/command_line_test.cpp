@@ -13,11 +13,11 @@
 #include "core/admin/alarm_commit.h"
 #include "core/schedule/rule_encoding.h"
 #include "support/alarm_fields.h"
+#include "support/fake_host.h"
+#include "support/table_builder.h"
+#include "support/time_dialog_driver.h"
 #include "ui/schedule_editor/frm_edit_rule.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
-#include "support/fake_host.h"
-#include "support/time_dialog_driver.h"
-#include "support/table_builder.h"
 
 namespace {
 

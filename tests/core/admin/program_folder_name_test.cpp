@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "core/admin/voice_message.h"
-#include "core/engine/sound.h"
-#include "core/media/wave_file.h"
 #include "core/base/cp932.h"
 #include "core/base/kuroba.h"
+#include "core/engine/sound.h"
+#include "core/media/wave_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"

@@ -13,11 +13,11 @@ struct DateCase {
 
 TEST(Calendar, MakeDateCarriesBothWays) {
     const DateCase cases[] = {
-        {1997, 10, 23, 1997, 10, 23}, {1997, 13, 1, 1998, 1, 1},   {1997, 0, 1, 1996, 12, 1},
-        {1997, 14, 1, 1998, 2, 1},    {1997, 3, 0, 1997, 2, 28},   {1996, 3, 0, 1996, 2, 29},
-        {1997, 1, 32, 1997, 2, 1},    {1997, 4, 31, 1997, 5, 1},   {1997, 2, 31, 1997, 3, 3},
-        {1996, 2, 31, 1996, 3, 2},    {1997, -11, 1, 1996, 1, 1},  {1997, 1, -30, 1996, 12, 1},
-        {2000, 2, 29, 2000, 2, 29},   {1900, 2, 29, 1900, 3, 1},   {9999, 0, 0, 9998, 11, 30},
+        {1997, 10, 23, 1997, 10, 23}, {1997, 13, 1, 1998, 1, 1},  {1997, 0, 1, 1996, 12, 1},
+        {1997, 14, 1, 1998, 2, 1},    {1997, 3, 0, 1997, 2, 28},  {1996, 3, 0, 1996, 2, 29},
+        {1997, 1, 32, 1997, 2, 1},    {1997, 4, 31, 1997, 5, 1},  {1997, 2, 31, 1997, 3, 3},
+        {1996, 2, 31, 1996, 3, 2},    {1997, -11, 1, 1996, 1, 1}, {1997, 1, -30, 1996, 12, 1},
+        {2000, 2, 29, 2000, 2, 29},   {1900, 2, 29, 1900, 3, 1},  {9999, 0, 0, 9998, 11, 30},
     };
     for (const auto& c : cases) {
         const CalendarParts p = PartsOf(MakeDate(c.y, c.m, c.d));
@@ -62,10 +62,10 @@ TEST(Calendar, PartsRoundToTheNearestSecond) {
 }
 
 TEST(Calendar, WeekdaysStartOnSunday) {
-    EXPECT_EQ(WeekdayOf(0), 7);                           // 1899-12-30 was a Saturday
-    EXPECT_EQ(WeekdayOf(MakeDate(1997, 10, 23)), 5);      // a Thursday
-    EXPECT_EQ(WeekdayOf(MakeDate(1996, 12, 1)), 1);       // a Sunday
-    EXPECT_EQ(WeekdayOf(MakeDate(1899, 12, 29)), 6);      // before the epoch too
+    EXPECT_EQ(WeekdayOf(0), 7);                       // 1899-12-30 was a Saturday
+    EXPECT_EQ(WeekdayOf(MakeDate(1997, 10, 23)), 5);  // a Thursday
+    EXPECT_EQ(WeekdayOf(MakeDate(1996, 12, 1)), 1);   // a Sunday
+    EXPECT_EQ(WeekdayOf(MakeDate(1899, 12, 29)), 6);  // before the epoch too
 }
 
 TEST(Calendar, MinuteNumbersRoundTrip) {

@@ -11,8 +11,9 @@ TEST(Cp932, EncodesTheDesignatorsAsTheSettingsFileHoldsThem) {
 }
 
 TEST(Cp932, RoundTripsJapaneseAndPaths) {
-    for (const QString& s : {QStringLiteral("会議の時間です"), QStringLiteral("C:\\sounds\\bell.wav"),
-                             QStringLiteral("～①㈱"), QString()}) {
+    for (const QString& s :
+         {QStringLiteral("会議の時間です"), QStringLiteral("C:\\sounds\\bell.wav"),
+          QStringLiteral("～①㈱"), QString()}) {
         EXPECT_EQ(DecodeCp932(EncodeCp932(s)), s);
         EXPECT_TRUE(FitsCp932(s));
     }
@@ -27,7 +28,8 @@ TEST(Cp932, CharactersOutsideTheCodePageAreReported) {
 }
 
 TEST(Cp932, BadBytesDecodeWithoutStopping) {
-    const QString s = DecodeCp932(QByteArray("ab\x81") + QByteArray("\xFF" "cd"));
+    const QString s = DecodeCp932(QByteArray("ab\x81") + QByteArray("\xFF"
+                                                                    "cd"));
     EXPECT_TRUE(s.startsWith(QStringLiteral("ab")));
     EXPECT_TRUE(s.endsWith(QStringLiteral("cd")));
 }

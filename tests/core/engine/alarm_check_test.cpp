@@ -21,8 +21,12 @@ void fillBoard(TickingClock& c, int notices) {
 
 TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     TickingClock c;
-    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("一"), .sound = QStringLiteral("/snd/one.wav")});
-    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("二"), .sound = QStringLiteral("/snd/two.wav")});
+    c.add({.ringTime = c.at(9, 0),
+           .message = QStringLiteral("一"),
+           .sound = QStringLiteral("/snd/one.wav")});
+    c.add({.ringTime = c.at(9, 0),
+           .message = QStringLiteral("二"),
+           .sound = QStringLiteral("/snd/two.wav")});
     c.tick();
     EXPECT_EQ(c.messages(), QStringList{QStringLiteral("一")});
     EXPECT_EQ(c.played(), QStringList{QStringLiteral("/snd/one.wav")});
@@ -31,7 +35,8 @@ TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
     c.host.now += MakeTime(0, 0, 32);  // the first message window closed by itself
     c.tick();
     EXPECT_EQ(c.messages(), (QStringList{QStringLiteral("一"), QStringLiteral("二")}));
-    EXPECT_EQ(c.played(), (QStringList{QStringLiteral("/snd/one.wav"), QStringLiteral("/snd/two.wav")}));
+    EXPECT_EQ(c.played(),
+              (QStringList{QStringLiteral("/snd/one.wav"), QStringLiteral("/snd/two.wav")}));
     EXPECT_EQ(c.k.history.HistoryLines,
               (QStringList{QStringLiteral("1997年10月23日 木曜日 9時00分  一  /snd/one.wav"),
                            QStringLiteral("1997年10月23日 木曜日 9時00分  二  /snd/two.wav")}));
@@ -61,7 +66,8 @@ TEST(AlarmCheck, AnEmptySoundPlaysTheDefaultAndTheHistoryKeepsItEmpty) {
     c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("朝")});
     c.tick();
     EXPECT_EQ(c.played(), QStringList{TickingClock::kDefaultSound});
-    EXPECT_EQ(c.k.history.HistoryLines, QStringList{QStringLiteral("1997年10月23日 木曜日 9時00分  朝  ")});
+    EXPECT_EQ(c.k.history.HistoryLines,
+              QStringList{QStringLiteral("1997年10月23日 木曜日 9時00分  朝  ")});
 }
 
 TEST(AlarmCheck, ATimeSignalRingsWithoutWindowOrHistoryAndPostsItsNotice) {
@@ -94,7 +100,9 @@ TEST(AlarmCheck, TheNoticeExpiresAfterTheAlarmsPeriod) {
     for (const Case& cs : cases) {
         TickingClock c;
         c.host.now = c.at(9, 30);
-        c.add({.ringTime = c.at(9, 30), .message = QStringLiteral("掲示"), .bulletinPeriod = cs.period});
+        c.add({.ringTime = c.at(9, 30),
+               .message = QStringLiteral("掲示"),
+               .bulletinPeriod = cs.period});
         c.tick();
         ASSERT_EQ(c.k.board.BulletinCount, 1) << cs.period;
         EXPECT_DOUBLE_EQ(c.k.board.BulletinExpiry[0], cs.expiry) << cs.period;
@@ -218,7 +226,9 @@ TEST(AlarmCheck, TheTickReturnsToTwoSecondsWhenNothingIsHeldBackAnyMore) {
 TEST(AlarmCheck, TheHundredAndFirstRingLinePushesOutTheOldest) {
     TickingClock c;
     for (int i = 0; i < 100; ++i) c.k.history.HistoryLines << QStringLiteral("old %1").arg(i);
-    c.add({.ringTime = c.at(9, 0), .message = QStringLiteral("会議"), .sound = QStringLiteral("/snd/bell.wav")});
+    c.add({.ringTime = c.at(9, 0),
+           .message = QStringLiteral("会議"),
+           .sound = QStringLiteral("/snd/bell.wav")});
     c.tick();
     ASSERT_EQ(c.k.history.HistoryLines.size(), 100);
     EXPECT_EQ(c.k.history.HistoryLines.first(), QStringLiteral("old 1"));
@@ -305,8 +315,10 @@ TEST(AlarmCheck, HistoryEntryTextNamesTheMarkerKind) {
     const Case cases[] = {
         {QStringLiteral("会議"), QStringLiteral("C:\\sounds\\bell.wav"),
          QStringLiteral("1997年10月23日 木曜日 9時00分  会議  C:\\sounds\\bell.wav")},
-        {QStringLiteral("#timesignal正午"), QStringLiteral(""), QStringLiteral("1997年10月23日 木曜日 9時00分  時報: 正午  ")},
-        {QStringLiteral("#defaultbeep"), QStringLiteral("/d.wav"), QStringLiteral("1997年10月23日 木曜日 9時00分  DefaultBeep  /d.wav")},
+        {QStringLiteral("#timesignal正午"), QStringLiteral(""),
+         QStringLiteral("1997年10月23日 木曜日 9時00分  時報: 正午  ")},
+        {QStringLiteral("#defaultbeep"), QStringLiteral("/d.wav"),
+         QStringLiteral("1997年10月23日 木曜日 9時00分  DefaultBeep  /d.wav")},
     };
     for (const Case& cs : cases) {
         TickingClock c;

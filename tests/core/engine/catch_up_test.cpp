@@ -41,10 +41,11 @@ TEST(CatchUp, AMonthlyAlarmThreeMonthsBackRingsOnceAndListsEachMissedDate) {
            .endTime = kForEver});
     c.catchUp();
     EXPECT_EQ(c.messages(), QStringList{QStringLiteral("月例会")});
-    EXPECT_EQ(c.k.history.HistoryLines, (QStringList{QStringLiteral("1997年7月23日 水曜日 9時00分  月例会  "),
-                                                     QStringLiteral("1997年8月23日 土曜日 9時00分  月例会  "),
-                                                     QStringLiteral("1997年9月23日 火曜日 9時00分  月例会  "),
-                                                     QStringLiteral("1997年10月23日 木曜日 9時00分  月例会  ")}));
+    EXPECT_EQ(c.k.history.HistoryLines,
+              (QStringList{QStringLiteral("1997年7月23日 水曜日 9時00分  月例会  "),
+                           QStringLiteral("1997年8月23日 土曜日 9時00分  月例会  "),
+                           QStringLiteral("1997年9月23日 火曜日 9時00分  月例会  "),
+                           QStringLiteral("1997年10月23日 木曜日 9時00分  月例会  ")}));
     EXPECT_TRUE(c.host.midoku);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, MakeDate(1997, 11, 23) + MakeTime(9, 0, 0));
 }
@@ -127,7 +128,8 @@ TEST(CatchUp, AHandledSharedIntervalAlarmReportsOnlyRingsAfterTheDoneTime) {
            .group = kSharedGroup});
     c.catchUp();
     EXPECT_TRUE(c.host.messages.empty());
-    EXPECT_EQ(c.k.history.HistoryLines, QStringList{QStringLiteral("上記のアラームは留守中に2回鳴っています。")});
+    EXPECT_EQ(c.k.history.HistoryLines,
+              QStringList{QStringLiteral("上記のアラームは留守中に2回鳴っています。")});
     EXPECT_TRUE(c.host.midoku);
     EXPECT_DOUBLE_EQ(c.k.Alarms[0].RingTime, c.at(12, 0));
 }

@@ -15,7 +15,8 @@ TEST(ClockTickDisplay, TheNoticeLineShowsOneNoticePerTickInTurn) {
         c.tick();
         seen << c.host.disp;
     }
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                 QStringLiteral("A"), QStringLiteral("B")}));
 }
 
 TEST(ClockTickDisplay, AnExpiredNoticeIsShownOnceMoreThenGone) {
@@ -28,8 +29,11 @@ TEST(ClockTickDisplay, AnExpiredNoticeIsShownOnceMoreThenGone) {
         c.tick();
         seen << c.host.disp;
     }
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("C")}));
-    EXPECT_EQ(c.board(), (QStringList{QStringLiteral("C"), QStringLiteral("B")}));  // the last notice took the freed slot
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                 QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(c.board(),
+              (QStringList{QStringLiteral("C"),
+                           QStringLiteral("B")}));  // the last notice took the freed slot
 }
 
 TEST(ClockTickDisplay, ANoticeExpiresAtTheMinuteOfItsExpiry) {
@@ -51,12 +55,28 @@ TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
         QString disp;
     };
     const Case cases[] = {
-        {false, false, {QStringLiteral("会議")}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("会議")},
-        {false, true, {QStringLiteral("会議")}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("- 停止中 -")},
+        {false,
+         false,
+         {QStringLiteral("会議")},
+         QStringLiteral("1997年10月23日 木曜日"),
+         QStringLiteral("会議")},
+        {false,
+         true,
+         {QStringLiteral("会議")},
+         QStringLiteral("1997年10月23日 木曜日"),
+         QStringLiteral("- 停止中 -")},
         {false, true, {}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("- 停止中 -")},
         {false, false, {}, QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("")},
-        {true, false, {QStringLiteral("会議")}, QStringLiteral("10/23木 9時05分 会議"), QStringLiteral("unchanged")},
-        {true, true, {QStringLiteral("会議")}, QStringLiteral("10/23木 9時05分 - 停止中 -"), QStringLiteral("unchanged")},
+        {true,
+         false,
+         {QStringLiteral("会議")},
+         QStringLiteral("10/23木 9時05分 会議"),
+         QStringLiteral("unchanged")},
+        {true,
+         true,
+         {QStringLiteral("会議")},
+         QStringLiteral("10/23木 9時05分 - 停止中 -"),
+         QStringLiteral("unchanged")},
         {true, false, {}, QStringLiteral("10/23木 9時05分 "), QStringLiteral("unchanged")},
     };
     for (const Case& cs : cases) {
@@ -86,7 +106,8 @@ TEST(ClockTickDisplay, TheDateAndClockLinesChangeOncePerMinute) {
     EXPECT_EQ(c.host.ampm, QStringLiteral("午後11時59分"));
     c.host.now = c.at(0, 0, 1);
     c.tick();
-    EXPECT_EQ(c.host.dateCaptions, (QStringList{QStringLiteral("1997年10月23日 木曜日"), QStringLiteral("1997年10月24日 金曜日")}));
+    EXPECT_EQ(c.host.dateCaptions, (QStringList{QStringLiteral("1997年10月23日 木曜日"),
+                                                QStringLiteral("1997年10月24日 金曜日")}));
     EXPECT_EQ(c.host.ampm, QStringLiteral("午前0時00分"));
 }
 
@@ -107,7 +128,8 @@ TEST(ClockTickDisplay, TheDragCaptionGoesOnceTheWindowStandsStill) {
         int width, height;
     };
     const Case cases[] = {
-        {QStringLiteral("この部分をつかんで移動"), true, false, QStringLiteral("この部分をつかんで移動"), 1000, 500},
+        {QStringLiteral("この部分をつかんで移動"), true, false,
+         QStringLiteral("この部分をつかんで移動"), 1000, 500},
         {QStringLiteral("この部分をつかんで移動"), false, false, QStringLiteral(""), 2235, 1710},
         {QStringLiteral("この部分をつかんで移動"), false, true, QStringLiteral(""), 2235, 321},
         {QStringLiteral(" "), false, false, QStringLiteral(""), 2235, 1710},
@@ -160,7 +182,9 @@ TEST(ClockTickDisplay, TheNextAlarmLineSkipsTimeSignalsAndTheDefaultAlarm) {
     const Case cases[] = {
         {1, {}, QStringLiteral("no alarm")},
         {1, {QStringLiteral("#timesignal正午")}, QStringLiteral("no alarm")},
-        {1, {QStringLiteral("#timesignal正午"), QStringLiteral("会議")}, QStringLiteral("10/24金 9時05分")},
+        {1,
+         {QStringLiteral("#timesignal正午"), QStringLiteral("会議")},
+         QStringLiteral("10/24金 9時05分")},
         {0, {QStringLiteral("会議")}, QStringLiteral("10/23木 午前9時05分")},
     };
     for (const Case& cs : cases) {

@@ -24,7 +24,8 @@ TEST(StartUp, TheSavedCompactLayoutIsAppliedOnceTheTableIsComplete) {
     f.top = 2000;
     f.text = 0x00FFFF;
     // Saved out of order: the reader sorts them.
-    f.records = {FixtureAlarm(60000, QStringLiteral("後")), FixtureAlarm(50000, QStringLiteral("先"))};
+    f.records = {FixtureAlarm(60000, QStringLiteral("後")),
+                 FixtureAlarm(50000, QStringLiteral("先"))};
     f.groups = {QStringLiteral("一般のｱﾗｰﾑ")};
     QFile file(dir.filePath(QStringLiteral("zanbel.ini")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

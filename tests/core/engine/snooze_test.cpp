@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/calendar.h"
-#include "core/engine/clock_tick.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/engine/clock_tick.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"
 

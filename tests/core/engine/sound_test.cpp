@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayAlarmSoundTest, PlaysAndLeavesTheMediumPlaying) {
     QString file = QStringLiteral("/sounds/bell.wav");
     PlayAlarmSound(k, file);
-    EXPECT_EQ(mci.backend->calls, (QStringList{QStringLiteral("openPlayback /sounds/bell.wav"), QStringLiteral("play")}));
+    EXPECT_EQ(mci.backend->calls, (QStringList{QStringLiteral("openPlayback /sounds/bell.wav"),
+                                               QStringLiteral("play")}));
     EXPECT_EQ(mci.control.Mode(), MediaControl::kModePlaying);
     EXPECT_EQ(beeper.beeps, 0);
     EXPECT_TRUE(shell.opened.isEmpty());
@@ -104,7 +105,8 @@ TEST_F(PlayAlarmSoundTest, EmptyFilePlaysTheDefaultAlarmsSound) {
     QString file;
     PlayAlarmSound(k, file);
     EXPECT_EQ(file, QStringLiteral("/program/default.wav"));
-    EXPECT_EQ(mci.backend->calls, (QStringList{QStringLiteral("openPlayback /program/default.wav"), QStringLiteral("play")}));
+    EXPECT_EQ(mci.backend->calls, (QStringList{QStringLiteral("openPlayback /program/default.wav"),
+                                               QStringLiteral("play")}));
 }
 
 TEST_F(PlayAlarmSoundTest, EmptyFileWithAnEmptyTableBeeps) {
@@ -120,8 +122,10 @@ TEST_F(PlayAlarmSoundTest, SecondSoundClosesTheFirst) {
     QString second = QStringLiteral("/sounds/b.mid");
     PlayAlarmSound(k, first);
     PlayAlarmSound(k, second);
-    EXPECT_EQ(mci.backend->calls, (QStringList{QStringLiteral("openPlayback /sounds/a.wav"), QStringLiteral("play"), QStringLiteral("close"),
-                                               QStringLiteral("openPlayback /sounds/b.mid"), QStringLiteral("play")}));
+    EXPECT_EQ(mci.backend->calls,
+              (QStringList{QStringLiteral("openPlayback /sounds/a.wav"), QStringLiteral("play"),
+                           QStringLiteral("close"), QStringLiteral("openPlayback /sounds/b.mid"),
+                           QStringLiteral("play")}));
     EXPECT_EQ(mci.control.FileName, second);
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/calendar.h"
-#include "core/base/media_backend.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/base/media_backend.h"
 
 namespace {
 

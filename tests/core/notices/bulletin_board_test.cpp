@@ -66,12 +66,27 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
         bool changed;
     };
     const Case cases[] = {
-        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, 1, {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("C")}, true},
-        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, 0, {QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("C")}, true},
-        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, 3, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, true},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+         1,
+         {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("C")},
+         true},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+         0,
+         {QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("C")},
+         true},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+         3,
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+         true},
         {{QStringLiteral("A")}, 0, {}, true},
-        {{QStringLiteral("A"), QStringLiteral("B")}, 2, {QStringLiteral("A"), QStringLiteral("B")}, false},
-        {{QStringLiteral("A"), QStringLiteral("B")}, -1, {QStringLiteral("A"), QStringLiteral("B")}, false},
+        {{QStringLiteral("A"), QStringLiteral("B")},
+         2,
+         {QStringLiteral("A"), QStringLiteral("B")},
+         false},
+        {{QStringLiteral("A"), QStringLiteral("B")},
+         -1,
+         {QStringLiteral("A"), QStringLiteral("B")},
+         false},
         {{}, 0, {}, false},
     };
     for (const Case& c : cases) {
@@ -80,7 +95,8 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
         const double movedExpiry =
             c.board.isEmpty() ? 0 : b.k.board.BulletinExpiry[c.board.size() - 1];
         RemoveBulletin(b.k, c.index);
-        EXPECT_EQ(b.texts(), c.after) << c.board.join(QLatin1Char(',')).toStdString() << " - " << c.index;
+        EXPECT_EQ(b.texts(), c.after)
+            << c.board.join(QLatin1Char(',')).toStdString() << " - " << c.index;
         EXPECT_EQ(b.changes, c.changed ? 1 : 0);
         if (c.changed && c.index < b.k.board.BulletinCount) {
             EXPECT_EQ(b.k.board.BulletinExpiry[c.index], movedExpiry);

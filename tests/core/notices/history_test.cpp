@@ -73,8 +73,10 @@ TEST(History, LongLinesAreCutToWhatTheSettingsReaderTakes) {
         {"no half character", QStringLiteral("a") + kana.repeated(600),
          QStringLiteral("a") + kana.repeated(511)},
         {"half-width kana", halfKana.repeated(1100), halfKana.repeated(1023)},
-        {"pair not split", QString(1022, QLatin1Char('a')) + emoji + emoji, QString(1022, QLatin1Char('a')) + emoji},
-        {"pair at the edge", QString(1023, QLatin1Char('a')).left(1022) + QStringLiteral("b") + emoji,
+        {"pair not split", QString(1022, QLatin1Char('a')) + emoji + emoji,
+         QString(1022, QLatin1Char('a')) + emoji},
+        {"pair at the edge",
+         QString(1023, QLatin1Char('a')).left(1022) + QStringLiteral("b") + emoji,
          QString(1022, QLatin1Char('a')) + QStringLiteral("b")},
         {"empty", QString(), QString()},
     };

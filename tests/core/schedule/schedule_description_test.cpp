@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 
 namespace {

@@ -66,7 +66,8 @@ TEST_P(FileSizeLimit, AShortWriteKeepsTheOldFileAndSaysWhy) {
     put(dir.filePath(QStringLiteral("data.bin")), old);
     const qint64 limit = c.nothingFits ? 0 : c.size - c.shortBy;
     const ChildOutcome child = RunInChild([&] {
-        if (!LimitFileSize(limit)) return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no limit")}};
+        if (!LimitFileSize(limit))
+            return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no limit")}};
         return writeAndLook(dir.path(), next);
     });
     ASSERT_TRUE(child.finished) << child.problem.toStdString();
@@ -161,7 +162,8 @@ TEST(CheckedSaveFile, AFolderThatIsMissingOrNotOursIsNamedAsTheReason) {
     QFile::setPermissions(dir.path(),
                           QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const ChildOutcome child = RunInChild([&] {
-        if (!BecomeUnprivileged({})) return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no user")}};
+        if (!BecomeUnprivileged({}))
+            return QVariantMap{{QStringLiteral("skip"), QStringLiteral("no user")}};
         return writeAndLook(dir.path(), "new");
     });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

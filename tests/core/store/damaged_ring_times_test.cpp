@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 
 namespace {

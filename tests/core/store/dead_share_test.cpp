@@ -99,7 +99,8 @@ TEST_P(DeadShare, TheClockTicksOnAndRingsALocalAlarmOnTime) {
     for (int tick = 1; tick <= 30; ++tick) {
         tickOn();
         ASSERT_FALSE(gate->gaveWay) << "the tick waited on the file system";
-        if (rangAtTick < 0 && c.messages() == QStringList{QStringLiteral("会議")}) rangAtTick = tick;
+        if (rangAtTick < 0 && c.messages() == QStringList{QStringLiteral("会議")})
+            rangAtTick = tick;
     }
     EXPECT_EQ(rangAtTick, 10) << "due after 19 s, the local alarm rings at the tenth tick";
     EXPECT_EQ(gate->held, 1) << "one look hangs, no other is started";

@@ -133,7 +133,7 @@ TEST(SettingsSave, AFailedSaveSaysSoAndLeavesTheOldFileAlone) {
             << error.toStdString();
         EXPECT_GT(error.size(), kFailure.size() + env.k.ProgramDir.size() + 11);  // a reason
         EXPECT_EQ(env.k.board.BulletinCount, 15);  // memory is prepared all the same
-        EXPECT_FALSE(SaveSettingsFile(env.k));  // no message wanted: still a plain failure
+        EXPECT_FALSE(SaveSettingsFile(env.k));     // no message wanted: still a plain failure
         switch (trouble) {
             case Trouble::TargetIsADirectory:
                 EXPECT_EQ(env.get(QStringLiteral("zanbel.ini/inside")), old);

@@ -182,7 +182,8 @@ TEST(SharedAlarms, AFileThatCannotBeReadIsGivenUpOnceAndItsAlarmsAreNotSaved) {
         SettingsEnv next;
         next.put(QStringLiteral("zanbel.ini"), env.get(QStringLiteral("zanbel.ini")));
         next.loadSettings();
-        EXPECT_EQ(AlarmMessages(next.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
+        EXPECT_EQ(AlarmMessages(next.k),
+                  (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
         EXPECT_EQ(next.k.Groups, QStringList{kGeneral});
         EXPECT_EQ(next.k.settings.SharedAlarmFile, QString());
     }

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "core/base/calendar.h"
-#include "core/engine/program_start.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/engine/program_start.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
 
@@ -84,9 +84,12 @@ TEST(DefaultAlarm, AddedWhenTheTableDoesNotEndWithIt) {
     } cases[] = {
         {"empty table", {}, true},
         {"ends with the default alarm",
-         {alarmAt(soon, QStringLiteral("x")), alarmAt(kLastDate, QStringLiteral("#defaultbeep"), QStringLiteral("/media/own.wav"))},
+         {alarmAt(soon, QStringLiteral("x")),
+          alarmAt(kLastDate, QStringLiteral("#defaultbeep"), QStringLiteral("/media/own.wav"))},
          false},
-        {"default alarm not last", {alarmAt(soon, QStringLiteral("#defaultbeep")), alarmAt(soon + 1, QStringLiteral("x"))}, true},
+        {"default alarm not last",
+         {alarmAt(soon, QStringLiteral("#defaultbeep")), alarmAt(soon + 1, QStringLiteral("x"))},
+         true},
         {"marker followed by text", {alarmAt(kLastDate, QStringLiteral("#defaultbeepX"))}, true},
         {"marker in other letter case", {alarmAt(kLastDate, QStringLiteral("#DefaultBeep"))}, true},
     };
@@ -145,7 +148,9 @@ TEST(StartupCatchUp, EveryDueAlarmRingsOnceThenTheLoopEnds) {
     k.StartupCatchUp = true;
     const int64_t ticks = RunStartupCatchUp(k, [&tick](Kuroba& kk) { tick(kk); });
     EXPECT_EQ(ticks, 4);
-    EXPECT_EQ(tick.fired, (std::vector<QString>{QStringLiteral("yesterday"), QStringLiteral("last night"), QStringLiteral("also last night")}));
+    EXPECT_EQ(tick.fired,
+              (std::vector<QString>{QStringLiteral("yesterday"), QStringLiteral("last night"),
+                                    QStringLiteral("also last night")}));
     EXPECT_FALSE(k.StartupCatchUp);
     ASSERT_EQ(k.AlarmCount(), 1);
     EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("next week"));
@@ -179,7 +184,8 @@ TEST(StartupCatchUp, AlarmThatNeverMovesOnCannotHangStartUp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Kuroba k;
-        for (int i = 0; i < c.records; ++i) append(k, alarmAt(MakeDate(2029, 1, 1), QStringLiteral("stuck")));
+        for (int i = 0; i < c.records; ++i)
+            append(k, alarmAt(MakeDate(2029, 1, 1), QStringLiteral("stuck")));
         k.StartupCatchUp = true;
         const bool reappend = c.reappend;
         const int64_t ran = RunStartupCatchUp(k, [reappend](Kuroba& kk) {

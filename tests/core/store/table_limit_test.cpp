@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 
 #include "core/admin/alarm_list.h"
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/base/kuroba.h"
-#include "core/store/settings_file.h"
 #include "core/engine/program_start.h"
+#include "core/store/settings_file.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"

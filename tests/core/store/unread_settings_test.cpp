@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include "core/base/calendar.h"
-#include "core/store/damaged_settings.h"
 #include "core/base/kuroba.h"
-#include "core/store/settings_file.h"
 #include "core/engine/program_start.h"
+#include "core/store/damaged_settings.h"
+#include "core/store/settings_file.h"
 #include "core/store/startup.h"
 #include "support/child_process.h"
 #include "support/fake_host.h"
@@ -98,7 +98,8 @@ TEST_P(DamagedSettingsFile, SurvivesStartUpAndShutDownAsAnExactCopyBesideTheNewF
     ClockRun run(dir.path());
     run.startUp();
     const QStringList copies = copiesIn(dir.path(), QStringLiteral("damaged"));
-    ASSERT_EQ(copies.size(), 1) << QDir(dir.path()).entryList().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(copies.size(), 1)
+        << QDir(dir.path()).entryList().join(QLatin1Char(' ')).toStdString();
     const QString copy = dir.filePath(copies.front());
     EXPECT_EQ(readAll(copy), damaged);
     // Told once, with what happened and where the copy is.

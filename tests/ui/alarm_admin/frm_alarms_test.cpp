@@ -14,15 +14,15 @@
 #include <QTest>
 
 #include "platform/colours.h"
-#include "ui/alarm_admin/frm_mount.h"
-#include "support/table_builder.h"
 #include "platform/twips.h"
 #include "support/fake_host.h"
 #include "support/modal_driver.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_prompter.h"
 #include "support/settings_fixture_file.h"
+#include "support/table_builder.h"
 #include "support/widget_pixels.h"
+#include "ui/alarm_admin/frm_mount.h"
 #include "ui/notices/frm_record.h"
 
 namespace {
@@ -185,7 +185,9 @@ TEST_F(FrmAlarmsTest, MoveWaitsForItsTargetAndRefusesTheSharedGroup) {
     select(*w, QStringLiteral("c"), k);  // any alarm of G2 names G2
     EXPECT_FALSE(w->isMovePending());
     EXPECT_EQ(GroupOf(k, QStringLiteral("a")), 1);
-    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("c"), QStringLiteral("#defaultbeep")}));  // not re-sorted
+    EXPECT_EQ(Messages(k),
+              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("s"),
+                           QStringLiteral("c"), QStringLiteral("#defaultbeep")}));  // not re-sorted
     EXPECT_EQ(w->lstAlarm->item(0)->text(), QStringLiteral("[G1]--------"));
     EXPECT_EQ(w->lstAlarm->item(1)->text(), QStringLiteral("[G2]--------"));
 }
@@ -255,7 +257,9 @@ TEST_F(FrmAlarmsTest, DeleteAsksWithTheLineAndEndsAPendingMove) {
     w->cmdDelete->click();  // OK
     EXPECT_EQ(prompter.shown, QStringList({line + QStringLiteral("\n本当に削除してよいですか？"),
                                            line + QStringLiteral("\n本当に削除してよいですか？")}));
-    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(Messages(k),
+              QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5"), QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(w->lstAlarm->count(), 4);
     EXPECT_FALSE(w->isMovePending());
     EXPECT_TRUE(w->txtInfo->text().isEmpty());
@@ -329,11 +333,14 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
         MakeRecord({.ringTime = DayAt(1, 6), .message = QStringLiteral("s2"), .group = 2});
     AddAlarm(k);
     SortAlarms(k);
-    ASSERT_EQ(Messages(k), QStringList({QStringLiteral("s2"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("#defaultbeep")}));
+    ASSERT_EQ(Messages(k),
+              QStringList({QStringLiteral("s2"), QStringLiteral("a"), QStringLiteral("b"),
+                           QStringLiteral("c"), QStringLiteral("#defaultbeep")}));
 
     prompter.okAnswers = {true};
     w->cmdDelete->click();
-    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("s2"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("s2"), QStringLiteral("a"),
+                                        QStringLiteral("b"), QStringLiteral("#defaultbeep")}));
 
     // A line whose record has gone acts on nothing: a beep and the list shows the table again.
     select(*w, QStringLiteral("b"), k);

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/table_builder.h"
 #include "core/base/display_formats.h"
 #include "core/schedule/schedule_description.h"
 #include "support/fake_file_picker.h"
@@ -20,6 +19,7 @@
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
 #include "support/scripted_prompter.h"
+#include "support/table_builder.h"
 #include "support/time_dialog_driver.h"
 #include "support/widget_pixels.h"
 
@@ -463,7 +463,9 @@ TEST_F(FrmMountTest, TheRecordOpenedIsTheOneWrittenBackAfterAResort) {
         f.txtMessage->setText(QStringLiteral("b edited"));
         f.cmdMount->click();
     }));
-    EXPECT_EQ(Messages(k), QStringList({QStringLiteral("early"), QStringLiteral("a"), QStringLiteral("b edited"), QStringLiteral("#defaultbeep")}));
+    EXPECT_EQ(Messages(k),
+              QStringList({QStringLiteral("early"), QStringLiteral("a"), QStringLiteral("b edited"),
+                           QStringLiteral("#defaultbeep")}));
     EXPECT_EQ(k.Alarms[2].GroupIndex, 1);  // the group came along unchanged
     EXPECT_EQ(k.Alarms[2].SoundFile, QStringLiteral("/sounds/b.wav"));
 }
@@ -481,8 +483,10 @@ TEST_F(FrmMountTest, ARecordThatVanishedMeanwhileIsAddedOnlyWhenTheUserSaysSo) {
         EXPECT_EQ(result, addAsNew);
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("新しいアラームとして登録しますか")));
-        EXPECT_EQ(Messages(k), addAsNew ? QStringList({QStringLiteral("a"), QStringLiteral("b edited"), QStringLiteral("#defaultbeep")})
-                                        : QStringList({QStringLiteral("a"), QStringLiteral("#defaultbeep")}));
+        EXPECT_EQ(Messages(k),
+                  addAsNew ? QStringList({QStringLiteral("a"), QStringLiteral("b edited"),
+                                          QStringLiteral("#defaultbeep")})
+                           : QStringList({QStringLiteral("a"), QStringLiteral("#defaultbeep")}));
     }
 }
 

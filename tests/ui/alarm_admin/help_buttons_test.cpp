@@ -6,16 +6,16 @@
 #include <functional>
 #include <memory>
 
-#include "ui/alarm_admin/frm_alarms.h"
-#include "ui/alarm_admin/frm_mount.h"
-#include "support/table_builder.h"
-#include "ui/settings/frm_about.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_prompter.h"
+#include "support/table_builder.h"
+#include "ui/alarm_admin/frm_alarms.h"
+#include "ui/alarm_admin/frm_mount.h"
+#include "ui/settings/frm_about.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ui/alarm_admin/frm_alarms.h"
 #include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
+#include "ui/alarm_admin/frm_alarms.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "support/clock_fixture.h"
-#include "ui/clock_window/mouse_label.h"
 #include "core/base/calendar.h"
-#include "core/engine/clock_tick.h"
 #include "core/base/display_formats.h"
+#include "core/engine/clock_tick.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
+#include "support/clock_fixture.h"
+#include "ui/clock_window/mouse_label.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/clock_fixture.h"
-#include "ui/clock_window/mouse_label.h"
-#include "ui/clock_window/skin_button.h"
 #include "core/engine/clock_tick.h"
 #include "core/engine/sound.h"
-#include "platform/twips.h"
 #include "core/store/top_most.h"
 #include "platform/colours.h"
+#include "platform/twips.h"
+#include "support/clock_fixture.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
+#include "ui/clock_window/mouse_label.h"
+#include "ui/clock_window/skin_button.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST_F(ClockWindow, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(clock->minimumSize(), clock->maximumSize());
     EXPECT_EQ(clock->lblAMPM->font().pointSizeF(), 13.5);
     EXPECT_TRUE(clock->lblAMPM->font().bold());
-    for (QWidget* w : {static_cast<QWidget*>(clock->lblDate), static_cast<QWidget*>(clock->lblDisp), static_cast<QWidget*>(clock->lblNext),
-                       static_cast<QWidget*>(clock->Label1)})
+    for (QWidget* w : {static_cast<QWidget*>(clock->lblDate), static_cast<QWidget*>(clock->lblDisp),
+                       static_cast<QWidget*>(clock->lblNext), static_cast<QWidget*>(clock->Label1)})
         EXPECT_EQ(w->font().pointSizeF(), 9.0);
     EXPECT_EQ(clock->Label1->text(), QStringLiteral("次"));
     EXPECT_EQ(clock->lblMidoku->text(), QStringLiteral("留守中にｱﾗｰﾑが鳴りました"));
@@ -68,8 +68,9 @@ TEST_F(ClockWindow, LabelColoursFollowTheSettings) {
     clock->setLabelForeColour(VbRgb(10, 20, 30));
     clock->setLabelBackColour(VbRgb(200, 100, 50));
     clock->setWindowBackColour(VbRgb(1, 2, 3));
-    for (QWidget* l : {static_cast<QWidget*>(clock->lblAMPM), static_cast<QWidget*>(clock->lblDate), static_cast<QWidget*>(clock->lblDisp),
-                       static_cast<QWidget*>(clock->lblNext)}) {
+    for (QWidget* l :
+         {static_cast<QWidget*>(clock->lblAMPM), static_cast<QWidget*>(clock->lblDate),
+          static_cast<QWidget*>(clock->lblDisp), static_cast<QWidget*>(clock->lblNext)}) {
         EXPECT_EQ(WidgetForeColour(l), VbRgb(10, 20, 30));
         EXPECT_EQ(WidgetBackColour(l), VbRgb(200, 100, 50));
     }
@@ -220,8 +221,10 @@ TEST_F(ClockWindow, MenuWithoutSoundOffersSevenItems) {
     onMenu = [&seen](QMenu& menu) { seen = offered(menu); };
     QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
     EXPECT_EQ(menus, 1);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("設定(&S)"), QStringLiteral("登録(&M)"), QStringLiteral("一覧(&L)"), QStringLiteral("掲示(&D)"), QStringLiteral("最大化(&X)"),
-                                 QStringLiteral("最小化(&N)"), QStringLiteral("終了(C)")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("設定(&S)"), QStringLiteral("登録(&M)"),
+                                 QStringLiteral("一覧(&L)"), QStringLiteral("掲示(&D)"),
+                                 QStringLiteral("最大化(&X)"), QStringLiteral("最小化(&N)"),
+                                 QStringLiteral("終了(C)")}));
     QTest::mouseClick(clock->lblDate, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(menus, 1);
 }
@@ -241,8 +244,10 @@ TEST_F(ClockWindow, MenuWhileASoundPlaysOffersStop) {
             if (a->text() == QStringLiteral("再生中止(&T)")) a->trigger();
     };
     QTest::mouseClick(clock->lblDate, Qt::RightButton, {}, QPoint(10, 5));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("設定(&S)"), QStringLiteral("登録(&M)"), QStringLiteral("一覧(&L)"), QStringLiteral("掲示(&D)"), QStringLiteral("再生中止(&T)"),
-                                 QStringLiteral("最大化(&X)"), QStringLiteral("最小化(&N)"), QStringLiteral("終了(C)")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("設定(&S)"), QStringLiteral("登録(&M)"),
+                                 QStringLiteral("一覧(&L)"), QStringLiteral("掲示(&D)"),
+                                 QStringLiteral("再生中止(&T)"), QStringLiteral("最大化(&X)"),
+                                 QStringLiteral("最小化(&N)"), QStringLiteral("終了(C)")}));
     EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
     EXPECT_EQ(mci.backend->calls.back(), QStringLiteral("close"));
     EXPECT_FALSE(mci.backend->playing);

@@ -2,13 +2,13 @@
 
 #include <QFile>
 
-#include "support/clock_fixture.h"
-#include "ui/clock_window/mouse_label.h"
 #include "core/base/calendar.h"
+#include "core/store/program_paths.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
-#include "core/store/program_paths.h"
+#include "support/clock_fixture.h"
 #include "support/settings_fixture_file.h"
+#include "ui/clock_window/mouse_label.h"
 
 namespace {
 

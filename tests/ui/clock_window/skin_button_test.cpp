@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "platform/colours.h"
+#include "platform/twips.h"
 #include "support/clock_fixture.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/clock_window/skin_pictures.h"
-#include "platform/twips.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
 #include "core/engine/clock_tick.h"
 #include "core/notices/bulletin_board.h"
-#include "core/base/kuroba.h"
 #include "support/fake_host.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -85,8 +85,9 @@ TEST(frmDisp, ListsEveryNoticeWithItsExpiry) {
     PostBulletin(w.k, QStringLiteral("昼食"), MakeDate(1997, 10, 24) + MakeTime(12, 30, 0));
     w.open();
     EXPECT_EQ(w.window->windowTitle(), QStringLiteral("掲示一覧"));
-    EXPECT_EQ(w.shown(), (QStringList{QStringLiteral("■会議 ▼1997年10月23日 木曜日 17時00分まで"),
-                                      QStringLiteral("■昼食 ▼1997年10月24日 金曜日 12時30分まで")}));
+    EXPECT_EQ(w.shown(),
+              (QStringList{QStringLiteral("■会議 ▼1997年10月23日 木曜日 17時00分まで"),
+                           QStringLiteral("■昼食 ▼1997年10月24日 金曜日 12時30分まで")}));
     EXPECT_EQ(w.chkStop->text(), QStringLiteral("次の掲示があるまで表示中止"));
     EXPECT_EQ(w.window->cmdDelete->text(), QStringLiteral("削除(&D)"));
     EXPECT_EQ(w.window->cmdClose->text(), QStringLiteral("閉じる(&C)"));
@@ -99,7 +100,9 @@ TEST(frmDisp, DeleteAsksAndRemovesOnlyOnOk) {
         bool ok;
         QStringList board;
     };
-    for (const Case& c : {Case{true, {QStringLiteral("A"), QStringLiteral("C")}}, Case{false, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}}}) {
+    for (const Case& c :
+         {Case{true, {QStringLiteral("A"), QStringLiteral("C")}},
+          Case{false, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}}}) {
         DispWindow w({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
         w.prompter.okAnswers = {c.ok};
         w.open();

@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/base/kuroba.h"
 #include "core/engine/sound.h"
+#include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
-#include "core/base/kuroba.h"
-#include "platform/colours.h"
 #include "support/fake_host.h"
 #include "support/widget_pixels.h"
 
@@ -114,10 +114,7 @@ TEST(frmMessage, UnattendedWindowClosesByItselfAndLeavesTheAwayMark) {
 
 TEST(frmMessage, ClosedByTheUserLeavesNoMark) {
     const std::vector<std::pair<const char*, std::function<void(frmMessage&)>>> closers = {
-        {"button",
-         [](frmMessage& w) {
-             QTest::mouseClick(w.cmdClose, Qt::LeftButton);
-         }},
+        {"button", [](frmMessage& w) { QTest::mouseClick(w.cmdClose, Qt::LeftButton); }},
         {"frame", [](frmMessage& w) { w.close(); }},
         {"escape", [](frmMessage& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
     };
@@ -174,8 +171,7 @@ TEST(frmMessage, CaptionFontsAndClockColours) {
         double points;
     };
     for (const FontCase& f :
-         {FontCase{w.lblNow, 9}, FontCase{w.lblMessage, 12},
-          FontCase{w.txtMessage, 12}}) {
+         {FontCase{w.lblNow, 9}, FontCase{w.lblMessage, 12}, FontCase{w.txtMessage, 12}}) {
         const QFont font = f.widget->font();
         EXPECT_EQ(font.family(), QString::fromUtf8(kMsPMincho));
         EXPECT_EQ(font.pointSizeF(), f.points);
@@ -183,9 +179,7 @@ TEST(frmMessage, CaptionFontsAndClockColours) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPMincho"));
     }
 
-    for (QWidget* c : std::initializer_list<QWidget*>{w.lblNow,
-                                                      w.lblMessage,
-                                                      w.txtMessage}) {
+    for (QWidget* c : std::initializer_list<QWidget*>{w.lblNow, w.lblMessage, w.txtMessage}) {
         EXPECT_EQ(WidgetForeColour(c), host.fore) << c->objectName().toStdString();
         EXPECT_EQ(WidgetBackColour(c), host.back) << c->objectName().toStdString();
     }

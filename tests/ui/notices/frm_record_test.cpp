@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/twips.h"
-#include "platform/window_helpers.h"
 #include "core/base/kuroba.h"
 #include "platform/colours.h"
+#include "platform/twips.h"
+#include "platform/window_helpers.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -38,7 +38,8 @@ struct RecordWindow {
     }
 };
 
-const QStringList kFive = {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"), QStringLiteral("L4")};
+const QStringList kFive = {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"),
+                           QStringLiteral("L3"), QStringLiteral("L4")};
 
 TEST(frmRecord, ShowsTheHistoryWithItsCaptions) {
     RecordWindow w(kFive);
@@ -58,7 +59,8 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
     };
     const Case cases[] = {
         {{0, 1, 3}, {QStringLiteral("L2"), QStringLiteral("L4")}},
-        {{4}, {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}},
+        {{4},
+         {QStringLiteral("L0"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}},
         {{0, 1, 2, 3, 4}, {}},
         {{}, kFive},
     };

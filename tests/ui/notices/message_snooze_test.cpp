@@ -7,15 +7,15 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/base/calendar.h"
-#include "core/engine/clock_tick.h"
-#include "core/base/display_formats.h"
-#include "ui/notices/frm_message.h"
-#include "core/schedule/rule_encoding.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
+#include "core/base/display_formats.h"
 #include "core/base/kuroba.h"
+#include "core/engine/clock_tick.h"
+#include "core/schedule/rule_encoding.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"
+#include "ui/notices/frm_message.h"
 
 namespace {
 
@@ -91,9 +91,7 @@ std::vector<AlarmRecord> live(const Kuroba& k) {
 TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithoutIt) {
     // The same ring closed with 閉じる: what rescheduling looks like without snooze.
     SnoozeClock plain;
-    plain.drive = [](frmMessage& w) {
-        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
-    };
+    plain.drive = [](frmMessage& w) { QTest::mouseClick(w.cmdClose, Qt::LeftButton); };
     plain.tick();
 
     SnoozeClock c;

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/schedule_editor/frm_time_dialog.h"
 #include "support/fake_host.h"
 #include "support/scripted_prompter.h"
 #include "support/time_dialog_driver.h"
+#include "ui/schedule_editor/frm_time_dialog.h"
 
 namespace {
 

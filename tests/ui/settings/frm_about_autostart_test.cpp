@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/settings/frm_about.h"
 #include "core/store/program_paths.h"
 #include "support/fake_file_picker.h"
 #include "support/scoped_env.h"
 #include "support/settings_env.h"
+#include "ui/settings/frm_about.h"
 
 namespace {
 
@@ -37,10 +37,7 @@ struct AutostartEnv : SettingsEnv {
 struct Opened {
     frmAbout form;
     QCheckBox* box;
-    explicit Opened(Kuroba& k)
-        : form(k), box(form.chkAutostart) {
-        form.show();
-    }
+    explicit Opened(Kuroba& k) : form(k), box(form.chkAutostart) { form.show(); }
     bool shown() const { return box->isChecked(); }
     void tick() { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 };
@@ -57,7 +54,7 @@ TEST(SettingsDialogAutostart, TheBoxCreatesAndRemovesTheEntryAndShowsItOnReopeni
         EXPECT_TRUE(env.entryBytes().contains("Exec=\"/home/u/ペロリー/pellory\"\n"));
         d.form.close();
     }
-    EXPECT_TRUE(QFileInfo::exists(env.entry()));  // closing keeps it
+    EXPECT_TRUE(QFileInfo::exists(env.entry()));        // closing keeps it
     EXPECT_EQ(env.k.settings.OptionFlags & 0x7fff, 0);  // and it is no option of the settings file
     {
         Opened d(env.k);

@@ -13,14 +13,13 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "ui/alarm_admin/frm_mount.h"
 #include "core/base/calendar.h"
-#include "platform/twips.h"
+#include "core/engine/program_start.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
-#include "core/engine/program_start.h"
 #include "core/store/startup.h"
 #include "platform/colours.h"
+#include "platform/twips.h"
 #include "support/fake_file_picker.h"
 #include "support/modal_driver.h"
 #include "support/scripted_media_backend.h"
@@ -28,6 +27,7 @@
 #include "support/settings_fixture_file.h"
 #include "support/table_messages.h"
 #include "support/widget_pixels.h"
+#include "ui/alarm_admin/frm_mount.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/settings/frm_about.h"
 #include "core/store/settings_file.h"
 #include "support/fake_file_picker.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
+#include "ui/settings/frm_about.h"
 
 namespace {
 
