@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/fake_host.h"
-#include "support/scripted_prompter.h"
+#include "support/faked_kuroba.h"
 #include "support/time_dialog_driver.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
 
@@ -40,16 +39,9 @@ void end(frmTimeDialog& d, Ending how) {
     }
 }
 
-class EditRule : public ::testing::Test {
+class EditRule : public ::testing::Test, protected FakedKuroba {
 protected:
-    void SetUp() override {
-        k.host.use(host);
-        k.prompter.use(prompter);
-        host.now = at(2030, 1, 1, 0, 0);
-    }
-    Kuroba k;
-    FakeHost host;
-    ScriptedPrompter prompter;
+    void SetUp() override { host.now = at(2030, 1, 1, 0, 0); }
 };
 
 TEST_F(EditRule, EditDateTimeOutcomes) {

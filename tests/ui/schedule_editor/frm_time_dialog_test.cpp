@@ -12,8 +12,7 @@
 
 #include "platform/colours.h"
 #include "platform/twips.h"
-#include "support/fake_host.h"
-#include "support/scripted_prompter.h"
+#include "support/faked_kuroba.h"
 #include "support/time_dialog_driver.h"
 
 namespace {
@@ -22,16 +21,9 @@ double at(int y, int mo, int d, int h, int mi) {
     return MakeDate(y, mo, d) + MakeTime(h, mi, 0);
 }
 
-class TimeDialog : public ::testing::Test {
+class TimeDialog : public ::testing::Test, protected FakedKuroba {
 protected:
-    void SetUp() override {
-        k.host.use(host);
-        k.prompter.use(prompter);
-        host.now = at(2030, 1, 1, 0, 0);
-    }
-    Kuroba k;
-    FakeHost host;
-    ScriptedPrompter prompter;
+    void SetUp() override { host.now = at(2030, 1, 1, 0, 0); }
 };
 
 ShownFields dateTexts(double v, const QString& hourCaption) {

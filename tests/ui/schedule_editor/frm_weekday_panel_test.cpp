@@ -10,8 +10,7 @@
 
 #include "platform/colours.h"
 #include "platform/twips.h"
-#include "support/fake_host.h"
-#include "support/scripted_prompter.h"
+#include "support/faked_kuroba.h"
 #include "support/time_dialog_driver.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
 
@@ -25,13 +24,9 @@ constexpr int32_t kWhite = VbRgb(255, 255, 255);
 constexpr int32_t kDesignGrey = VbRgb(128, 128, 128);
 constexpr int32_t kClearedGrey = VbRgb(127, 127, 127);
 
-class WeekdayPanel : public ::testing::Test {
+class WeekdayPanel : public ::testing::Test, protected FakedKuroba {
 protected:
-    void SetUp() override {
-        k.host.use(host);
-        k.prompter.use(prompter);
-        host.now = at(2030, 1, 1, 0, 0);
-    }
+    void SetUp() override { host.now = at(2030, 1, 1, 0, 0); }
     static std::vector<bool> days(const frmTimeDialog& d) {
         std::vector<bool> v;
         for (int i = 0; i < 7; ++i) v.push_back(d.chkDay[i]->isChecked());
@@ -55,9 +50,6 @@ protected:
             else
                 EXPECT_NE(WidgetForeColour(d.chkTurn[i]), kWhite) << i;
     }
-    Kuroba k;
-    FakeHost host;
-    ScriptedPrompter prompter;
     const double base = at(2150, 1, 15, 10, 0);  // the third Thursday of its month
 };
 
