@@ -28,6 +28,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/media_backend.h
     ${CMAKE_SOURCE_DIR}/src/core/base/message_windows.h
     ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/own_options.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.h
@@ -50,6 +51,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/field_writer.h
     ${CMAKE_SOURCE_DIR}/src/core/store/file_box.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/file_box.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.cpp

@@ -12,6 +12,7 @@
 #include "core/base/clock_settings.h"
 #include "core/base/group_list.h"
 #include "core/base/notice_board.h"
+#include "core/base/own_options.h"
 #include "core/base/quiet_services.h"
 #include "core/base/ring_history.h"
 #include "core/base/service_slot.h"
@@ -55,6 +56,8 @@ struct Kuroba {
     bool AlarmHeldBack = false;
     // The message window's snooze minutes, kept for the session only (never saved).
     int SnoozeMinutes = 5;
+    // What the options file of our own keeps (the settings file has no room for it).
+    OwnOptions options;
 
     // ---- paths fixed at start-up ------------------------------------------------------
     // The folder the program writes to (settings file, lock, voice messages), ending with a

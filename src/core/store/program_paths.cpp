@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/store/own_options_file.h"
+
 namespace {
 
 const QString kShareFolder = QStringLiteral("share/pellory");
@@ -48,6 +50,10 @@ ProgramPaths ProgramPaths::OfRunningProgram() {
 
 QString ProgramPaths::settingsFile() const {
     return m_writeDir + QStringLiteral("zanbel.ini");
+}
+
+QString ProgramPaths::ownOptionsFile() const {
+    return m_writeDir + kOwnOptionsFileName;
 }
 
 QString ProgramPaths::helpFile() const {

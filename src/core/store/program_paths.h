@@ -25,6 +25,7 @@ public:
     const QString& executableDir() const { return m_executableDir; }
 
     QString settingsFile() const;                               // "zanbel.ini" in the write folder
+    QString ownOptionsFile() const;                             // "pellory.conf" beside it
     QString helpFile() const;                                   // the manual's entry page
     QString defaultSound() const;                               // the shipped "default.wav"
     const QString& executable() const { return m_executable; }  // the program's own file
