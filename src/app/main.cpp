@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "app/command_mode.h"
+#include "app/suspend_support.h"
 #include "core/base/kuroba.h"
+#include "core/engine/recovery_keeper.h"
 #include "core/media/media_control.h"
 #include "core/media/media_warm_up.h"
 #include "core/store/program_paths.h"
@@ -68,7 +70,10 @@ int main(int argc, char** argv) {
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);
+    // Declared before the window: its shut-down finishes the keeper's last write.
+    RecoveryKeeper recovery(k);
     frmKuroba clock(k);
+    clock.setRecoveryKeeper(&recovery);
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
     QObject::connect(&clock, &frmKuroba::programEnded, &app, [] { QCoreApplication::exit(0); });
@@ -85,6 +90,9 @@ int main(int argc, char** argv) {
     const auto commands = ServeCommands(k, paths.settingsFile(), loaded);
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
+    // From here on every change reaches the recovery file within about a second.
+    recovery.start();
+    const SuspendSupport suspend(k, recovery, clock);
     clock.show();
     return app.exec();
 }

@@ -3,12 +3,14 @@
 #include "core/admin/alarm_commit.h"
 #include "core/admin/alarm_groups.h"
 #include "core/admin/alarm_list.h"
+#include "core/admin/status_text.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/program_paths.h"
+#include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
@@ -89,6 +91,8 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
     switch (command.kind) {
         case CommandKind::List:
             return {kCommandDone, ListedAlarmsText(k), QString()};
+        case CommandKind::Status:
+            return {kCommandDone, StatusText(k), QString()};
         case CommandKind::Add:
             reply = addAlarm(k, command.add, now, changed);
             break;
@@ -110,6 +114,7 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
     const ParsedCommand command = ParseCommandLine(words, QString());
     const bool allowed = command.kind == CommandKind::Add || command.kind == CommandKind::List ||
                          command.kind == CommandKind::Delete ||
+                         command.kind == CommandKind::Status ||
                          command.kind == CommandKind::Invalid;
     if (!allowed)
         return problem(kCommandBadInput, QStringLiteral("このコマンドは受け付けられません"));
@@ -124,7 +129,14 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     HeldMessages held;
     k.prompter.use(held);
     FixStartupPaths(k, paths);
-    const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
+    // A session that did not end left its state in the recovery file: that is read instead.
+    const RecoveryTakeUp recovered = TakeUpRecoveryFile(k);
+    SettingsReadReport report;
+    if (recovered.outcome == RecoveryTakeUp::Outcome::TakenUp)
+        report.outcome = SettingsReadReport::Outcome::Whole;
+    else
+        report = LoadSettingsFile(k, k.SettingsPath);
+    const QString recoveryNotice = RecoveryNoticeText(recovered).simplified();
     // A file that could not be read whole is never replaced behind the user's back: the clock
     // keeps such a file aside at its next start and tells the user.
     const bool readWhole = report.outcome == SettingsReadReport::Outcome::Whole ||
@@ -141,9 +153,14 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     ReloadSharedAlarms(k);
     bool changed = false;
     CommandReply reply = RunAlarmCommand(k, command, now, &changed);
+    if (!recoveryNotice.isEmpty())
+        reply.err = reply.err.isEmpty() ? QStringLiteral("pellory: ") + recoveryNotice
+                                        : reply.err + QLatin1Char(' ') + recoveryNotice;
     if (!changed) return reply;
     QString error;
     if (!SaveSettingsFile(k, &error))
         return problem(kCommandRefused, error.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // The settings file holds the recovered state now.
+    RemoveRecoveryFile(k);
     return reply;
 }

@@ -26,6 +26,7 @@ bool MakeGroup(Kuroba& k, const QString& name) {
     k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);  // and come back after the new group
     RefreshNextAlarm(k);
+    k.stateChanged.notify();
     return true;
 }
 
@@ -51,6 +52,7 @@ bool DeleteGroup(Kuroba& k, int32_t group) {
     k.Groups.removeAt(group);
     if (k.settings.SharedGroupIndex != kNoSharedGroup && k.settings.SharedGroupIndex > group)
         --k.settings.SharedGroupIndex;
+    k.stateChanged.notify();
     return true;
 }
 

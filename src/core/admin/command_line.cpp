@@ -193,6 +193,7 @@ ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingD
     if (first == QLatin1String("--help")) return alone(CommandKind::Help);
     if (first == QLatin1String("--version")) return alone(CommandKind::Version);
     if (first == QLatin1String("--list")) return alone(CommandKind::List);
+    if (first == QLatin1String("--status")) return alone(CommandKind::Status);
     if (first == QLatin1String("--delete")) return parseDelete(words);
     if (first == QLatin1String("--add")) return parseAdd(words, workingDir);
     return invalid(QStringLiteral("不明なオプションです: %1").arg(first));
@@ -206,6 +207,8 @@ QStringList CommandWords(const ParsedCommand& c) {
             return {QStringLiteral("--version")};
         case CommandKind::List:
             return {QStringLiteral("--list")};
+        case CommandKind::Status:
+            return {QStringLiteral("--status")};
         case CommandKind::Delete:
             return {QStringLiteral("--delete"), QString::number(c.number)};
         case CommandKind::Add: {
@@ -364,6 +367,7 @@ QString CommandHelpText() {
         "        規則: daily / weekly / weekdays（月～金）/ monthly / every:N{m,h,d}\n"
         "  --list        アラームを一覧と同じ順に番号付きで表示します。\n"
         "  --delete 番号 --list の番号のアラームを削除します。\n"
+        "  --status      起動中のペロリー、次のアラーム、スリープからの復帰の設定を表示します。\n"
         "  --help        この説明を表示します。\n"
         "  --version     版を表示します。\n"
         "\n"
