@@ -42,8 +42,9 @@ void SuspendSupport::followNextAlarm() {
     }
     const qint64 ms = QDateTimeFromDate(*wakeAt).toMSecsSinceEpoch();
     if (m_wake.armedFor() == ms) return;
-    m_k.WakeState = m_wake.arm(ms) ? WakeArmedText(*wakeAt)
-                                   : unavailableText(QStringLiteral("タイマーを設定できませんでした"));
+    m_k.WakeState = m_wake.arm(ms)
+                        ? WakeArmedText(*wakeAt)
+                        : unavailableText(QStringLiteral("タイマーを設定できませんでした"));
 }
 
 QString WakeStateWithoutRunningCopy() {

@@ -30,17 +30,15 @@ void SleepWatch::takeDelayLock() {
         QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("ペロリー")
          << QStringLiteral("アラームを保存します") << QStringLiteral("delay");
-    auto* watcher =
-        new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* w) {
-                const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
-                if (reply.isError())
-                    qCWarning(lcSleep) << "no delay lock on sleep:" << reply.error().message();
-                else
-                    m_delayLock = reply.value();
-                w->deleteLater();
-            });
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+        if (reply.isError())
+            qCWarning(lcSleep) << "no delay lock on sleep:" << reply.error().message();
+        else
+            m_delayLock = reply.value();
+        w->deleteLater();
+    });
 }
 
 void SleepWatch::prepareForSleep(bool sleeping) {

@@ -42,7 +42,8 @@ TEST(WakeAlarmTimer, IsArmedReArmedAndDisarmedAsTheKernelSeesIt) {
     const struct {
         const char* name;
         qint64 inSeconds;
-    } arms[] = {{"an alarm in an hour", 3600}, {"an earlier one added", 600}, {"a later one", 7200}};
+    } arms[] = {
+        {"an alarm in an hour", 3600}, {"an earlier one added", 600}, {"a later one", 7200}};
     for (const auto& a : arms) {
         SCOPED_TRACE(a.name);
         ASSERT_TRUE(timer.arm(now + a.inSeconds * 1000));
@@ -66,10 +67,11 @@ TEST(WakeAlarmTimer, WithoutTheCapabilityItSaysWhy) {
         if (!BecomeUnprivileged({}))
             return QVariantMap{{QStringLiteral("skip"), QStringLiteral("cannot drop privileges")}};
         WakeAlarmTimer timer;
-        return QVariantMap{{QStringLiteral("available"), timer.isAvailable()},
-                           {QStringLiteral("reason"), timer.unavailableReason()},
-                           {QStringLiteral("probe"), WakeAlarmTimer::ProbeUnavailableReason()},
-                           {QStringLiteral("armed"), timer.arm(QDateTime::currentMSecsSinceEpoch() + 60000)}};
+        return QVariantMap{
+            {QStringLiteral("available"), timer.isAvailable()},
+            {QStringLiteral("reason"), timer.unavailableReason()},
+            {QStringLiteral("probe"), WakeAlarmTimer::ProbeUnavailableReason()},
+            {QStringLiteral("armed"), timer.arm(QDateTime::currentMSecsSinceEpoch() + 60000)}};
     });
     ASSERT_TRUE(child.finished) << child.problem.toStdString();
     if (child.report.contains(QStringLiteral("skip"))) GTEST_SKIP();

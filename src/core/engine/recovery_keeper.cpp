@@ -89,7 +89,8 @@ bool RecoveryKeeper::beginWrite() {
         Outcome outcome;
         outcome.ok = WriteWholeFile(path, bytes, &outcome.failure);
         m_outcome = outcome;
-        QMetaObject::invokeMethod(&m_context, [this] { collectWriter(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { collectWriter(); }, Qt::QueuedConnection);
     });
     return true;
 }

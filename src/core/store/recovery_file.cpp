@@ -74,18 +74,19 @@ QString RecoveryNoticeText(const RecoveryTakeUp& takeUp) {
         case RecoveryTakeUp::Outcome::None:
             break;
         case RecoveryTakeUp::Outcome::TakenUp:
-            return ended + QStringLiteral("\n終了する直前までのアラームと設定を「%1」から引き継ぎました。")
-                               .arg(takeUp.path);
-        case RecoveryTakeUp::Outcome::KeptAside:
             return ended +
-                   QStringLiteral("\nそのときの記録「%1」は壊れていたため「%2」に残し、"
-                                  "設定ファイルを読み込みました。")
-                       .arg(takeUp.path, takeUp.aside);
-        case RecoveryTakeUp::Outcome::NotRead:
-            return ended +
-                   QStringLiteral("\nそのときの記録「%1」は読み込めなかったため、"
-                                  "設定ファイルを読み込みました。")
+                   QStringLiteral("\n終了する直前までのアラームと設定を「%1」から引き継ぎました。")
                        .arg(takeUp.path);
+        case RecoveryTakeUp::Outcome::KeptAside:
+            return ended + QStringLiteral(
+                               "\nそのときの記録「%1」は壊れていたため「%2」に残し、"
+                               "設定ファイルを読み込みました。")
+                               .arg(takeUp.path, takeUp.aside);
+        case RecoveryTakeUp::Outcome::NotRead:
+            return ended + QStringLiteral(
+                               "\nそのときの記録「%1」は読み込めなかったため、"
+                               "設定ファイルを読み込みました。")
+                               .arg(takeUp.path);
     }
     return {};
 }

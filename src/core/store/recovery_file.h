@@ -16,10 +16,10 @@ QString RecoveryFilePath(const Kuroba& k);
 // What start-up found of a recovery file.
 struct RecoveryTakeUp {
     enum class Outcome {
-        None,      // no recovery file: the settings file is read
-        TakenUp,   // read whole in place of the settings file
-        KeptAside, // damaged: moved aside, the settings file is read
-        NotRead,   // not a plain file, or could not be moved aside: left alone, settings read
+        None,       // no recovery file: the settings file is read
+        TakenUp,    // read whole in place of the settings file
+        KeptAside,  // damaged: moved aside, the settings file is read
+        NotRead,    // not a plain file, or could not be moved aside: left alone, settings read
     };
     Outcome outcome = Outcome::None;
     QString path;   // the recovery file

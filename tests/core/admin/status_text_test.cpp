@@ -1,11 +1,12 @@
 // What --status prints, one fact per line.
+#include "core/admin/status_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
 #include "core/admin/alarm_commands.h"
 #include "core/admin/command_line.h"
-#include "core/admin/status_text.h"
 #include "support/ticking_clock.h"
 
 namespace {
@@ -17,14 +18,22 @@ TEST(StatusText, SaysWhetherACopyRunsTheNextAlarmAndTheWakeState) {
         bool alarm;
         QStringList lines;
     } cases[] = {
-        {"a running copy with an alarm", true, true,
-         {QStringLiteral("起動中のペロリー: あり（PID %1）").arg(QCoreApplication::applicationPid()),
+        {"a running copy with an alarm",
+         true,
+         true,
+         {QStringLiteral("起動中のペロリー: あり（PID %1）")
+              .arg(QCoreApplication::applicationPid()),
           QStringLiteral("次のアラーム: 1997-10-24 07:30 起きる"),
           QStringLiteral("スリープからの復帰: 理由の文")}},
-        {"a running copy with only the default alarm", true, false,
-         {QStringLiteral("起動中のペロリー: あり（PID %1）").arg(QCoreApplication::applicationPid()),
+        {"a running copy with only the default alarm",
+         true,
+         false,
+         {QStringLiteral("起動中のペロリー: あり（PID %1）")
+              .arg(QCoreApplication::applicationPid()),
           QStringLiteral("次のアラーム: なし"), QStringLiteral("スリープからの復帰: 理由の文")}},
-        {"no copy running", false, true,
+        {"no copy running",
+         false,
+         true,
          {QStringLiteral("起動中のペロリー: なし"),
           QStringLiteral("次のアラーム: 1997-10-24 07:30 起きる")}},
     };
@@ -35,8 +44,8 @@ TEST(StatusText, SaysWhetherACopyRunsTheNextAlarmAndTheWakeState) {
         Kuroba& k = c.running ? clock.k : bare;
         k.WakeState = QStringLiteral("理由の文");
         if (c.alarm) {
-            k.WorkAlarm = MakeAlarm({.ringTime = TickingClock::at(7, 30, 1),
-                                     .message = QStringLiteral("起きる")});
+            k.WorkAlarm = MakeAlarm(
+                {.ringTime = TickingClock::at(7, 30, 1), .message = QStringLiteral("起きる")});
             AddAlarm(k);
             SortAlarms(k);
         }

@@ -1,5 +1,7 @@
 // The recovery file follows every change of the state shortly after it: one write per burst of
 // changes, none for a state already on disk, a failed write told once and retried.
+#include "core/engine/recovery_keeper.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/engine/clock_tick.h"
-#include "core/engine/recovery_keeper.h"
 #include "core/engine/snooze.h"
 #include "core/engine/tick_phase.h"
 #include "core/notices/bulletin_board.h"
@@ -97,20 +98,20 @@ TEST(RecoveryKeeper, EveryPathOfChangeReachesTheFile) {
              return !holdsMessage(k, QStringLiteral("予定0")) && k.history.HistoryLines.size() == 1;
          }},
         {"a snooze",
-         [](Clock& c) {
-             ASSERT_TRUE(RegisterSnooze(c.f.k, c.f.k.Alarms[1], c.f.host.now, 5));
-         },
+         [](Clock& c) { ASSERT_TRUE(RegisterSnooze(c.f.k, c.f.k.Alarms[1], c.f.host.now, 5)); },
          [](const Kuroba& k) { return k.AlarmCount() == 5; }},
         {"a notice posted",
-         [](Clock& c) { ASSERT_TRUE(PostBulletin(c.f.k, QStringLiteral("回覧"), MakeDate(2031, 1, 1))); },
+         [](Clock& c) {
+             ASSERT_TRUE(PostBulletin(c.f.k, QStringLiteral("回覧"), MakeDate(2031, 1, 1)));
+         },
          [](const Kuroba& k) {
              return k.board.BulletinCount == 1 && k.board.BulletinText[0] == QStringLiteral("回覧");
          }},
-        {"a history line",
-         [](Clock& c) { AppendRingLine(c.f.k, QStringLiteral("鳴った")); },
-         [](const Kuroba& k) { return k.history.HistoryLines == QStringList{QStringLiteral("鳴った")}; }},
-        {"a group made",
-         [](Clock& c) { ASSERT_TRUE(MakeGroup(c.f.k, QStringLiteral("仕事"))); },
+        {"a history line", [](Clock& c) { AppendRingLine(c.f.k, QStringLiteral("鳴った")); },
+         [](const Kuroba& k) {
+             return k.history.HistoryLines == QStringList{QStringLiteral("鳴った")};
+         }},
+        {"a group made", [](Clock& c) { ASSERT_TRUE(MakeGroup(c.f.k, QStringLiteral("仕事"))); },
          [](const Kuroba& k) { return k.Groups.contains(QStringLiteral("仕事")); }},
         {"the window moved",
          [](Clock& c) {
@@ -152,10 +153,11 @@ TEST(RecoveryKeeper, ABurstOfChangesIsOneWriteAndNoChangeIsNone) {
     ASSERT_TRUE(waitForWrites(keeper, 1));
 
     for (int i = 0; i < 50; ++i)
-        ASSERT_TRUE(AnswerRunningCopyCommand(clock.f.k,
-                                             {QStringLiteral("--add"), QStringLiteral("+%1").arg(i + 1),
-                                              QStringLiteral("連続%1").arg(i)},
-                                             false));
+        ASSERT_TRUE(
+            AnswerRunningCopyCommand(clock.f.k,
+                                     {QStringLiteral("--add"), QStringLiteral("+%1").arg(i + 1),
+                                      QStringLiteral("連続%1").arg(i)},
+                                     false));
     ASSERT_TRUE(waitForWrites(keeper, 2));
     EXPECT_EQ(keeper.filesWritten(), 2);
     EXPECT_EQ(Recovered(dir.path()).f.k.AlarmCount(), 54);
@@ -220,7 +222,10 @@ TEST(RecoveryKeeper, AFullDiskIsToldOnceAndRetried) {
             for (int i = 0; i < 1500; ++i) {
                 clock.f.k.WorkAlarm = AlarmRecord{};
                 clock.f.k.WorkAlarm.RingTime = MakeDate(2031, 1, 1) + i;
-                clock.f.k.WorkAlarm.Message = QStringLiteral("とても長い伝言文の予定その%1-%2 ").arg(round).arg(i).repeated(4);
+                clock.f.k.WorkAlarm.Message = QStringLiteral("とても長い伝言文の予定その%1-%2 ")
+                                                  .arg(round)
+                                                  .arg(i)
+                                                  .repeated(4);
                 AddAlarm(clock.f.k);
             }
             failures << keeper.writeNow();
@@ -229,7 +234,8 @@ TEST(RecoveryKeeper, AFullDiskIsToldOnceAndRetried) {
         const QByteArray after = again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
         again.close();
         // Room again: the table shrinks back, and the next change is written.
-        clock.f.k.Alarms.removeIf([](const AlarmRecord& a) { return a.Message.startsWith(QStringLiteral("とても")); });
+        clock.f.k.Alarms.removeIf(
+            [](const AlarmRecord& a) { return a.Message.startsWith(QStringLiteral("とても")); });
         AppendRingLine(clock.f.k, QStringLiteral("空きができた"));
         const bool retried = keeper.writeNow();
         Recovered recovered(dir.path());
@@ -254,7 +260,8 @@ TEST(RecoveryKeeper, AFullDiskIsToldOnceAndRetried) {
     EXPECT_TRUE(shown.front().contains(QStringLiteral("ディスクの空きが足りません。")));
     EXPECT_TRUE(r[QStringLiteral("retried")].toBool());
     EXPECT_TRUE(r[QStringLiteral("whole")].toBool());
-    EXPECT_EQ(r[QStringLiteral("history")].toStringList(), QStringList{QStringLiteral("空きができた")});
+    EXPECT_EQ(r[QStringLiteral("history")].toStringList(),
+              QStringList{QStringLiteral("空きができた")});
 }
 
 }  // namespace

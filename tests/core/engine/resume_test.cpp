@@ -47,7 +47,8 @@ TEST(Resume, AThreeHourJumpIsCaughtUpAtTheNextTick) {
 }
 
 TEST(Resume, TheWallClockRunningAheadOfTheTimerIsAJump) {
-    const int64_t last = QDateTime(QDate(2030, 1, 1), QTime(9, 0, 0, kTickLagMs)).toMSecsSinceEpoch();
+    const int64_t last =
+        QDateTime(QDate(2030, 1, 1), QTime(9, 0, 0, kTickLagMs)).toMSecsSinceEpoch();
     const struct {
         const char* name;
         int64_t after;  // ms from the last tick

@@ -1,8 +1,9 @@
 // The wake timer's target follows the table: the first alarm less the media warm-up lead, and
 // nothing while only the default alarm is left.
+#include "core/engine/wake_time.h"
+
 #include <gtest/gtest.h>
 
-#include "core/engine/wake_time.h"
 #include "core/media/media_warm_up.h"
 #include "support/ticking_clock.h"
 
@@ -28,7 +29,8 @@ TEST(WakeTime, FollowsTheFirstAlarmLessTheWarmUpLead) {
     c.add({.ringTime = c.at(5, 0), .message = QStringLiteral("#timesignal時報")});
     EXPECT_DOUBLE_EQ(*WakeTimeOf(c.k), c.at(5, 0) - lead);
 
-    c.k.Alarms.removeIf([](const AlarmRecord& a) { return a.Message != QStringLiteral("#defaultbeep"); });
+    c.k.Alarms.removeIf(
+        [](const AlarmRecord& a) { return a.Message != QStringLiteral("#defaultbeep"); });
     EXPECT_FALSE(WakeTimeOf(c.k).has_value());
 }
 

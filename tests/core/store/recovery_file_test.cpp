@@ -1,5 +1,7 @@
 // Start-up after a session that did not end: the recovery file it left is read in place of the
 // settings file, a damaged one is kept aside, and the user is told once either way.
+#include "core/store/recovery_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +13,6 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/engine/program_start.h"
-#include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"
@@ -138,9 +139,9 @@ TEST(RecoveryFileAtStartUp, ADamagedOneIsKeptAsideAndTheSettingsFileRead) {
         ClockRun run(dir.path());
         run.startUp();
         // Nothing of the damaged file is taken: the table is the settings file's.
-        EXPECT_EQ(run.messages(), (QStringList{QStringLiteral("保存済み0"),
-                                               QStringLiteral("保存済み1"),
-                                               QStringLiteral("#defaultbeep")}));
+        EXPECT_EQ(run.messages(),
+                  (QStringList{QStringLiteral("保存済み0"), QStringLiteral("保存済み1"),
+                               QStringLiteral("#defaultbeep")}));
         EXPECT_EQ(run.k.history.HistoryLines, QStringList{QStringLiteral("保存済みの履歴")});
         const QStringList aside = filesIn(dir.path(), kRecovery + QStringLiteral(".damaged-*"));
         ASSERT_EQ(aside.size(), 1);
