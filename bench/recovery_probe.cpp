@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
-    const QByteArray recovery = QFile::encodeName(QDir(dir).filePath(QStringLiteral("zanbel.ini.session")));
+    const QByteArray recovery =
+        QFile::encodeName(QDir(dir).filePath(QStringLiteral("zanbel.ini.session")));
 
     QProcess clock;
     clock.setWorkingDirectory(dir);
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     if (!clock.waitForStarted(10000)) return 1;
     QElapsedTimer waited;
     waited.start();
-    while (!run(dir, {QStringLiteral("--status")}).contains(QStringLiteral("起動中のペロリー: あり"))) {
+    while (!run(dir, {QStringLiteral("--status")})
+                .contains(QStringLiteral("起動中のペロリー: あり"))) {
         if (waited.elapsed() > 60000) return 1;
         QThread::msleep(200);
     }
@@ -79,7 +81,9 @@ int main(int argc, char** argv) {
         QThread::msleep(static_cast<unsigned long>(pause(random)));
         const std::optional<FileIdentity> before = identityOf(recovery);
         int code = -1;
-        run(dir, {QStringLiteral("--add"), QStringLiteral("+%1").arg(600 + i), QStringLiteral("測定%1").arg(i)},
+        run(dir,
+            {QStringLiteral("--add"), QStringLiteral("+%1").arg(600 + i),
+             QStringLiteral("測定%1").arg(i)},
             &code);
         QElapsedTimer since;
         since.start();

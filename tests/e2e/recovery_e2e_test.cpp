@@ -98,20 +98,22 @@ TEST_F(RecoveryE2E, AnAlarmAddedToARunningCopySurvivesAKill) {
     ClockProcess clock(dir.path());
     ASSERT_EQ(startAndCountBoxes(clock), 0);
 
-    const CommandRun added =
-        command({QStringLiteral("--add"), QStringLiteral("+600"), QStringLiteral("殺されても残る")});
+    const CommandRun added = command(
+        {QStringLiteral("--add"), QStringLiteral("+600"), QStringLiteral("殺されても残る")});
     QElapsedTimer changedAt;
     changedAt.start();
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
     killAfterChange(clock, changedAt);
-    EXPECT_EQ(contents(file("zanbel.ini")), before) << "the settings file changed before a shut-down";
+    EXPECT_EQ(contents(file("zanbel.ini")), before)
+        << "the settings file changed before a shut-down";
     EXPECT_TRUE(QFileInfo::exists(recoveryFile()));
 
     // The command line with no copy running reads the recovery file too, and says so.
     const CommandRun listed = command({QStringLiteral("--list")});
     EXPECT_EQ(listed.exitCode, 0);
     EXPECT_TRUE(listed.out.contains(QStringLiteral("殺されても残る"))) << listed.out.toStdString();
-    EXPECT_TRUE(listed.err.contains(QStringLiteral("正常に終了しませんでした"))) << listed.err.toStdString();
+    EXPECT_TRUE(listed.err.contains(QStringLiteral("正常に終了しませんでした")))
+        << listed.err.toStdString();
     EXPECT_EQ(contents(file("zanbel.ini")), before);
 
     ClockProcess next(dir.path());
@@ -141,19 +143,19 @@ TEST_F(RecoveryE2E, AnAlarmRegisteredThroughTheFormSurvivesAKill) {
     WaitFor([] { return QDateTime::currentDateTime().time().second() < 10; }, 61000);
 
     // The clock's register button, a message typed, Return for the default button 登録.
-    RunTool(TestDisplay(), QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), window->id,
-             QStringLiteral("47"), QStringLiteral("58"), QStringLiteral("click"),
-             QStringLiteral("1")});
+    RunTool(
+        TestDisplay(), QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), window->id, QStringLiteral("47"),
+         QStringLiteral("58"), QStringLiteral("click"), QStringLiteral("1")});
     const auto form = clock.waitForWindow(
         [](const XWindow& w) { return w.name == QStringLiteral("アラームの登録"); },
         kEventTimeoutMs);
     ASSERT_TRUE(form) << "no registration window";
     // A click into the message box (txtMessage), so that the letters are text, not mnemonics.
-    RunTool(TestDisplay(), QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), form->id,
-             QStringLiteral("100"), QStringLiteral("263"), QStringLiteral("click"),
-             QStringLiteral("1")});
+    RunTool(
+        TestDisplay(), QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), form->id, QStringLiteral("100"),
+         QStringLiteral("263"), QStringLiteral("click"), QStringLiteral("1")});
     RunTool(TestDisplay(), QStringLiteral("xdotool"),
             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
              QStringLiteral("form alarm")});

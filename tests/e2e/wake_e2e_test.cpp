@@ -51,11 +51,12 @@ protected:
     void writeLauncher() {
         QFile launcher(file("as-nobody"));
         ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-        launcher.write(QStringLiteral("#!/bin/sh\nexec setpriv --reuid=%1 --regid=%1 --clear-groups "
-                                      "env HOME=%2 XDG_RUNTIME_DIR=%3 %2/pellory \"$@\"\n")
-                           .arg(kNobody)
-                           .arg(dir.path(), runtime.path())
-                           .toUtf8());
+        launcher.write(
+            QStringLiteral("#!/bin/sh\nexec setpriv --reuid=%1 --regid=%1 --clear-groups "
+                           "env HOME=%2 XDG_RUNTIME_DIR=%3 %2/pellory \"$@\"\n")
+                .arg(kNobody)
+                .arg(dir.path(), runtime.path())
+                .toUtf8());
         launcher.close();
         launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -131,8 +132,8 @@ TEST_F(WakeE2E, WithTheCapabilityTheTimerFollowsTheNextAlarm) {
     ClockProcess clock(dir.path());
     startClock(clock);
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(armedFor(clock, tomorrow))
-        << "not armed for tomorrow less the lead: " << wakeTimerSecondsLeft(clock.pid()).value_or(-1);
+    EXPECT_TRUE(armedFor(clock, tomorrow)) << "not armed for tomorrow less the lead: "
+                                           << wakeTimerSecondsLeft(clock.pid()).value_or(-1);
 
     int code = -1;
     const double earlier = wakeForMinutesAhead(30);
@@ -142,7 +143,8 @@ TEST_F(WakeE2E, WithTheCapabilityTheTimerFollowsTheNextAlarm) {
         << "not re-armed for the earlier alarm: " << wakeTimerSecondsLeft(clock.pid()).value_or(-1);
     const QString status = run({QStringLiteral("--status")});
     EXPECT_TRUE(status.contains(QStringLiteral("起動中のペロリー: あり"))) << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral("次のアラーム: ")) && status.contains(QStringLiteral("早めの予定")));
+    EXPECT_TRUE(status.contains(QStringLiteral("次のアラーム: ")) &&
+                status.contains(QStringLiteral("早めの予定")));
     EXPECT_TRUE(status.contains(QStringLiteral("に起こすよう設定済み"))) << status.toStdString();
 
     // Only the default alarm left: disarmed.
@@ -150,7 +152,8 @@ TEST_F(WakeE2E, WithTheCapabilityTheTimerFollowsTheNextAlarm) {
         run({QStringLiteral("--delete"), QStringLiteral("1")}, &code);
         ASSERT_EQ(code, 0);
     }
-    EXPECT_TRUE(armedFor(clock, 0)) << "still armed: " << wakeTimerSecondsLeft(clock.pid()).value_or(-1);
+    EXPECT_TRUE(armedFor(clock, 0))
+        << "still armed: " << wakeTimerSecondsLeft(clock.pid()).value_or(-1);
     EXPECT_TRUE(run({QStringLiteral("--status")}).contains(QStringLiteral("設定なし")));
     ASSERT_TRUE(clock.terminate());
 }
@@ -169,7 +172,8 @@ TEST_F(WakeE2E, WithoutTheCapabilityStatusSaysWhyWakingIsNotAvailable) {
     startClock(clock);
     if (HasFatalFailure()) return;
     const QString running = run({QStringLiteral("--status")});
-    EXPECT_TRUE(running.contains(QStringLiteral("起動中のペロリー: あり"))) << running.toStdString();
+    EXPECT_TRUE(running.contains(QStringLiteral("起動中のペロリー: あり")))
+        << running.toStdString();
     EXPECT_TRUE(running.contains(QStringLiteral("setcap cap_wake_alarm+ep")));
     EXPECT_FALSE(wakeTimerSecondsLeft(clock.pid()).has_value());
     ASSERT_TRUE(clock.terminate());

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kRounds = 100;
+// A hundred rounds in all, in two halves that each keep well inside a test's time limit.
+constexpr int kRounds = 50;
 constexpr int kLargeTable = 20000;
 constexpr int kChangeEveryMs = 40;
 constexpr qint64 kDurableAfterMs = 2000;
@@ -41,7 +42,8 @@ constexpr qint64 kDurableAfterMs = 2000;
         k.WorkAlarm.Message = QStringLiteral("変更%1").arg(n);
         AddAlarm(k);
         SortAlarms(k);
-        out.write(QStringLiteral("%1 %2\n").arg(n).arg(QDateTime::currentMSecsSinceEpoch()).toUtf8());
+        out.write(
+            QStringLiteral("%1 %2\n").arg(n).arg(QDateTime::currentMSecsSinceEpoch()).toUtf8());
         const qint64 until = QDateTime::currentMSecsSinceEpoch() + kChangeEveryMs;
         while (QDateTime::currentMSecsSinceEpoch() < until) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -50,7 +52,9 @@ constexpr qint64 kDurableAfterMs = 2000;
     }
 }
 
-TEST(RecoveryKillRounds, AKillAtAnyMomentLeavesAWholeFileWithEveryOlderChange) {
+class RecoveryKillRounds : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RecoveryKillRounds, AKillAtAnyMomentLeavesAWholeFileWithEveryOlderChange) {
     FakedKuroba base;
     for (int i = 0; i < kLargeTable; ++i) {
         base.k.WorkAlarm = AlarmRecord{};
@@ -59,7 +63,7 @@ TEST(RecoveryKillRounds, AKillAtAnyMomentLeavesAWholeFileWithEveryOlderChange) {
         base.k.WorkAlarm.SoundFile = QStringLiteral("/home/user/音/ベル%1.wav").arg(i % 9);
         AddAlarm(base.k);
     }
-    std::mt19937 random(20261221);
+    std::mt19937 random(GetParam());
     std::uniform_int_distribution<int> killAfterMs(300, 2800);
     int roundsWithAFile = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -100,10 +104,13 @@ TEST(RecoveryKillRounds, AKillAtAnyMomentLeavesAWholeFileWithEveryOlderChange) {
         QSet<QString> found;
         for (const AlarmRecord& a : next.k.Alarms) found.insert(a.Message);
         EXPECT_GE(next.k.AlarmCount(), kLargeTable);
-        for (const QString& change : durable) EXPECT_TRUE(found.contains(change)) << change.toStdString();
+        for (const QString& change : durable)
+            EXPECT_TRUE(found.contains(change)) << change.toStdString();
     }
     // Most kills come after the first write: the rounds did test files.
     EXPECT_GT(roundsWithAFile, kRounds / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoHalves, RecoveryKillRounds, ::testing::Values(20261221u, 4242u));
 
 }  // namespace
