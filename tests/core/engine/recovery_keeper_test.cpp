@@ -3,6 +3,7 @@
 #include "core/engine/recovery_keeper.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,23 @@ TEST(RecoveryKeeper, BuildingTheFileKeepsClearOfTheTicks) {
         EXPECT_GE(sinceTick, 100) << "too soon after a tick";
         EXPECT_LE(sinceTick, kTickGridMs - 250) << "too close before a tick";
     }
+}
+
+TEST(RecoveryKeeper, ASpecialFileAtItsNameIsLeftAloneAndToldOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString recovery = dir.filePath(kRecovery);
+    // Writing to a FIFO nobody reads would block; replacing it would destroy what is not ours.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(recovery).constData(), 0600), 0);
+    Clock clock(dir.path());
+    RecoveryKeeper keeper(clock.f.k);
+    keeper.start();
+    EXPECT_FALSE(keeper.writeNow());
+    AppendRingLine(clock.f.k, QStringLiteral("鳴った"));
+    EXPECT_FALSE(keeper.writeNow());
+    EXPECT_EQ(keeper.filesWritten(), 0);
+    EXPECT_EQ(clock.f.prompter.shown.size(), 1);
+    EXPECT_TRUE(QFileInfo(recovery).exists() && !QFileInfo(recovery).isFile());
 }
 
 // A disk with no room: the old recovery file stays whole, the failure is told once however
