@@ -176,6 +176,35 @@ TEST_F(RecoveryE2E, AnAlarmRegisteredThroughTheFormSurvivesAKill) {
     EXPECT_TRUE(registered != nullptr || rang) << "the registered alarm was lost";
 }
 
+TEST_F(RecoveryE2E, AnAlarmCaughtUpOnAtStartUpSurvivesAKillAndDoesNotRingAgain) {
+    AlarmRecord daily = once(CurrentDate() - MakeTime(0, 5, 0), "起動時に鳴る確認");
+    daily.RepeatStep = 1;  // every day
+    daily.EndTime = kForeverDate;
+    writeSettings({daily});
+    const QByteArray before = contents(file("zanbel.ini"));
+    ClockProcess clock(dir.path());
+    ASSERT_TRUE(clock.start());
+    // Overdue: it rings during the start-up, before the clock window is in use.
+    const auto message = clock.waitForWindow(IsMessageWindow, kStartTimeoutMs);
+    ASSERT_TRUE(message) << "the overdue alarm did not ring";
+    ASSERT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
+    QElapsedTimer changedAt;
+    changedAt.start();
+    ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs));
+    killAfterChange(clock, changedAt);
+    EXPECT_EQ(contents(file("zanbel.ini")), before);
+
+    ClockProcess next(dir.path());
+    EXPECT_EQ(startAndCountBoxes(next), 1);
+    EXPECT_FALSE(next.waitForWindow(IsMessageWindow, 6000)) << "the caught-up alarm rang again";
+    ASSERT_TRUE(next.terminate());
+    const Kuroba k = saved();
+    const AlarmRecord* successor = find(k, QStringLiteral("起動時に鳴る確認"));
+    ASSERT_NE(successor, nullptr);
+    EXPECT_GT(successor->RingTime, CurrentDate());
+    EXPECT_EQ(k.history.HistoryLines.size(), 1);
+}
+
 TEST_F(RecoveryE2E, AnAlarmThatRangAndWasRescheduledSurvivesAKillAndDoesNotRingAgain) {
     ClockProcess clock(dir.path());
     const auto due = startBeforeRing(

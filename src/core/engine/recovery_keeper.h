@@ -31,7 +31,8 @@ public:
     RecoveryKeeper(const RecoveryKeeper&) = delete;
     RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
 
-    // Follows the state's changes from now on; the state as it stands is written once.
+    // Follows the state's changes from now on; the state as it stands is written once. Once
+    // started, later calls do nothing.
     void start();
     // Something changed: a write follows within the delay, taking in later changes.
     void noteChange();

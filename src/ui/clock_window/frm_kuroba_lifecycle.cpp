@@ -16,6 +16,9 @@ bool frmKuroba::Form_Load(const ProgramPaths& paths) {
     const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),
                                      PixelsToTwips(lblDate->height())};
     StartUp(m_k, paths, metrics, [this](Kuroba& k) {
+        // The table is whole from the first catch-up tick on: what the catch-up rings and
+        // reschedules reaches the recovery file too.
+        if (m_recovery) m_recovery->start();
         if (m_unloaded)
             k.StartupCatchUp = false;
         else
