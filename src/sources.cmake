@@ -181,6 +181,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/command_wire.h
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.h
+    ${CMAKE_SOURCE_DIR}/src/platform/display_check.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/display_check.h
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.h
     ${CMAKE_SOURCE_DIR}/src/platform/fonts.cpp

@@ -106,7 +106,8 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
     QFile entryFile(entry);
     ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entryFile.readAll());
-    for (const char* line : {"Name[ja]=ペロリー", "Categories=Utility;Clock;", "Exec=pellory"})
+    for (const char* line :
+         {"Name[ja]=ペロリー", "Categories=Utility;Clock;", "TryExec=pellory", "Exec=pellory"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line) + QLatin1Char('\n'))) << line;
     EXPECT_TRUE(text.contains(QStringLiteral("Icon=") + id + QLatin1Char('\n')));
 
@@ -146,6 +147,51 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
     EXPECT_EQ(RunTo(QStringLiteral("desktop-file-validate"), {autostart}, &out), 0)
         << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("error"))) << out.toStdString();
+}
+
+// What a desktop session makes of an autostart entry: GLib's loader, which the sessions use,
+// refuses an entry whose TryExec names no program on the session's PATH.
+int SessionLaunch(const QString& entry, const QString& path, QString* output) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), path);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // Started for real, the clock finds no display and ends at once.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/bin/gio"), {QStringLiteral("launch"), entry});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST_F(InstalledCopy, AutostartLeftByARemovedPackageIsSkippedBySessions) {
+    if (!QFileInfo(QStringLiteral("/usr/bin/gio")).isExecutable())
+        GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+    const QString config = tmp.filePath(QStringLiteral("config"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", config);
+    Kuroba k;
+    FixStartupPaths(k, ProgramPaths(installed(QStringLiteral("bin")), dataDir("someone")));
+    QString error;
+    ASSERT_TRUE(EnableAutostart(k, &error)) << error.toStdString();
+    const QString autostart = AutostartFile();
+    // Only the installed program's folder on the PATH: a copy elsewhere on this machine must
+    // not stand in for it.
+    const QString path = installed(QStringLiteral("bin"));
+    QString out;
+    EXPECT_EQ(SessionLaunch(autostart, path, &out), 0) << out.toStdString();
+
+    // Removing the package takes every file it installed and leaves the user's own.
+    ASSERT_TRUE(QDir(prefix).removeRecursively());
+    ASSERT_TRUE(QFileInfo::exists(autostart));
+    EXPECT_NE(SessionLaunch(autostart, path, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Unable to load"))) << out.toStdString();
 }
 
 TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUntouched) {
