@@ -52,6 +52,8 @@ install(FILES ${PELLORY_PACKAGE_DIR}/gz/man/ja/pellory.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES ${PELLORY_PACKAGE_DIR}/copyright ${PELLORY_PACKAGE_DIR}/gz/changelog.Debian.gz
         DESTINATION ${PELLORY_DOC_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pellory)
 # The manual stays where the help buttons open it; the documentation folder points at it.
 file(RELATIVE_PATH PELLORY_MANUAL_FROM_DOC ${CMAKE_INSTALL_PREFIX}/${PELLORY_DOC_DIR}
      ${CMAKE_INSTALL_PREFIX}/${PELLORY_SHARE_DIR}/manual)
@@ -68,8 +70,7 @@ set(CPACK_PACKAGE_CONTACT "${PELLORY_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELLORY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop alarm and notice clock with a Japanese interface")
 set(CPACK_PACKAGE_DESCRIPTION
-    "desktop alarm and notice clock with a Japanese interface
-Pellory (ペロリー) is an alarm clock for one user's desktop. A small skinned
+    "Pellory (ペロリー) is an alarm clock for one user's desktop. A small skinned
 clock window stays on top of the other windows and shows the date, the time,
 the notices currently posted and the next alarm.
 
@@ -88,9 +89,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The executable is stripped; its debug information goes into the pellory-dbgsym package.
-set(CPACK_STRIP_FILES ON)
+# The binaries are stripped when their debug information is split off into the pellory-dbgsym
+# package (CPack's own stripping would leave nothing to split).
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/debian/drop-comments.cmake)
 # Loaded at run time, so shlibdeps cannot see them. Every alarm needs the window system's
 # plug-ins, the Japanese fonts, the sound output and setcap for the wake-up timer.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

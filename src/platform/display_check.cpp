@@ -1,12 +1,20 @@
 #include "platform/display_check.h"
 
+#include <QList>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
+// A message handler is a plain function: what it needs lives here while a guard is up.
 QtMessageHandler g_previousHandler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+QList<HeldMessage> g_held;
 
 // The value after `name` among the words ("-platform xcb" or "-platform=xcb"); empty if none.
 QString optionValue(const QStringList& args, const QString& name) {
@@ -24,9 +32,11 @@ bool needsDisplay(const QString& platform) {
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
-void fatalToOneLine(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void fatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    // The plug-in's warnings before its fatal message say the same in many lines: they are
+    // shown only when the start goes on.
     if (type != QtFatalMsg) {
-        if (g_previousHandler) g_previousHandler(type, context, text);
+        g_held.append({type, text});
         return;
     }
     const QString display = qEnvironmentVariable("DISPLAY");
@@ -64,4 +74,21 @@ FatalDisplayGuard::FatalDisplayGuard() {
 FatalDisplayGuard::~FatalDisplayGuard() {
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
+    const QList<HeldMessage> held = std::exchange(g_held, {});
+    for (const HeldMessage& m : held) {
+        switch (m.type) {
+            case QtDebugMsg:
+                qDebug("%s", qUtf8Printable(m.text));
+                break;
+            case QtInfoMsg:
+                qInfo("%s", qUtf8Printable(m.text));
+                break;
+            case QtWarningMsg:
+                qWarning("%s", qUtf8Printable(m.text));
+                break;
+            default:
+                qCritical("%s", qUtf8Printable(m.text));
+                break;
+        }
+    }
 }
