@@ -89,6 +89,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.h
     ${CMAKE_SOURCE_DIR}/src/core/media/quiet_media_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/media/sound_parts.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/media/sound_parts.h
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.h
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_recording_file.cpp
