@@ -18,10 +18,8 @@ QString plugin(const char* name, int dir = 0) {
 }
 
 TEST(MissingSoundParts, NamesEachMissingPartWithItsPackageAndNothingWhenAllAreThere) {
-    const QSet<QString> everything = {kFont,
-                                      plugin("libgstfluidsynthmidi.so"),
-                                      plugin("libgstmpg123.so"),
-                                      plugin("libgstisomp4.so"),
+    const QSet<QString> everything = {kFont, plugin("libgstfluidsynthmidi.so"),
+                                      plugin("libgstmpg123.so"), plugin("libgstisomp4.so"),
                                       plugin("libgstlibav.so")};
     const struct {
         const char* file;
@@ -32,7 +30,8 @@ TEST(MissingSoundParts, NamesEachMissingPartWithItsPackageAndNothingWhenAllAreTh
         {"/s/鐘.mid", everything - QSet<QString>{kFont},
          QStringLiteral("「鐘.mid」を鳴らせません: General MIDI の音色（パッケージ "
                         "fluid-soundfont-gm）がありません")},
-        {"/s/鐘.MIDI", {},
+        {"/s/鐘.MIDI",
+         {},
          QStringLiteral("「鐘.MIDI」を鳴らせません: General MIDI の音色（パッケージ "
                         "fluid-soundfont-gm）とGStreamer の MIDI プラグイン（パッケージ "
                         "gstreamer1.0-plugins-bad）がありません")},
@@ -45,7 +44,8 @@ TEST(MissingSoundParts, NamesEachMissingPartWithItsPackageAndNothingWhenAllAreTh
          QStringLiteral("「a.mp4」を鳴らせません: GStreamer の libav プラグイン（パッケージ "
                         "gstreamer1.0-libav）がありません")},
         {"/s/a.avi", everything, {}},
-        {"/s/a.m4a", {},
+        {"/s/a.m4a",
+         {},
          QStringLiteral("「a.m4a」を鳴らせません: GStreamer の libav プラグイン（パッケージ "
                         "gstreamer1.0-libav）がありません")},
         // What every alarm has plays without them, and documents are no sound at all.
@@ -54,9 +54,9 @@ TEST(MissingSoundParts, NamesEachMissingPartWithItsPackageAndNothingWhenAllAreTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString text = MissingSoundPartsText(
-            QString::fromUtf8(c.file), {kDirs[0], kDirs[1]},
-            [&](const QString& f) { return c.present.contains(f); });
+        const QString text =
+            MissingSoundPartsText(QString::fromUtf8(c.file), {kDirs[0], kDirs[1]},
+                                  [&](const QString& f) { return c.present.contains(f); });
         EXPECT_EQ(text, c.expected);
     }
 }
