@@ -92,8 +92,40 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
           QStringLiteral("share/pellory/manual/index.html"),
           QStringLiteral("share/applications/") + id + QStringLiteral(".desktop"),
           QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"),
-          QStringLiteral("share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg")})
+          QStringLiteral("share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg"),
+          QStringLiteral("share/man/man1/pellory.1.gz"),
+          QStringLiteral("share/man/ja/man1/pellory.1.gz"),
+          QStringLiteral("share/doc/pellory/copyright"),
+          QStringLiteral("share/doc/pellory/changelog.Debian.gz"),
+          // The documentation folder leads to the manual the help buttons open.
+          QStringLiteral("share/doc/pellory/manual/index.html")})
         EXPECT_TRUE(QFileInfo(installed(f)).isFile()) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(installed(QStringLiteral("share/doc/pellory/manual"))).isSymLink());
+    // Each manual page renders without a warning from groff.
+    for (const char* page : {"share/man/man1/pellory.1.gz", "share/man/ja/man1/pellory.1.gz"}) {
+        QProcess man;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        man.setProcessEnvironment(env);
+        man.start(QStringLiteral("man"),
+                  {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                   QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"),
+                   installed(QString::fromLatin1(page))});
+        ASSERT_TRUE(man.waitForFinished(60000)) << page;
+        EXPECT_EQ(man.exitCode(), 0) << page;
+        QStringList warnings = QString::fromUtf8(man.readAllStandardError())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // groff cannot break Japanese text between words it does not see; lintian lets these
+        // two warnings pass for Japanese pages, and so does this check.
+        if (QString::fromLatin1(page).contains(QLatin1String("/ja/")))
+            warnings.removeIf([](const QString& w) {
+                return w.contains(QLatin1String("can't break line")) ||
+                       w.contains(QLatin1String("cannot adjust line"));
+            });
+        EXPECT_TRUE(warnings.isEmpty())
+            << page << ": " << warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(man.readAllStandardOutput().size(), 1000) << page;
+    }
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("bin/pellory"))).isExecutable());
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString png = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/").arg(size) +
@@ -118,9 +150,20 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
     const QString metainfo =
         installed(QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"));
     EXPECT_EQ(RunTo(QStringLiteral("appstreamcli"),
-                    {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &out),
+                    {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                     QStringLiteral("--no-net"), metainfo},
+                    &out),
               0)
         << out.toStdString();
+    {
+        // No web address until the project has a home of its own, and a free licence.
+        QFile meta(metainfo);
+        ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(meta.readAll());
+        EXPECT_FALSE(xml.contains(QLatin1String("http"))) << xml.toStdString();
+        EXPECT_TRUE(
+            xml.contains(QLatin1String("<project_license>GPL-3.0-or-later</project_license>")));
+    }
 
     // The installed copy's autostart entry is the installed entry, and valid as well.
     const QString config = tmp.filePath(QStringLiteral("config"));
