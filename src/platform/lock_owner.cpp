@@ -45,8 +45,8 @@ LockOwner LockOwner::Self(Kind kind) {
 
 QByteArray LockOwner::text() const {
     return QByteArray::number(pid) + '\n' + application.toUtf8() + '\n' + host.toUtf8() + '\n' +
-           machineId + '\n' + startTime + '\n' + (kind == Kind::Command ? kCommandWord : kClockWord) +
-           '\n';
+           machineId + '\n' + startTime + '\n' +
+           (kind == Kind::Command ? kCommandWord : kClockWord) + '\n';
 }
 
 std::optional<LockOwner> LockOwner::Parse(const QByteArray& text) {

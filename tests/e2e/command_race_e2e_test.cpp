@@ -147,9 +147,8 @@ TEST_P(CommandRaceE2E, EveryReportedDeleteHappenedOnce) {
     const QRegularExpression ours(QStringLiteral("d\\d{3}"));
     QStringList reported;
     for (int round = 0; round < kRounds; ++round) {
-        const std::vector<Outcome> outcomes =
-            together(std::vector<QStringList>(kProcesses, {QStringLiteral("--delete"),
-                                                           QStringLiteral("1")}));
+        const std::vector<Outcome> outcomes = together(std::vector<QStringList>(
+            kProcesses, {QStringLiteral("--delete"), QStringLiteral("1")}));
         for (const Outcome& o : outcomes) {
             if (o.exitCode != 0) {
                 EXPECT_EQ(o.exitCode, 1);

@@ -265,7 +265,8 @@ SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
     if (!OpenRegularFile(file, path)) {
         report.outcome = SettingsReadReport::Outcome::CannotOpen;
         // A folder or a special file is refused by our own check, which leaves no error number.
-        report.errorNumber = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : EACCES;
+        const int special = SpecialFileErrorNumber(path);
+        report.errorNumber = errno != 0 ? errno : special != 0 ? special : EACCES;
         return report;
     }
     return readFrom(k, file, kind, report);

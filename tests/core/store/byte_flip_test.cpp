@@ -30,19 +30,26 @@ std::string textOf(const QString& s) {
 }
 
 Fields recordFields(const AlarmRecord& r) {
-    return {bitsOf(r.RingTime),       bitsOf(r.RepeatStep), bitsOf(r.WeekdayMask),
-            bitsOf(r.EndTime),        bitsOf(r.BulletinPeriod), std::to_string(r.GroupIndex),
-            textOf(r.SoundFile),      textOf(r.Message)};
+    return {bitsOf(r.RingTime),  bitsOf(r.RepeatStep),     bitsOf(r.WeekdayMask),
+            bitsOf(r.EndTime),   bitsOf(r.BulletinPeriod), std::to_string(r.GroupIndex),
+            textOf(r.SoundFile), textOf(r.Message)};
 }
 
 // Everything but the records, one entry per field of the file.
 Fields otherFields(const Kuroba& k) {
     const ClockSettings& s = k.settings;
-    Fields f = {std::to_string(s.OptionFlags), textOf(s.AmText),          textOf(s.PmText),
-                textOf(s.Hour24Text),          bitsOf(s.WindowLeft),      bitsOf(s.WindowTop),
-                std::to_string(s.TextColor),   std::to_string(s.LabelBackColor),
-                std::to_string(s.WindowBackColor), textOf(s.SharedAlarmFile),
-                bitsOf(s.SharedDoneTime),      std::to_string(s.BeepOnce)};
+    Fields f = {std::to_string(s.OptionFlags),
+                textOf(s.AmText),
+                textOf(s.PmText),
+                textOf(s.Hour24Text),
+                bitsOf(s.WindowLeft),
+                bitsOf(s.WindowTop),
+                std::to_string(s.TextColor),
+                std::to_string(s.LabelBackColor),
+                std::to_string(s.WindowBackColor),
+                textOf(s.SharedAlarmFile),
+                bitsOf(s.SharedDoneTime),
+                std::to_string(s.BeepOnce)};
     f.push_back("groups " + std::to_string(k.GroupCount()));
     for (const QString& g : k.Groups) f.push_back(textOf(g));
     f.push_back("history " + std::to_string(k.history.HistoryLines.size()));
