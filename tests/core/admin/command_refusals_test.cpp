@@ -79,9 +79,9 @@ TEST(CommandRefusals, WhatTheRestOfTheProgramCannotHoldIsBadInput) {
         FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ")}, {});
         const CommandReply r = RunAlarmCommand(
             k,
-            ParseCommandLine(words({QStringLiteral("--add"), QString::fromLatin1(time),
-                                    QStringLiteral("x")}),
-                             QStringLiteral("/")),
+            ParseCommandLine(
+                words({QStringLiteral("--add"), QString::fromLatin1(time), QStringLiteral("x")}),
+                QStringLiteral("/")),
             now, nullptr);
         EXPECT_EQ(r.status, kCommandDone) << r.err.toStdString();
     }
@@ -92,10 +92,9 @@ protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("zanbel.ini")); }
     CommandReply list() const {
-        return ApplyCommandToSettingsFile(
-            ProgramPaths::Beside(dir.path()),
-            ParseCommandLine({QStringLiteral("--list")}, dir.path()),
-            MakeDate(2030, 1, 1) + MakeTime(8, 0, 0));
+        return ApplyCommandToSettingsFile(ProgramPaths::Beside(dir.path()),
+                                          ParseCommandLine({QStringLiteral("--list")}, dir.path()),
+                                          MakeDate(2030, 1, 1) + MakeTime(8, 0, 0));
     }
     QByteArray savedTable() {
         Kuroba k;
