@@ -139,7 +139,8 @@ TEST(CommandSocketGuard, AServerLeavesAnotherUsersFileAlone) {
     ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
     CommandServer server([](const QStringList&) { return CommandAnswer{}; });
     EXPECT_FALSE(server.listen(path));
-    EXPECT_TRUE(server.listenProblemText().contains(path)) << server.listenProblemText().toStdString();
+    EXPECT_TRUE(server.listenProblemText().contains(path))
+        << server.listenProblemText().toStdString();
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_uid, kNobody);
@@ -155,8 +156,9 @@ TEST(CommandSocketGuard, ACommandOverTheSizeLimitIsTooLongAndNeverSent) {
     });
     ASSERT_TRUE(server.listen(path));
     const QString huge(kMaxCommandFrame, QLatin1Char('x'));
-    EXPECT_EQ(askInThread(path, {QStringLiteral("--add"), QStringLiteral("+5"), huge}, nullptr).reach,
-              RunningCopyReply::Reach::TooLong);
+    EXPECT_EQ(
+        askInThread(path, {QStringLiteral("--add"), QStringLiteral("+5"), huge}, nullptr).reach,
+        RunningCopyReply::Reach::TooLong);
     EXPECT_EQ(handled, 0);
     // An answer far larger than any command still arrives whole.
     const QString big(4 * kMaxCommandFrame, QLatin1Char('y'));
@@ -241,8 +243,8 @@ TEST(CommandSocketGuard, ADeepFolderAndAnInstalledCopyUseTheRuntimeFolder) {
     });
     ASSERT_TRUE(server.listen(fallback)) << server.listenProblemText().toStdString();
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(runtime.path() + QStringLiteral("/pellory")).constData(), &st),
-              0);
+    ASSERT_EQ(
+        ::stat(QFile::encodeName(runtime.path() + QStringLiteral("/pellory")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(askInThread(fallback, {QStringLiteral("--list")}, nullptr).answer.out,
               QStringLiteral("深い\n"));
@@ -252,7 +254,8 @@ TEST(CommandSocketGuard, ASocketLeftByAKilledCopyIsReplaced) {
     QTemporaryDir runtime;
     const ScopedEnv env("XDG_RUNTIME_DIR", runtime.path());
     QTemporaryDir data;
-    const QString path = SingleInstance::socketPathFor(data.filePath(QStringLiteral("zanbel.ini")), true);
+    const QString path =
+        SingleInstance::socketPathFor(data.filePath(QStringLiteral("zanbel.ini")), true);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
     ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0700);
     {
@@ -264,9 +267,12 @@ TEST(CommandSocketGuard, ASocketLeftByAKilledCopyIsReplaced) {
         ::close(fd);
     }
     ASSERT_TRUE(QFileInfo::exists(path));
-    CommandServer next([](const QStringList&) { return CommandAnswer{0, QStringLiteral("次"), {}}; });
+    CommandServer next([](const QStringList&) {
+        return CommandAnswer{0, QStringLiteral("次"), {}};
+    });
     ASSERT_TRUE(next.listen(path)) << next.listenProblemText().toStdString();
-    EXPECT_EQ(askInThread(path, {QStringLiteral("--list")}, nullptr).answer.out, QStringLiteral("次"));
+    EXPECT_EQ(askInThread(path, {QStringLiteral("--list")}, nullptr).answer.out,
+              QStringLiteral("次"));
 }
 
 }  // namespace
