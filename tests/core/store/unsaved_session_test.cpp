@@ -46,8 +46,8 @@ TEST(UnsavedSession, AReadOnlyFolderKeepsTheSessionInTheTemporaryFolder) {
     EXPECT_FALSE(child.report[QStringLiteral("saved")].toBool());
     const QStringList shown = child.report[QStringLiteral("shown")].toStringList();
     ASSERT_EQ(shown.size(), 1);
-    const QStringList kept = QDir(temporary.path())
-                                 .entryList({QStringLiteral("zanbel.ini.unsaved-*")}, QDir::Files);
+    const QStringList kept =
+        QDir(temporary.path()).entryList({QStringLiteral("zanbel.ini.unsaved-*")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << shown.front().toStdString();
     EXPECT_TRUE(kept.front().contains(QRegularExpression(QStringLiteral("-\\d{8}-\\d{6}$"))));
     const QString copy = QDir(temporary.path()).filePath(kept.front());
