@@ -1,4 +1,6 @@
 // Who holds the lock, as the lock file tells it, and what the program makes of each holder.
+#include "platform/lock_owner.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,7 +13,6 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/lock_owner.h"
 #include "platform/single_instance.h"
 #include "support/wait_limits.h"
 
@@ -73,8 +74,8 @@ TEST(LockOwner, OnlyTheProcessThatWroteItIsItsOwner) {
          true, false},
         {"another host", QByteArray::number(self.pid) + "\npellory\nother-host\n", false, false},
         {"another machine with this host name",
-         QByteArray::number(self.pid) + "\npellory\n" + self.host.toUtf8() + "\n0123456789abcdef\n" +
-             self.startTime + "\nclock\n",
+         QByteArray::number(self.pid) + "\npellory\n" + self.host.toUtf8() +
+             "\n0123456789abcdef\n" + self.startTime + "\nclock\n",
          false, false},
     };
     for (const auto& c : cases) {
