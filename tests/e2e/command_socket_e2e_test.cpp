@@ -52,11 +52,12 @@ TEST_F(CommandSocketE2E, AClockInADeepFolderAnswersThroughTheRuntimeFolder) {
     ASSERT_TRUE(clock.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
 
     const CommandResult added = command(deep, {QStringLiteral("--add"), QStringLiteral("+90"),
-                                     QStringLiteral("深いフォルダの会議")});
+                                               QStringLiteral("深いフォルダの会議")});
     EXPECT_EQ(added.exitCode, 0) << added.err.toStdString();
     const CommandResult listed = command(deep, {QStringLiteral("--list")});
     EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
-    EXPECT_TRUE(listed.out.contains(QStringLiteral("深いフォルダの会議"))) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("深いフォルダの会議")))
+        << listed.out.toStdString();
     // The running copy answered: nothing was written to its settings file yet.
     EXPECT_FALSE(QFileInfo::exists(QDir(deep).filePath(QStringLiteral("zanbel.ini"))));
     EXPECT_TRUE(QDir(runtime.path() + QStringLiteral("/pellory")).entryList(QDir::System).size() >
@@ -86,7 +87,7 @@ TEST_F(CommandSocketE2E, AnOversizeCommandIsTooLong) {
     writeSettings({});
     const QByteArray before = contents(file("zanbel.ini"));
     const CommandResult r = command(dir.path(), {QStringLiteral("--add"), QStringLiteral("+5"),
-                                       QString(70000, QLatin1Char('x'))});
+                                                 QString(70000, QLatin1Char('x'))});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, QStringLiteral("pellory: コマンドが長すぎます\n"));
     EXPECT_EQ(contents(file("zanbel.ini")), before);
