@@ -124,7 +124,30 @@ void MediaControl::mciPlayer_StatusUpdate() {
         return;
     }
     // While the length is still unknown the medium has not begun; it is not at its end.
-    if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) Command(QStringLiteral("Close"));
+    if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) {
+        if (m_repeat && playAgain()) return;
+        Command(QStringLiteral("Close"));
+    }
+}
+
+void MediaControl::setRepeatUntilClosed(bool on) {
+    m_repeat = on && m_medium == Medium::Playback;
+}
+
+void MediaControl::endRepeat() {
+    if (!m_repeat) return;
+    m_repeat = false;
+    Command(QStringLiteral("Close"));
+}
+
+bool MediaControl::playAgain() {
+    // Opened afresh: not every device can seek back in a medium that has ended.
+    m_backend->close();
+    if (m_backend->openPlayback(FileName) == MediaFault::None &&
+        m_backend->play() == MediaFault::None)
+        return true;
+    m_repeat = false;
+    return false;
 }
 
 bool MediaControl::wantsRecording() const {
@@ -202,6 +225,7 @@ void MediaControl::close() {
     m_mode = kModeNotOpen;
     m_openFault = MediaFault::None;
     m_onPlaybackFailed = nullptr;
+    m_repeat = false;
 }
 
 void MediaControl::failNotOpen() {
