@@ -59,6 +59,7 @@ void DBusDesktopNotifier::onCapabilities(QDBusPendingCallWatcher* call) {
     const QDBusPendingReply<QStringList> reply = *call;
     if (reply.isError()) return;  // no service yet: one that starts later is asked nothing
     m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+    m_capabilitiesKnown = true;
 }
 
 void DBusDesktopNotifier::show(const DesktopNotice& notice, AnswerHandler answered) {

@@ -23,6 +23,8 @@ public:
 
     // The service's id of the notification shown last; 0 until the service has answered.
     uint32_t shownId() const { return m_id; }
+    // Whether the service has said what it can (markup in the body or not).
+    bool knowsCapabilities() const { return m_capabilitiesKnown; }
 
 private slots:
     // D-Bus signals can only be connected by name.
@@ -39,6 +41,7 @@ private:
     QString m_icon;
     QString m_desktopEntry;
     bool m_bodyMarkup = true;  // until the service says otherwise, markup is assumed
+    bool m_capabilitiesKnown = false;
     uint64_t m_generation = 0;  // one more for every show and withdraw
     uint32_t m_id = 0;
     AnswerHandler m_answered;

@@ -1,7 +1,5 @@
 // Desktop notifications against a real notification server (dunst on the test services'
 // private session bus), read back from the bus.
-#include "platform/dbus_desktop_notifier.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +10,7 @@
 #include <QUuid>
 #include <optional>
 
+#include "platform/dbus_desktop_notifier.h"
 #include "support/notification_server.h"
 #include "support/wait_limits.h"
 
@@ -59,6 +58,7 @@ protected:
 };
 
 TEST_F(DesktopNotifierTest, ARingSendsOneNotificationWithEveryField) {
+    ASSERT_TRUE(WaitUntil([&] { return notifier->knowsCapabilities(); }));
     notifier->show(notice(QStringLiteral("<b>資料</b> & メモ ")), [](DesktopNotifier::Answer) {});
     waitShown();
     const QStringList calls = monitor->notifyCalls(marker);
@@ -69,8 +69,8 @@ TEST_F(DesktopNotifierTest, ARingSendsOneNotificationWithEveryField) {
         QStringLiteral("string \"ペロリー\""),
         QStringLiteral("string \"org.pellory.Pellory\""),
         QStringLiteral("string \"アラーム 2031年10月23日 木曜日 9時05分\""),
-        // dunst reads markup: the message's own is escaped, so it shows as typed.
-        QStringLiteral("string \"&lt;b&gt;資料&lt;/b&gt; &amp; メモ ") + marker + QLatin1Char('"'),
+        // The test server shows the body as plain text: it goes as it is.
+        QStringLiteral("string \"<b>資料</b> & メモ ") + marker + QLatin1Char('"'),
     };
     for (const QString& e : expected) EXPECT_TRUE(call.contains(e)) << e.toStdString();
     const QString flat = call.simplified();
@@ -118,7 +118,8 @@ TEST_F(DesktopNotifierTest, WithdrawnBeforeTheServerAnsweredItStillGoes) {
     notifier->show(notice(), [](DesktopNotifier::Answer) {});
     notifier->withdraw();  // at once, before the reply with the id
     EXPECT_EQ(notifier->shownId(), 0u);
-    const QRegularExpression closed(QStringLiteral("member=NotificationClosed\\s+uint32 (\\d+)\\s+uint32 3"));
+    const QRegularExpression closed(
+        QStringLiteral("member=NotificationClosed\\s+uint32 (\\d+)\\s+uint32 3"));
     ASSERT_TRUE(monitor->waitFor([&](const QString& t) { return closed.match(t).hasMatch(); }))
         << monitor->text().toStdString();
     EXPECT_EQ(notifier->shownId(), 0u);
@@ -129,7 +130,8 @@ TEST_F(DesktopNotifierTest, ANewNoticeReplacesTheOneBefore) {
     const uint32_t first = waitShown();
     notifier->show(notice(), [](DesktopNotifier::Answer) {});
     EXPECT_TRUE(monitor->waitFor([&](const QString&) { return monitor->sawClosed(first, 3); }));
-    EXPECT_TRUE(WaitUntil([&] { return notifier->shownId() != 0 && notifier->shownId() != first; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return notifier->shownId() != 0 && notifier->shownId() != first; }));
 }
 
 // Signals that claim to come from the server but come from someone else are not answers.
@@ -138,10 +140,9 @@ TEST_F(DesktopNotifierTest, AnotherPeerCannotAnswerForTheServer) {
     notifier->show(notice(), [&answers](DesktopNotifier::Answer) { ++answers; });
     const uint32_t id = waitShown();
     QDBusConnection peer = ConnectToBus(NotificationBusAddress(), QUuid::createUuid().toString());
-    QDBusMessage forged =
-        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                   QStringLiteral("org.freedesktop.Notifications"),
-                                   QStringLiteral("ActionInvoked"));
+    QDBusMessage forged = QDBusMessage::createSignal(
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
     forged << uint{id} << QStringLiteral("snooze");
     ASSERT_TRUE(peer.send(forged));
     ASSERT_TRUE(monitor->waitFor(

@@ -98,8 +98,9 @@ bool NotificationMonitor::ready() {
 QStringList NotificationMonitor::notifyCalls(const QString& marker) {
     QStringList calls;
     const QString all = text();
-    static const QRegularExpression start(QStringLiteral("^(method call|method return|signal|error) "),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression start(
+        QStringLiteral("^(method call|method return|signal|error) "),
+        QRegularExpression::MultilineOption);
     QList<qsizetype> starts;
     for (auto it = start.globalMatch(all); it.hasNext();) starts << it.next().capturedStart();
     starts << all.size();
@@ -114,6 +115,8 @@ QStringList NotificationMonitor::notifyCalls(const QString& marker) {
 
 bool NotificationMonitor::sawClosed(uint32_t id, int reason) {
     const QRegularExpression closed(
-        QStringLiteral("member=NotificationClosed\\s+uint32 %1\\s+uint32 %2\\b").arg(id).arg(reason));
+        QStringLiteral("member=NotificationClosed\\s+uint32 %1\\s+uint32 %2\\b")
+            .arg(id)
+            .arg(reason));
     return closed.match(text()).hasMatch();
 }

@@ -124,10 +124,13 @@ void MediaControl::mciPlayer_StatusUpdate() {
         return;
     }
     // While the length is still unknown the medium has not begun; it is not at its end.
-    if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) {
-        if (m_repeat && playAgain()) return;
-        Command(QStringLiteral("Close"));
+    if (m_repeat) {
+        // Again only once the last play has been heard to its end: a device that has taken
+        // all of the medium may still be sounding its tail.
+        if (p.ended && !playAgain()) Command(QStringLiteral("Close"));
+        return;
     }
+    if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) Command(QStringLiteral("Close"));
 }
 
 void MediaControl::setRepeatUntilClosed(bool on) {

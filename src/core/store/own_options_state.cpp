@@ -2,8 +2,8 @@
 
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
-#include "core/store/own_options_file.h"
 #include "core/store/checked_save_file.h"
+#include "core/store/own_options_file.h"
 
 namespace {
 

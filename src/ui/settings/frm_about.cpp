@@ -32,7 +32,8 @@ const QString kOwnFileNotShared =
     QStringLiteral("この時計の設定ファイルは共有アラームファイルにできません。");
 const QString kAutostartFailed = QStringLiteral("ログイン時の起動を設定できませんでした。");
 const QString kSharedFileField = QStringLiteral("共有アラームファイル");
-const QString kDefaultSoundMissing = QStringLiteral("このファイルがありません（ブザーで鳴ります）");
+// The alarm rings with the fallback beeps meanwhile.
+const QString kDefaultSoundMissing = QStringLiteral("このファイルがありません");
 
 }  // namespace
 

@@ -149,10 +149,8 @@ TEST_F(RingNotice, TheSoundRepeatsWhileTheWindowIsOpenWithTheOptionOn) {
         bool repeats;
     };
     const std::vector<Case> cases = {
-        {"wave", true, "/s/alarm.wav", true},
-        {"midi", true, "/s/alarm.mid", true},
-        {"compressed", true, "/s/alarm.ogg", true},
-        {"video", true, "/s/alarm.mp4", false},
+        {"wave", true, "/s/alarm.wav", true},         {"midi", true, "/s/alarm.mid", true},
+        {"compressed", true, "/s/alarm.ogg", true},   {"video", true, "/s/alarm.mp4", false},
         {"option off", false, "/s/alarm.wav", false},
     };
     for (const Case& c : cases) {
@@ -168,8 +166,8 @@ TEST_F(RingNotice, TheSoundRepeatsWhileTheWindowIsOpenWithTheOptionOn) {
         EXPECT_FALSE(mci.control.repeatsUntilClosed());
         // A sound that repeats stops with the window; one played once plays on (its own end
         // closes it).
-        EXPECT_EQ(mci.control.Mode(), c.repeats ? MediaControl::kModeNotOpen
-                                                : MediaControl::kModePlaying);
+        EXPECT_EQ(mci.control.Mode(),
+                  c.repeats ? MediaControl::kModeNotOpen : MediaControl::kModePlaying);
         mci.control.Command(QStringLiteral("Close"));
     }
 }

@@ -18,7 +18,7 @@ void StartPlaying(ScriptedMci& mci, const QString& file) {
 }
 
 void PlayToTheEnd(ScriptedMci& mci) {
-    mci.backend->state = MediaProgress{1000, 1000, false, false};
+    mci.backend->state = MediaProgress{1000, 1000, true, false};
     mci.control.PollStatus();
 }
 
@@ -36,6 +36,19 @@ TEST(MediaRepeat, ARepeatingMediumStartsAgainAtEveryEnd) {
         EXPECT_EQ(mci.control.Mode(), MediaControl::kModePlaying);
         EXPECT_TRUE(mci.control.repeatsUntilClosed());
     }
+}
+
+TEST(MediaRepeat, AMediumStillSoundingItsTailIsNotStartedAgainYet) {
+    ScriptedMci mci;
+    StartPlaying(mci, QStringLiteral("/a.wav"));
+    mci.control.setRepeatUntilClosed(true);
+    mci.backend->calls.clear();
+    mci.backend->state = MediaProgress{1000, 1000, false, false};  // all handed to the device
+    mci.control.PollStatus();
+    EXPECT_TRUE(mci.backend->calls.isEmpty());
+    EXPECT_EQ(mci.control.Mode(), MediaControl::kModePlaying);
+    PlayToTheEnd(mci);
+    EXPECT_EQ(mci.backend->calls.count(QStringLiteral("play")), 1);
 }
 
 TEST(MediaRepeat, WithoutTheRepeatTheMediumPlaysOnce) {

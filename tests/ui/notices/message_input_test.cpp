@@ -52,7 +52,8 @@ TEST(MessageInput, InputRestartsTheCloseTimerAndCountsAsPresence) {
             // Some time goes by on the close timer first, so that a restart can be seen.
             QElapsedTimer waited;
             waited.start();
-            while (w.Timer->remainingTime() >= kLongClose - 200 && waited.elapsed() < kEventTimeoutMs)
+            while (w.Timer->remainingTime() >= kLongClose - 200 &&
+                   waited.elapsed() < kEventTimeoutMs)
                 QTest::qWait(20);
             before = w.Timer->remainingTime();
             if (c.input) c.input(w);

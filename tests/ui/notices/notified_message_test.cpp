@@ -180,7 +180,8 @@ public:
     void show(const DesktopNotice& notice, AnswerHandler answered) override {
         shown.push_back(notice);
         m_answered = std::move(answered);
-        if (answer) QTimer::singleShot(0, [this] {
+        if (answer)
+            QTimer::singleShot(0, [this] {
                 if (m_answered) m_answered(*answer);
             });
     }
@@ -223,7 +224,8 @@ TEST(NotifiedMessage, AnAnswerOnTheDesktopClosesTheWindowAsItsButtonWould) {
         EXPECT_EQ(outcome.snoozed, c.snoozed);
         EXPECT_EQ(outcome.snoozeMinutes, 9);
         ASSERT_EQ(notifier.shown.size(), 1u);
-        EXPECT_EQ(notifier.shown[0].summary, QStringLiteral("アラーム 2030年1月7日 月曜日 9時00分"));
+        EXPECT_EQ(notifier.shown[0].summary,
+                  QStringLiteral("アラーム 2030年1月7日 月曜日 9時00分"));
         EXPECT_EQ(notifier.shown[0].body, QStringLiteral("会議"));
         EXPECT_EQ(notifier.withdrawn, 1);
     }
