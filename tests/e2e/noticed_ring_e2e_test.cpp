@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "clock_e2e_fixture.h"
+#include "core/media/beep_tone.h"
 #include "core/media/wave_file.h"
 #include "core/store/own_options_file.h"
 #include "monitor_recording.h"
@@ -46,8 +47,7 @@ TEST_F(ClockE2E, ACopyWithoutItsSoundModuleSaysSoAndRingsWithTheBellAndANotifica
     clock.runInstead(QString(), OnTheNotificationBus());
     const auto due = startBeforeRing(
         clock,
-        [&](double ring) { return std::vector<AlarmRecord>{once(ring, message.constData())}; },
-        12);
+        [&](double ring) { return std::vector<AlarmRecord>{once(ring, message.constData())}; }, 12);
     ASSERT_TRUE(due);
 
     // The start-up says once that there is no sound, in a box of the program's own.
@@ -60,8 +60,9 @@ TEST_F(ClockE2E, ACopyWithoutItsSoundModuleSaysSoAndRingsWithTheBellAndANotifica
     ASSERT_TRUE(window) << "the alarm did not ring";
     EXPECT_TRUE(WaitFor([&] { return bell.bells() > bellsBefore; }, kEventTimeoutMs))
         << "the ring was silent";
-    EXPECT_TRUE(monitor.waitFor([&](const QString&) { return !monitor.notifyCalls(marker).isEmpty(); }))
-        << "no desktop notification";
+    EXPECT_TRUE(monitor.waitFor([&](const QString&) {
+        return !monitor.notifyCalls(marker).isEmpty();
+    })) << "no desktop notification";
     // Still one box: it is told once, not at every ring.
     int boxes = 0;
     for (const XWindow& w : clock.windows()) boxes += w.name == QStringLiteral("ペロリー");
@@ -72,8 +73,8 @@ TEST_F(ClockE2E, ACopyWithoutItsSoundModuleSaysSoAndRingsWithTheBellAndANotifica
 TEST_F(ClockE2E, WithTheRepeatOptionTheSoundPlaysUntilTheWindowCloses) {
     if (!HasSound()) GTEST_SKIP() << "no sound server";
     // One second: a tone and a short rest, so that every start can be told apart.
-    const QByteArray pcm = SinePcm16(660, 800, kMonitorRate, 0.5) +
-                           QByteArray(kMonitorRate * 2 / 5, '\0');
+    const QByteArray pcm =
+        SinePcm16(660, 800, kMonitorRate, 0.5) + QByteArray(kMonitorRate * 2 / 5, '\0');
     ASSERT_TRUE(WriteWaveFile(file("second.wav"), PcmFormat{kMonitorRate, 1, 16, false}, pcm));
     OwnOptions options;
     options.repeatSound = true;
@@ -125,8 +126,21 @@ TEST_F(ClockE2E, WithTheRepeatOptionTheSoundPlaysUntilTheWindowCloses) {
         return size_t{0};
     }();
     const size_t tenSeconds = heardFrom + 10 * kMonitorRate;
-    ASSERT_TRUE(WaitFor([&] { return recording.samples().size() >= tenSeconds; }, 3 * kEventTimeoutMs));
-    EXPECT_GE(starts(heardFrom, tenSeconds), 5);
+    ASSERT_TRUE(
+        WaitFor([&] { return recording.samples().size() >= tenSeconds; }, 3 * kEventTimeoutMs));
+    EXPECT_GE(starts(heardFrom, tenSeconds), 5) << [&] {
+        // Where the tone sounds, by tenths of a second, for the record of a failure.
+        const std::vector<int16_t> all = recording.samples();
+        std::string line;
+        for (size_t at = heardFrom; at + kMonitorRate / 10 <= std::min(tenSeconds, all.size());
+             at += kMonitorRate / 10) {
+            const std::vector<int16_t> part(
+                all.begin() + static_cast<std::ptrdiff_t>(at),
+                all.begin() + static_cast<std::ptrdiff_t>(at + kMonitorRate / 10));
+            line += ToneLevel(part, kMonitorRate, 660) > 2000 ? '#' : '.';
+        }
+        return line;
+    }();
 
     // Closed: silence from half a second after the window went.
     ASSERT_TRUE(clock.closeWithKey(*window, "Escape", kEventTimeoutMs));
@@ -134,12 +148,34 @@ TEST_F(ClockE2E, WithTheRepeatOptionTheSoundPlaysUntilTheWindowCloses) {
     const size_t quietFrom = closedAt + kMonitorRate / 2;
     ASSERT_TRUE(WaitFor([&] { return recording.samples().size() >= quietFrom + 3 * kMonitorRate; },
                         kEventTimeoutMs));
-    EXPECT_EQ(starts(quietFrom, quietFrom + 3 * kMonitorRate), 0) << "still sounding after the close";
+    EXPECT_EQ(starts(quietFrom, quietFrom + 3 * kMonitorRate), 0)
+        << "still sounding after the close";
     const std::vector<int16_t> all = recording.samples();
-    const std::vector<int16_t> after(all.begin() + static_cast<std::ptrdiff_t>(quietFrom),
-                                     all.begin() + static_cast<std::ptrdiff_t>(quietFrom + 3 * kMonitorRate));
+    const std::vector<int16_t> after(
+        all.begin() + static_cast<std::ptrdiff_t>(quietFrom),
+        all.begin() + static_cast<std::ptrdiff_t>(quietFrom + 3 * kMonitorRate));
     EXPECT_LT(ToneLevel(after, kMonitorRate, 660), 200.0);
     clock.kill();
+}
+
+TEST_F(ClockE2E, TheSecondCopysBeepIsHeard) {
+    if (!HasSound()) GTEST_SKIP() << "no sound server";
+    writeSettings({once(CurrentDate() + 7, "来週の会議")});
+    ClockProcess first(dir.path());
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
+
+    MonitorRecording recording(file("monitor.raw"));
+    ASSERT_TRUE(recording.started());
+    ClockProcess second(dir.path());
+    ASSERT_TRUE(second.start());
+    const auto box = second.waitForWindow(
+        [](const XWindow& w) { return w.name == QStringLiteral("ペロリー"); }, kStartTimeoutMs);
+    ASSERT_TRUE(box) << "the second copy showed no message";
+    EXPECT_TRUE(WaitFor([&] { return recording.loudestTone(kBeepToneHz) > 2000; }, kEventTimeoutMs))
+        << "the second copy's beep was not heard";
+    second.kill();
+    first.kill();
 }
 
 // The clock's lower line: the away mark covers the next-alarm line in the system's light
@@ -166,7 +202,8 @@ TEST_F(ClockE2E, TheClockIsBackInFrontAndSomeoneUsingTheWindowKeepsItOpen) {
     const auto clockWindow = clock.waitForWindow(IsClockWindow, kEventTimeoutMs);
     ASSERT_TRUE(clockWindow);
     const auto above = [&] {
-        return WindowProperty(*clockWindow, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+        return WindowProperty(*clockWindow, "_NET_WM_STATE")
+            .contains(QLatin1String("_NET_WM_STATE_ABOVE"));
     };
     ASSERT_TRUE(WaitFor(above, kEventTimeoutMs)) << "not in front at the start";
     const double awayBefore = AwayLineBrightness(*clockWindow);
@@ -175,7 +212,8 @@ TEST_F(ClockE2E, TheClockIsBackInFrontAndSomeoneUsingTheWindowKeepsItOpen) {
     ASSERT_TRUE(window) << "the alarm did not ring";
     QElapsedTimer open;
     open.start();
-    EXPECT_TRUE(WaitFor([&] { return !above(); }, kEventTimeoutMs)) << "still in front of the window";
+    EXPECT_TRUE(WaitFor([&] { return !above(); }, kEventTimeoutMs))
+        << "still in front of the window";
 
     // Someone presses a key in the window at 25 s: it is still there past 30 s.
     QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 25000 - open.elapsed())));

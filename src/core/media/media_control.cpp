@@ -144,7 +144,9 @@ void MediaControl::endRepeat() {
 }
 
 bool MediaControl::playAgain() {
-    // Opened afresh: not every device can seek back in a medium that has ended.
+    // A medium played to its end plays again from its start; one that will not is opened
+    // afresh.
+    if (m_backend->play() == MediaFault::None && !m_backend->progress().ended) return true;
     m_backend->close();
     if (m_backend->openPlayback(FileName) == MediaFault::None &&
         m_backend->play() == MediaFault::None)
