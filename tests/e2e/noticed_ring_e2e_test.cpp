@@ -70,6 +70,24 @@ TEST_F(ClockE2E, ACopyWithoutItsSoundModuleSaysSoAndRingsWithTheBellAndANotifica
     clock.kill();
 }
 
+TEST_F(ClockE2E, WithoutANotificationServerTheRingIsOnTime) {
+    const QString skip = NotificationServerSkipReason();
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), EmptyBusAddress());
+    ClockProcess clock(dir.path());
+    clock.runInstead(QString(), env);
+    const auto due = startBeforeRing(
+        clock, [&](double ring) { return std::vector<AlarmRecord>{once(ring, "会議")}; }, 8);
+    ASSERT_TRUE(due);
+    const auto window = clock.waitForWindow(IsMessageWindow, msUntil(*due) + kEventTimeoutMs);
+    ASSERT_TRUE(window) << "the alarm did not ring";
+    // The tick comes every 2 s and the window is looked for every few tenths: far less than
+    // any wait for a bus call to give up (25 s).
+    EXPECT_LT((CurrentDate() - *due) * 86400, 15.0);
+    clock.kill();
+}
+
 TEST_F(ClockE2E, WithTheRepeatOptionTheSoundPlaysUntilTheWindowCloses) {
     if (!HasSound()) GTEST_SKIP() << "no sound server";
     // One second: a tone and a short rest, so that every start can be told apart.
@@ -188,6 +206,26 @@ double AwayLineBrightness(const XWindow& clockWindow) {
     for (int y = line.top(); y <= line.bottom(); ++y)
         for (int x = line.left(); x <= line.right(); ++x, ++n) sum += qGray(shot.pixel(x, y));
     return n ? sum / n : -1;
+}
+
+// The measure of the away mark that the test below relies on: a window nobody touches
+// leaves it, bright on the clock's lower line.
+TEST_F(ClockE2E, AnUntouchedWindowLeavesTheAwayMarkOnTheClocksLowerLine) {
+    ClockProcess clock(dir.path());
+    const auto due = startBeforeRing(
+        clock, [&](double ring) { return std::vector<AlarmRecord>{once(ring, "打ち合わせ")}; }, 8);
+    ASSERT_TRUE(due);
+    const auto clockWindow = clock.waitForWindow(IsClockWindow, kEventTimeoutMs);
+    ASSERT_TRUE(clockWindow);
+    const double before = AwayLineBrightness(*clockWindow);
+    const auto window = clock.waitForWindow(IsMessageWindow, msUntil(*due) + kEventTimeoutMs);
+    ASSERT_TRUE(window) << "the alarm did not ring";
+    const auto isIt = [&](const XWindow& w) { return w.id == window->id; };
+    ASSERT_TRUE(clock.waitUntilGone(isIt, 30000 + kEventTimeoutMs));
+    EXPECT_TRUE(
+        WaitFor([&] { return AwayLineBrightness(*clockWindow) > before + 40; }, kEventTimeoutMs))
+        << "no away mark seen: " << before << " then " << AwayLineBrightness(*clockWindow);
+    clock.kill();
 }
 
 TEST_F(ClockE2E, TheClockIsBackInFrontAndSomeoneUsingTheWindowKeepsItOpen) {

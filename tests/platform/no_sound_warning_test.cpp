@@ -26,7 +26,8 @@ TEST(NoSoundWarning, AMissingModuleIsToldOnceWithItsPath) {
     ASSERT_EQ(prompter.shown.size(), 1);
     const QString text = prompter.shown[0];
     EXPECT_TRUE(text.startsWith(QStringLiteral("音を鳴らせません。"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(MultimediaModulePaths(dir.path()).constFirst())) << text.toStdString();
+    EXPECT_TRUE(text.contains(MultimediaModulePaths(dir.path()).constFirst()))
+        << text.toStdString();
 }
 
 TEST(NoSoundWarning, AModuleThatIsThereSaysNothingUntilItFailsToLoad) {
@@ -47,7 +48,8 @@ TEST(NoSoundWarning, AModuleThatIsThereSaysNothingUntilItFailsToLoad) {
     warning.report(failure);
     QTest::qWait(50);
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("読み込めません"))) << prompter.shown[0].toStdString();
+    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("読み込めません")))
+        << prompter.shown[0].toStdString();
     EXPECT_TRUE(warning.hasTold());
 }
 
