@@ -121,7 +121,8 @@ TEST_F(NotifiedMessageOnTheServer, SnoozeFromTheDesktopIsTheButtonsSnooze) {
     EXPECT_EQ(byDesktop.live(), byButton.live());
     EXPECT_EQ(byDesktop.k.options.snoozeMinutes, 12);
     ASSERT_GE(byDesktop.k.AlarmCount(), 1);
-    EXPECT_EQ(byDesktop.k.Alarms[0].RingTime, MakeDate(2030, 1, 7) + MakeTime(9, 12, 0));
+    // 12 minutes from 9:00:40, up to the start of the next minute.
+    EXPECT_EQ(byDesktop.k.Alarms[0].RingTime, MakeDate(2030, 1, 7) + MakeTime(9, 13, 0));
     EXPECT_FALSE(byDesktop.host.midoku);
     EXPECT_EQ(monitor->notifyCalls(byDesktop.message).size(), 1);
 }
