@@ -10,6 +10,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/beeper.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
@@ -119,6 +121,14 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_description.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commit.cpp

@@ -7,6 +7,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/calendar/calendar_check.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/program_paths.h"
 #include "core/store/settings_file.h"
@@ -42,6 +43,8 @@ CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     if (index < 0 || index >= k.AlarmCount() - 1)
         return problem(kCommandBadInput,
                        QStringLiteral("番号 %1 のアラームはありません").arg(number));
+    if (IsCalendarGroup(k, k.Alarms[index].GroupIndex))
+        return problem(kCommandRefused, QStringLiteral("ｶﾚﾝﾀﾞｰのｱﾗｰﾑは削除できません"));
     if (IsSharedAlarm(k, index))
         return problem(kCommandRefused, QStringLiteral("共有ｱﾗｰﾑは削除できません"));
     const QString line = FillAlarmList(k, false).Lines.value(index);
@@ -95,6 +98,14 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
         case CommandKind::Delete:
             reply = deleteAlarm(k, command.number, changed);
             break;
+        case CommandKind::Calendar: {
+            QString error;
+            if (!SetCalendarSource(k, command.calendar.source, command.calendar.user, &error))
+                return problem(kCommandRefused, error.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            // The calendar group changed the table's lines, not its own alarms.
+            if (k.hasClockWindow()) RefreshNextAlarm(k);
+            return {kCommandDone, QString(), QString()};
+        }
         case CommandKind::Invalid:
             return problem(kCommandBadInput, command.error);
         default:
@@ -110,10 +121,12 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
     const ParsedCommand command = ParseCommandLine(words, QString());
     const bool allowed = command.kind == CommandKind::Add || command.kind == CommandKind::List ||
                          command.kind == CommandKind::Delete ||
+                         command.kind == CommandKind::Calendar ||
                          command.kind == CommandKind::Invalid;
     if (!allowed)
         return problem(kCommandBadInput, QStringLiteral("このコマンドは受け付けられません"));
-    if (windowsOpen && changesTable(command.kind)) return std::nullopt;
+    if (windowsOpen && (changesTable(command.kind) || command.kind == CommandKind::Calendar))
+        return std::nullopt;
     const double now = k.host->Now();
     return RunAlarmCommand(k, command, now, nullptr);
 }
@@ -137,8 +150,10 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
                       .arg(report.path)
                 : held.messages.first().simplified());
     EnsureDefaultAlarm(k, paths.shippedDir());
-    // The list shows the shared alarms too; they are never written to the settings file.
+    // The list shows the shared alarms and the calendar's too; they are never written to the
+    // settings file.
     ReloadSharedAlarms(k);
+    StartCalendar(k, paths.ownOptionsFile(), CalendarCacheFile());
     bool changed = false;
     CommandReply reply = RunAlarmCommand(k, command, now, &changed);
     if (!changed) return reply;

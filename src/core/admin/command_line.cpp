@@ -174,6 +174,33 @@ ParsedCommand parseDelete(const QStringList& words) {
     return c;
 }
 
+ParsedCommand parseCalendar(const QStringList& words, const QString& workingDir) {
+    if (words.size() != 2 && !(words.size() == 4 && words.at(2) == QLatin1String("--user")))
+        return invalid(QStringLiteral(
+            "--calendar にはカレンダーを一つ指定して下さい（--calendar 場所 [--user 名前]）"));
+    ParsedCommand c;
+    c.kind = CommandKind::Calendar;
+    const QString source = words.at(1);
+    if (words.size() == 4) c.calendar.user = words.at(3);
+    if (source.isEmpty()) {
+        c.calendar.user.clear();
+        return c;  // no calendar any more
+    }
+    const QString lower = source.toLower();
+    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")) ||
+        lower.startsWith(QLatin1String("webcal://")))
+        return invalid(
+            QStringLiteral("この版で読めるカレンダーは .ics ファイルだけです: %1").arg(source));
+    if (QDir::isRelativePath(source) && workingDir.isEmpty())
+        return invalid(QStringLiteral("--calendar には絶対パスが必要です"));
+    c.calendar.source = QDir::cleanPath(QDir(workingDir).absoluteFilePath(source));
+    const QFileInfo file(c.calendar.source);
+    if (!file.isFile())
+        return invalid(
+            QStringLiteral("カレンダーファイル「%1」がありません").arg(c.calendar.source));
+    return c;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingDir) {
@@ -195,6 +222,7 @@ ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingD
     if (first == QLatin1String("--list")) return alone(CommandKind::List);
     if (first == QLatin1String("--delete")) return parseDelete(words);
     if (first == QLatin1String("--add")) return parseAdd(words, workingDir);
+    if (first == QLatin1String("--calendar")) return parseCalendar(words, workingDir);
     return invalid(QStringLiteral("不明なオプションです: %1").arg(first));
 }
 
@@ -214,6 +242,11 @@ QStringList CommandWords(const ParsedCommand& c) {
             if (!c.add.repeat.isEmpty()) w << QStringLiteral("--repeat") << c.add.repeat;
             if (!c.add.until.isEmpty()) w << QStringLiteral("--until") << c.add.until;
             if (c.add.group) w << QStringLiteral("--group") << *c.add.group;
+            return w;
+        }
+        case CommandKind::Calendar: {
+            QStringList w{QStringLiteral("--calendar"), c.calendar.source};
+            if (!c.calendar.user.isEmpty()) w << QStringLiteral("--user") << c.calendar.user;
             return w;
         }
         case CommandKind::RunClock:
@@ -364,6 +397,9 @@ QString CommandHelpText() {
         "        規則: daily / weekly / weekdays（月～金）/ monthly / every:N{m,h,d}\n"
         "  --list        アラームを一覧と同じ順に番号付きで表示します。\n"
         "  --delete 番号 --list の番号のアラームを削除します。\n"
+        "  --calendar ファイル [--user 名前]\n"
+        "        iCalendar ファイル（.ics）の予定の通知を「ｶﾚﾝﾀﾞｰ」グループで鳴らします。\n"
+        "        --calendar '' で取り消します。\n"
         "  --help        この説明を表示します。\n"
         "  --version     版を表示します。\n"
         "\n"

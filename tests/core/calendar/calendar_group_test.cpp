@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "core/admin/alarm_commands.h"
+#include "core/admin/alarm_groups.h"
+#include "core/base/calendar.h"
+#include "core/calendar/calendar_check.h"
+#include "core/engine/clock_tick.h"
+#include "core/store/own_options_file.h"
+#include "core/store/settings_save.h"
+#include "core/store/shared_alarms.h"
+#include "core/calendar/calendar_text.h"
+#include "support/settings_env.h"
+#include "support/settings_fixture_file.h"
+#include "support/table_messages.h"
+#include "support/wait_limits.h"
+
+namespace {
+
+const QString kGeneral = QStringLiteral("一般のｱﾗｰﾑ");
+constexpr double kSecond = 1.0 / 86400.0;
+
+// An event at local `hh:mm` on `date` with a reminder at its start.
+QStringList eventAt(const QString& name, const QDate& date, int hh, int mm) {
+    const QString at = QDateTime(date, QTime(hh, mm)).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    return IcsEvent(name, QStringLiteral("DTSTART:") + at, QStringLiteral(":PT0M"));
+}
+
+// A running clock with its own alarm, the default alarm and a calendar file in its folder.
+struct CalendarEnv : SettingsEnv {
+    QDate today{2031, 3, 4};
+
+    CalendarEnv() {
+        host.now = MakeDate(2031, 3, 4) + MakeTime(10, 0, 0);
+        k.Groups = {kGeneral};
+        addOwn(host.now + 5, QStringLiteral("自分の"));
+        addOwn(kLastDate, QStringLiteral("#defaultbeep"));
+    }
+    void addOwn(double ring, const QString& message, int32_t group = 0) {
+        k.WorkAlarm = AlarmRecord{};
+        k.WorkAlarm.RingTime = ring;
+        k.WorkAlarm.EndTime = ring;
+        k.WorkAlarm.Message = message;
+        k.WorkAlarm.GroupIndex = group;
+        ASSERT_TRUE(AddAlarm(k));
+    }
+    QString icsPath() const { return path(QStringLiteral("team.ics")); }
+    QString optionsPath() const { return path(QStringLiteral("pellory.conf")); }
+    QString cachePath() const { return path(QStringLiteral("cache/calendar.ics")); }
+
+    // Writes the calendar file with events at 11:00, 12:00 ... today, named as given.
+    void writeCalendar(const QStringList& names, int secondsAgo = 60) {
+        QStringList body;
+        for (int i = 0; i < names.size(); ++i) body << eventAt(names[i], today, 11 + i, 0);
+        put(QStringLiteral("team.ics"), IcsCalendar(body));
+        QFile f(icsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                  QFileDevice::FileModificationTime));
+    }
+    void configure(double doneTime = 0) {
+        OwnOptions o;
+        o.calendarSource = icsPath();
+        o.calendarDoneTime = doneTime;
+        ASSERT_TRUE(WriteOwnOptions(optionsPath(), o));
+    }
+    void start() { StartCalendar(k, optionsPath(), cachePath()); }
+    QStringList calendar() const { return AlarmMessagesInGroup(k, k.calendar.GroupIndex); }
+    // Ticks the calendar check (five seconds apart) until it changes the table.
+    bool checkUntilChanged() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kEventTimeoutMs) {
+            host.now += 5 * kSecond;
+            if (CheckCalendar(k)) return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+    int updateAlarms() const {
+        return static_cast<int>(AlarmMessages(k).count(kCalendarUpdatedMessage));
+    }
+};
+
+QString reminder(const QString& name, const QDate& d, int hh) {
+    return QStringLiteral("%1 (%2 %3:00)")
+        .arg(name, d.toString(QStringLiteral("yyyy/MM/dd")))
+        .arg(hh, 2, 10, QLatin1Char('0'));
+}
+
+TEST(CalendarGroup, RemindersFormALastGroupThatIsNeverSaved) {
+    CalendarEnv env;
+    CalendarEnv plain;  // the same clock without a calendar
+    env.writeCalendar({QStringLiteral("朝会"), QStringLiteral("昼会")});
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.k.Groups.names(), (QStringList{kGeneral, kCalendarGroupName}));
+    EXPECT_EQ(env.k.calendar.GroupIndex, 1);
+    EXPECT_EQ(env.calendar(), (QStringList{reminder(QStringLiteral("朝会"), env.today, 11),
+                                           reminder(QStringLiteral("昼会"), env.today, 12)}));
+    EXPECT_TRUE(IsSharedGroup(env.k, env.k.calendar.GroupIndex));
+    // The default alarm stays last.
+    EXPECT_EQ(env.k.Alarms.back().Message, QStringLiteral("#defaultbeep"));
+    // Byte for byte what the clock without the calendar writes.
+    EXPECT_EQ(SettingsFileBytes(env.k), SettingsFileBytes(plain.k));
+}
+
+TEST(CalendarGroup, GroupsAddedLaterComeBeforeItAndItIsNotCounted) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")});
+    env.configure();
+    env.start();
+    // Fifteen more groups of the user's own: sixteen in all, the calendar's not counted.
+    for (int i = 0; i < kMaxGroups - 1; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(MakeGroup(env.k, QStringLiteral("g%1").arg(i)));
+        EXPECT_EQ(env.k.Groups.last(), kCalendarGroupName);
+        EXPECT_EQ(env.k.calendar.GroupIndex, env.k.GroupCount() - 1);
+        EXPECT_EQ(env.calendar().size(), 1);
+    }
+    EXPECT_EQ(OwnGroupCount(env.k), kMaxGroups);
+    EXPECT_FALSE(MakeGroup(env.k, QStringLiteral("one too many")));
+
+    // A shared file comes before the calendar too.
+    FixtureFile shared;
+    shared.records.push_back(FixtureAlarm(env.host.now + 1, QStringLiteral("共有の"), 0));
+    shared.records.push_back(FixtureDefaultAlarm());
+    shared.groups = {QStringLiteral("よそ")};
+    env.put(QStringLiteral("shared.ini"), shared.bytes());
+    env.k.settings.SharedAlarmFile = env.path(QStringLiteral("shared.ini"));
+    ReloadSharedAlarms(env.k);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, env.k.GroupCount() - 2);
+    EXPECT_EQ(env.k.Groups.last(), kCalendarGroupName);
+    EXPECT_EQ(env.calendar().size(), 1);
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, env.k.settings.SharedGroupIndex),
+              QStringList{QStringLiteral("共有の")});
+}
+
+TEST(CalendarGroup, ItsRemindersAreRefusedForDeletionFromTheCommandLine) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")});
+    env.configure();
+    env.start();
+    int32_t index = -1;
+    for (int32_t i = 0; i < env.k.AlarmCount(); ++i)
+        if (env.k.Alarms[i].GroupIndex == env.k.calendar.GroupIndex) index = i;
+    ASSERT_GE(index, 0);
+    ParsedCommand del;
+    del.kind = CommandKind::Delete;
+    del.number = index + 1;
+    const CommandReply reply = RunAlarmCommand(env.k, del, env.host.now, nullptr);
+    EXPECT_EQ(reply.status, kCommandRefused);
+    EXPECT_EQ(reply.err, QStringLiteral("pellory: ｶﾚﾝﾀﾞｰのｱﾗｰﾑは削除できません"));
+    EXPECT_EQ(env.calendar().size(), 1);
+    // --list shows it among the others.
+    EXPECT_TRUE(ListedAlarmsText(env.k).contains(QStringLiteral("朝会")));
+}
+
+TEST(CalendarGroup, AChangedFilePostsOneUpdateAlarmAndAnUnchangedOneNone) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")}, 120);
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.calendar().size(), 1);
+    EXPECT_EQ(env.updateAlarms(), 0);
+
+    // The same bytes with a new time: read again, but nothing changed.
+    env.writeCalendar({QStringLiteral("朝会")}, 60);
+    ASSERT_TRUE(env.checkUntilChanged());
+    EXPECT_EQ(env.updateAlarms(), 0);
+
+    env.writeCalendar({QStringLiteral("朝会"), QStringLiteral("夕会")}, 30);
+    ASSERT_TRUE(env.checkUntilChanged());
+    EXPECT_EQ(env.calendar().size(), 2);
+    EXPECT_EQ(env.updateAlarms(), 1);
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+}
+
+TEST(CalendarGroup, AFailureIsToldOnceAndTheRemindersKeepRinging) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")}, 120);
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.calendar().size(), 1);
+
+    env.put(QStringLiteral("team.ics"), QByteArray("this is no calendar"));
+    QFile f(env.icsPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+    f.close();
+    // Several looks: the failure is told at the first only.
+    QElapsedTimer waited;
+    waited.start();
+    while (env.prompter.shown.isEmpty() && waited.elapsed() < kEventTimeoutMs) {
+        env.host.now += 5 * kSecond;
+        CheckCalendar(env.k);
+        QThread::msleep(10);
+    }
+    for (int i = 0; i < 20; ++i) {
+        env.host.now += 5 * kSecond;
+        CheckCalendar(env.k);
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.shown.first().startsWith(QStringLiteral("カレンダーを読み込めませんでした")));
+    EXPECT_EQ(env.calendar().size(), 1);
+
+    // A clock started while the file is gone rings the last good copy.
+    QFile::remove(env.icsPath());
+    CalendarEnv next;
+    next.k.ProgramDir = env.k.ProgramDir;
+    StartCalendar(next.k, env.optionsPath(), env.cachePath());
+    EXPECT_EQ(next.calendar(), QStringList{reminder(QStringLiteral("朝会"), env.today, 11)});
+    EXPECT_EQ(next.prompter.shown.size(), 1);
+}
+
+TEST(CalendarGroup, AReminderRingsOnceEvenAcrossARestart) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")});
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.calendar().size(), 1);
+    env.host.now = MakeDate(2031, 3, 4) + MakeTime(11, 0, 0);
+    while (env.k.Alarms[0].RingTime <= env.host.now && env.k.Alarms[0].Message != QStringLiteral("#defaultbeep"))
+        CheckAlarms(env.k);
+    EXPECT_TRUE(env.calendar().isEmpty());
+    CheckCalendar(env.k);  // keeps the time in the options file
+    EXPECT_GE(ReadOwnOptions(env.optionsPath()).calendarDoneTime,
+              MakeDate(2031, 3, 4) + MakeTime(11, 0, 0));
+
+    // Started again later the same day: the reminder that rang is not there again.
+    CalendarEnv again;
+    again.host.now = MakeDate(2031, 3, 4) + MakeTime(11, 30, 0);
+    StartCalendar(again.k, env.optionsPath(), env.cachePath());
+    EXPECT_TRUE(again.calendar().isEmpty());
+}
+
+TEST(CalendarGroup, AReminderMissedWhileTheClockWasOffIsInTheTableAtStart) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会"), QStringLiteral("昼会")});
+    // The clock was last running at 10:00; it starts again at 11:30.
+    env.configure(MakeDate(2031, 3, 4) + MakeTime(10, 0, 0));
+    env.host.now = MakeDate(2031, 3, 4) + MakeTime(11, 30, 0);
+    env.start();
+    ASSERT_EQ(env.calendar(), (QStringList{reminder(QStringLiteral("朝会"), env.today, 11),
+                                           reminder(QStringLiteral("昼会"), env.today, 12)}));
+    EXPECT_LT(env.k.Alarms[0].RingTime, env.host.now);  // due: the catch-up rings it
+}
+
+TEST(CalendarGroup, RemovingTheSourceTakesTheGroupAway) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")});
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.k.GroupCount(), 2);
+    QString error;
+    ASSERT_TRUE(SetCalendarSource(env.k, QString(), QString(), &error));
+    CheckCalendar(env.k);
+    EXPECT_EQ(env.k.Groups.names(), QStringList{kGeneral});
+    EXPECT_EQ(env.k.calendar.GroupIndex, kNoSharedGroup);
+    EXPECT_TRUE(ReadOwnOptions(env.optionsPath()).calendarSource.isEmpty());
+}
+
+}  // namespace
