@@ -123,12 +123,17 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_export.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_export.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/libical_use.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commit.cpp
@@ -137,6 +142,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_groups.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_list.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_list.h
+    ${CMAKE_SOURCE_DIR}/src/core/admin/calendar_transfer.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/admin/calendar_transfer.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/storable_text.cpp

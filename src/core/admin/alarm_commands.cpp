@@ -3,12 +3,14 @@
 #include "core/admin/alarm_commit.h"
 #include "core/admin/alarm_groups.h"
 #include "core/admin/alarm_list.h"
+#include "core/admin/calendar_transfer.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/calendar/calendar_check.h"
 #include "core/engine/clock_tick.h"
+#include "core/store/checked_save_file.h"
 #include "core/store/program_paths.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
@@ -106,6 +108,16 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
             if (k.hasClockWindow()) RefreshNextAlarm(k);
             return {kCommandDone, QString(), QString()};
         }
+        case CommandKind::ExportIcs: {
+            const QByteArray ics = ExportOwnAlarms(k, now);
+            if (command.exportPath == QLatin1String("-"))
+                return {kCommandDone, QString::fromUtf8(ics), QString()};
+            FileWriteFailure failure;
+            if (!WriteWholeFile(command.exportPath, ics, &failure))
+                return problem(kCommandRefused, FailedSaveText(failure).replace(QLatin1Char('\n'),
+                                                                                QLatin1Char(' ')));
+            return {kCommandDone, QString(), QString()};
+        }
         case CommandKind::Invalid:
             return problem(kCommandBadInput, command.error);
         default:
@@ -119,10 +131,10 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
                                                      bool windowsOpen) {
     // Paths come absolute from the asking program; there is no working directory to use here.
     const ParsedCommand command = ParseCommandLine(words, QString());
-    const bool allowed = command.kind == CommandKind::Add || command.kind == CommandKind::List ||
-                         command.kind == CommandKind::Delete ||
-                         command.kind == CommandKind::Calendar ||
-                         command.kind == CommandKind::Invalid;
+    const bool allowed =
+        command.kind == CommandKind::Add || command.kind == CommandKind::List ||
+        command.kind == CommandKind::Delete || command.kind == CommandKind::Calendar ||
+        command.kind == CommandKind::ExportIcs || command.kind == CommandKind::Invalid;
     if (!allowed)
         return problem(kCommandBadInput, QStringLiteral("このコマンドは受け付けられません"));
     if (windowsOpen && (changesTable(command.kind) || command.kind == CommandKind::Calendar))

@@ -201,6 +201,23 @@ ParsedCommand parseCalendar(const QStringList& words, const QString& workingDir)
     return c;
 }
 
+ParsedCommand parseExport(const QStringList& words, const QString& workingDir) {
+    if (words.size() != 2 || words.at(1).isEmpty())
+        return invalid(
+            QStringLiteral("--export-ics には書き出すファイルか - を一つ指定して下さい"));
+    ParsedCommand c;
+    c.kind = CommandKind::ExportIcs;
+    const QString path = words.at(1);
+    if (path == QLatin1String("-")) {
+        c.exportPath = path;
+        return c;
+    }
+    if (QDir::isRelativePath(path) && workingDir.isEmpty())
+        return invalid(QStringLiteral("--export-ics には絶対パスが必要です"));
+    c.exportPath = QDir::cleanPath(QDir(workingDir).absoluteFilePath(path));
+    return c;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingDir) {
@@ -223,6 +240,7 @@ ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingD
     if (first == QLatin1String("--delete")) return parseDelete(words);
     if (first == QLatin1String("--add")) return parseAdd(words, workingDir);
     if (first == QLatin1String("--calendar")) return parseCalendar(words, workingDir);
+    if (first == QLatin1String("--export-ics")) return parseExport(words, workingDir);
     return invalid(QStringLiteral("不明なオプションです: %1").arg(first));
 }
 
@@ -249,6 +267,8 @@ QStringList CommandWords(const ParsedCommand& c) {
             if (!c.calendar.user.isEmpty()) w << QStringLiteral("--user") << c.calendar.user;
             return w;
         }
+        case CommandKind::ExportIcs:
+            return {QStringLiteral("--export-ics"), c.exportPath};
         case CommandKind::RunClock:
         case CommandKind::Invalid:
             break;
@@ -400,6 +420,8 @@ QString CommandHelpText() {
         "  --calendar ファイル [--user 名前]\n"
         "        iCalendar ファイル（.ics）の予定の通知を「ｶﾚﾝﾀﾞｰ」グループで鳴らします。\n"
         "        --calendar '' で取り消します。\n"
+        "  --export-ics ファイル\n"
+        "        自分のアラームを iCalendar（.ics）で書き出します（- で標準出力）。\n"
         "  --help        この説明を表示します。\n"
         "  --version     版を表示します。\n"
         "\n"

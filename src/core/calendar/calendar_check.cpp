@@ -80,8 +80,7 @@ bool takeLook(Kuroba& k, const CalendarLook& look, double now) {
     c.rings.clear();
     c.rings.reserve(look.expansion.reminders.size());
     for (const CalendarReminder& r : look.expansion.reminders) {
-        c.rings.push_back(
-            {DateFromQDateTime(QDateTime::fromSecsSinceEpoch(r.ringAt)), r.message});
+        c.rings.push_back({DateFromQDateTime(QDateTime::fromSecsSinceEpoch(r.ringAt)), r.message});
     }
     c.readSource = look.source;
     if (!look.fromCopy) {

@@ -1,27 +1,20 @@
 #include "core/calendar/calendar_expansion.h"
 
-#include <libical/ical.h>
-
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
-#include <tuple>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
-namespace {
+#include "core/calendar/libical_use.h"
 
-// libical keeps its error state and its built-in zones in the library itself: one reader at a
-// time.
-std::mutex& libicalLock() {
-    static std::mutex lock;
-    return lock;
-}
+namespace {
 
 // An alarm set a long way before its event still rings inside the window: occurrences are
 // looked for this much before `from` and after `to`.
@@ -43,7 +36,7 @@ struct IteratorDeleter {
 using IteratorPtr = std::unique_ptr<icalrecur_iterator, IteratorDeleter>;
 
 QString text(const char* s) {
-    return s ? QString::fromUtf8(s) : QString();
+    return IcalText(s);
 }
 
 // A time with its TZID resolved: the calendar's own VTIMEZONE first, else the system's zone of
@@ -128,15 +121,15 @@ int64_t keyOf(const icaltimetype& t) {
 
 class Expander {
 public:
-    Expander(icalcomponent* calendar, int64_t from, int64_t to)
-        : m_calendar(calendar), m_from(from), m_to(to) {}
+    Expander(icalcomponent* calendar, int64_t from, int64_t to, bool skipOwnRules)
+        : m_calendar(calendar), m_from(from), m_to(to), m_skipOwnRules(skipOwnRules) {}
 
     void component(icalcomponent* c, const std::set<int64_t>& overridden) {
+        if (m_skipOwnRules && !XPropertyOf(c, "X-PELLORY-RULE").isEmpty()) return;
         const bool todo = icalcomponent_isa(c) == ICAL_VTODO_COMPONENT;
         if (!icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT)) return;
         icaltimetype start = firstTime(c, ICAL_DTSTART_PROPERTY, m_calendar);
-        icaltimetype end =
-            firstTime(c, todo ? ICAL_DUE_PROPERTY : ICAL_DTEND_PROPERTY, m_calendar);
+        icaltimetype end = firstTime(c, todo ? ICAL_DUE_PROPERTY : ICAL_DTEND_PROPERTY, m_calendar);
         if (icaltime_is_null_time(start)) start = end;  // a to-do with a due time only
         if (icaltime_is_null_time(start)) return;
         int64_t length = 0;
@@ -190,10 +183,12 @@ private:
             if (!it) continue;
             // A rule without a count can begin at the window; one with a count must be walked.
             if (rule.count == 0 && secondsOf(start).value_or(lowest) < lowest) {
-                icaltimetype jump = icaltime_from_timet_with_zone(
-                    static_cast<time_t>(lowest), 0, icaltimezone_get_utc_timezone());
-                if (start.zone) jump = icaltime_convert_to_zone(jump, const_cast<icaltimezone*>(start.zone));
-                else jump.zone = nullptr;
+                icaltimetype jump = icaltime_from_timet_with_zone(static_cast<time_t>(lowest), 0,
+                                                                  icaltimezone_get_utc_timezone());
+                if (start.zone)
+                    jump = icaltime_convert_to_zone(jump, const_cast<icaltimezone*>(start.zone));
+                else
+                    jump.zone = nullptr;
                 jump.is_date = start.is_date;
                 icalrecur_iterator_set_start(it.get(), jump);
             }
@@ -225,8 +220,10 @@ private:
              p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
             const icaltimetype t = timeOf(p, m_calendar);
             if (icaltime_is_null_time(t)) continue;
-            if (t.is_date) excludedDays.insert({t.year, t.month, t.day});
-            else excluded.insert(keyOf(t));
+            if (t.is_date)
+                excludedDays.insert({t.year, t.month, t.day});
+            else
+                excluded.insert(keyOf(t));
         }
         std::set<int64_t> seen;
         std::vector<icaltimetype> kept;
@@ -250,8 +247,8 @@ private:
             if (kind != ICAL_ACTION_DISPLAY && kind != ICAL_ACTION_AUDIO) continue;
             icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
             if (!trigger) continue;
-            const std::optional<int64_t> first = triggerTime(trigger, start, startSeconds,
-                                                             endSeconds);
+            const std::optional<int64_t> first =
+                triggerTime(trigger, start, startSeconds, endSeconds);
             if (!first) continue;
             add(*first, message);
             int repeats = 0;
@@ -281,10 +278,10 @@ private:
     static QString messageFor(const QString& summary, const icaltimetype& start,
                               int64_t startSeconds) {
         const QDateTime local = QDateTime::fromSecsSinceEpoch(startSeconds);
-        const QString when = start.is_date
-                                 ? QDate(start.year, start.month, start.day)
-                                       .toString(QStringLiteral("yyyy/MM/dd"))
-                                 : local.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        const QString when =
+            start.is_date
+                ? QDate(start.year, start.month, start.day).toString(QStringLiteral("yyyy/MM/dd"))
+                : local.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
         const QString title =
             summary.trimmed().isEmpty() ? QStringLiteral("予定") : summary.simplified();
         return QStringLiteral("%1 (%2)").arg(title.left(200), when);
@@ -304,6 +301,7 @@ private:
     icalcomponent* m_calendar;
     int64_t m_from;
     int64_t m_to;
+    bool m_skipOwnRules;
     std::set<std::pair<int64_t, QString>> m_rings;
     bool m_cut = false;
 };
@@ -340,15 +338,15 @@ QString calendarName(icalcomponent* calendar) {
 
 }  // namespace
 
-CalendarExpansion ExpandCalendar(const QByteArray& ics, int64_t from, int64_t to) {
+CalendarExpansion ExpandCalendar(const QByteArray& ics, int64_t from, int64_t to,
+                                 bool skipOwnRules) {
     CalendarExpansion result;
     if (ics.size() > kMaxCalendarBytes) {
         result.error = QStringLiteral("カレンダーが大きすぎます（%1 MB まで）")
                            .arg(kMaxCalendarBytes / (1024 * 1024));
         return result;
     }
-    const std::lock_guard<std::mutex> hold(libicalLock());
-    icalerror_set_errors_are_fatal(0);
+    const std::lock_guard<std::mutex> hold(LibicalLock());
     // The parser wants a terminated text; a NUL inside ends it, as it would end a file read.
     const QByteArray terminated = ics + '\0';
     ComponentPtr root(icalparser_parse_string(terminated.constData()));
@@ -369,7 +367,7 @@ CalendarExpansion ExpandCalendar(const QByteArray& ics, int64_t from, int64_t to
         return result;
     }
     for (icalcomponent* calendar : calendars) {
-        Expander one(calendar, from, to);
+        Expander one(calendar, from, to, skipOwnRules);
         expandCalendar(calendar, one);
         for (CalendarReminder& r : one.take()) result.reminders.push_back(std::move(r));
         result.cut = result.cut || one.cut();

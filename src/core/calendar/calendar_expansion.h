@@ -17,7 +17,7 @@ struct CalendarReminder {
 struct CalendarExpansion {
     std::vector<CalendarReminder> reminders;  // in time order, each ring once
     QString name;                             // the calendar's own name (X-WR-CALNAME), if any
-    QString error;   // why nothing could be read; empty when the text was read
+    QString error;     // why nothing could be read; empty when the text was read
     bool cut = false;  // more rings than the clock takes: the latest were left out
 };
 
@@ -30,4 +30,6 @@ inline constexpr int kMaxCalendarReminders = 4000;
 // events and to-dos from `from` (inclusive) to `to` (exclusive), seconds since the epoch:
 // recurrence rules, extra and excluded dates, overridden occurrences, time zones and all-day
 // events (which start at local midnight) included. Safe to call from any thread.
-CalendarExpansion ExpandCalendar(const QByteArray& ics, int64_t from, int64_t to);
+// With `skipOwnRules`, events that carry our own rule (X-PELLORY-RULE) are left out.
+CalendarExpansion ExpandCalendar(const QByteArray& ics, int64_t from, int64_t to,
+                                 bool skipOwnRules = false);

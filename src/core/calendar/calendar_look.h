@@ -7,8 +7,8 @@
 
 // What one look at the calendar should do.
 struct CalendarJob {
-    QString source;     // the calendar file
-    QString cachePath;  // the last good copy; empty = none kept
+    QString source;            // the calendar file
+    QString cachePath;         // the last good copy; empty = none kept
     double knownModified = 0;  // the source's time at the last read (a date value); 0 = none
     bool haveCopy = false;     // rings were read before: a failure keeps them
     bool readAnyway = false;   // the window moved on: read even an unchanged file
@@ -19,10 +19,10 @@ struct CalendarJob {
 // What it found.
 struct CalendarLook {
     QString source;
-    bool read = false;       // `expansion` holds a new reading
-    bool fromCopy = false;   // read from the last good copy because the source failed
-    double modified = 0;     // the source's time (a date value), when it could be seen
-    QByteArray digest;       // of the bytes read from the source
+    bool read = false;      // `expansion` holds a new reading
+    bool fromCopy = false;  // read from the last good copy because the source failed
+    double modified = 0;    // the source's time (a date value), when it could be seen
+    QByteArray digest;      // of the bytes read from the source
     CalendarExpansion expansion;
     QString failure;  // what to tell the user; empty when the source was fine
 };

@@ -11,8 +11,7 @@ CalendarWatch::~CalendarWatch() {
 }
 
 bool CalendarWatch::busy() const {
-    return m_look.valid() &&
-           m_look.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return m_look.valid() && m_look.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 bool CalendarWatch::ask(const CalendarJob& job) {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "core/admin/alarm_commit.h"
+#include "core/admin/calendar_transfer.h"
 #include "core/base/alarm_host.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
@@ -115,7 +116,7 @@ void frmAbout::cmdNoSaveENd_Click() {
 }
 
 void frmAbout::Command1_Click() {
-    ReadAlarmAdditionFile(m_k);
+    ReadAlarmAdditionOrCalendarFile(m_k);
     RefreshNextAlarm(m_k);
 }
 

@@ -40,49 +40,45 @@ struct RuleCase {
 
 TEST(CalendarExpansion, EveryKindOfRuleRingsTheMinutesItsRulesGive) {
     std::vector<RuleCase> cases;
-    cases.push_back({"weekly on Monday and Thursday",
-                     IcsEvent(QStringLiteral("weekly"), QStringLiteral("DTSTART:20270104T100000"),
-                              QStringLiteral(":-PT10M"),
-                              {QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=MO,TH")}),
-                     localDays(QDate(2027, 1, 4), 10, 10, [](QDate d) {
-                         return d.dayOfWeek() == 1 || d.dayOfWeek() == 4;
+    cases.push_back(
+        {"weekly on Monday and Thursday",
+         IcsEvent(QStringLiteral("weekly"), QStringLiteral("DTSTART:20270104T100000"),
+                  QStringLiteral(":-PT10M"), {QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=MO,TH")}),
+         localDays(QDate(2027, 1, 4), 10, 10,
+                   [](QDate d) { return d.dayOfWeek() == 1 || d.dayOfWeek() == 4; })});
+    cases.push_back({"monthly on the 15th without February",
+                     IcsEvent(QStringLiteral("monthly"), QStringLiteral("DTSTART:20270115T100000"),
+                              QStringLiteral(":-PT1H"),
+                              {QStringLiteral("RRULE:FREQ=MONTHLY;BYMONTHDAY=15"),
+                               QStringLiteral("EXDATE:20270215T100000")}),
+                     localDays(QDate(2027, 1, 15), 10, 60,
+                               [](QDate d) { return d.day() == 15 && d.month() != 2; })});
+    cases.push_back({"daily until the 10th, an extra date",
+                     IcsEvent(QStringLiteral("daily"), QStringLiteral("DTSTART:20270105T100000"),
+                              QStringLiteral(":PT0M"),
+                              {QStringLiteral("RRULE:FREQ=DAILY;UNTIL=20270110T100000"),
+                               QStringLiteral("RDATE:20270320T100000")}),
+                     localDays(QDate(2027, 1, 5), 10, 0, [](QDate d) {
+                         return d <= QDate(2027, 1, 10) || d == QDate(2027, 3, 20);
                      })});
-    cases.push_back(
-        {"monthly on the 15th without February",
-         IcsEvent(QStringLiteral("monthly"), QStringLiteral("DTSTART:20270115T100000"),
-                  QStringLiteral(":-PT1H"),
-                  {QStringLiteral("RRULE:FREQ=MONTHLY;BYMONTHDAY=15"),
-                   QStringLiteral("EXDATE:20270215T100000")}),
-         localDays(QDate(2027, 1, 15), 10, 60,
-                   [](QDate d) { return d.day() == 15 && d.month() != 2; })});
-    cases.push_back(
-        {"daily until the 10th, an extra date",
-         IcsEvent(QStringLiteral("daily"), QStringLiteral("DTSTART:20270105T100000"),
-                  QStringLiteral(":PT0M"),
-                  {QStringLiteral("RRULE:FREQ=DAILY;UNTIL=20270110T100000"),
-                   QStringLiteral("RDATE:20270320T100000")}),
-         localDays(QDate(2027, 1, 5), 10, 0, [](QDate d) {
-             return d <= QDate(2027, 1, 10) || d == QDate(2027, 3, 20);
-         })});
     cases.push_back(
         {"all-day event, 15 minutes before",
          IcsEvent(QStringLiteral("allday"), QStringLiteral("DTSTART;VALUE=DATE:20270301"),
                   QStringLiteral(":-PT15M"), {QStringLiteral("DTEND;VALUE=DATE:20270302")}),
          {LocalSeconds(2027, 2, 28, 23, 45)}});
-    cases.push_back(
-        {"absolute trigger",
-         IcsEvent(QStringLiteral("absolute"), QStringLiteral("DTSTART:20270301T100000"),
-                  QStringLiteral(";VALUE=DATE-TIME:20270228T120000Z")),
-         {UtcSeconds(2027, 2, 28, 12, 0)}});
+    cases.push_back({"absolute trigger",
+                     IcsEvent(QStringLiteral("absolute"), QStringLiteral("DTSTART:20270301T100000"),
+                              QStringLiteral(";VALUE=DATE-TIME:20270228T120000Z")),
+                     {UtcSeconds(2027, 2, 28, 12, 0)}});
     cases.push_back(
         {"from the end, repeated twice every 5 minutes",
          IcsEvent(QStringLiteral("end"), QStringLiteral("DTSTART:20270301T100000"),
-                  QStringLiteral(";RELATED=END:PT0M"),
-                  {QStringLiteral("DTEND:20270301T113000")}),
+                  QStringLiteral(";RELATED=END:PT0M"), {QStringLiteral("DTEND:20270301T113000")}),
          {}});
     cases.back().body.insert(cases.back().body.size() - 2, QStringLiteral("REPEAT:2"));
     cases.back().body.insert(cases.back().body.size() - 2, QStringLiteral("DURATION:PT5M"));
-    for (int i = 0; i < 3; ++i) cases.back().expected.push_back(LocalSeconds(2027, 3, 1, 11, 30 + 5 * i));
+    for (int i = 0; i < 3; ++i)
+        cases.back().expected.push_back(LocalSeconds(2027, 3, 1, 11, 30 + 5 * i));
 
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,9 +90,9 @@ TEST(CalendarExpansion, EveryKindOfRuleRingsTheMinutesItsRulesGive) {
 
 TEST(CalendarExpansion, ATimeZoneKeepsTheLocalMinuteAcrossDaylightSavingTime) {
     // Weekly at 09:00 New York time from February into April: the UTC hour moves in March.
-    const QByteArray ics = IcsCalendar(
-        IcsEvent(QStringLiteral("ny"), QStringLiteral("DTSTART;TZID=America/New_York:20270201T090000"),
-                 QStringLiteral(":-PT5M"), {QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=10")}));
+    const QByteArray ics = IcsCalendar(IcsEvent(
+        QStringLiteral("ny"), QStringLiteral("DTSTART;TZID=America/New_York:20270201T090000"),
+        QStringLiteral(":-PT5M"), {QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=10")}));
     std::vector<int64_t> expected;
     for (int week = 0; week < 10; ++week) {
         const QDate d = QDate(2027, 2, 1).addDays(7 * week);
@@ -110,12 +106,11 @@ TEST(CalendarExpansion, ATimeZoneKeepsTheLocalMinuteAcrossDaylightSavingTime) {
 }
 
 TEST(CalendarExpansion, AnOverriddenOccurrenceRingsAtItsNewTimeOnly) {
-    QStringList body = IcsEvent(QStringLiteral("moved"), QStringLiteral("DTSTART:20270104T100000"),
-                                QStringLiteral(":PT0M"),
-                                {QStringLiteral("RRULE:FREQ=DAILY;COUNT=3")});
+    QStringList body =
+        IcsEvent(QStringLiteral("moved"), QStringLiteral("DTSTART:20270104T100000"),
+                 QStringLiteral(":PT0M"), {QStringLiteral("RRULE:FREQ=DAILY;COUNT=3")});
     body << IcsEvent(QStringLiteral("moved"), QStringLiteral("DTSTART:20270105T150000"),
-                     QStringLiteral(":PT0M"),
-                     {QStringLiteral("RECURRENCE-ID:20270105T100000")});
+                     QStringLiteral(":PT0M"), {QStringLiteral("RECURRENCE-ID:20270105T100000")});
     const CalendarExpansion e = ExpandCalendar(IcsCalendar(body), kFrom, kTo);
     const std::vector<int64_t> expected{LocalSeconds(2027, 1, 4, 10, 0),
                                         LocalSeconds(2027, 1, 5, 15, 0),
@@ -124,9 +119,9 @@ TEST(CalendarExpansion, AnOverriddenOccurrenceRingsAtItsNewTimeOnly) {
 }
 
 TEST(CalendarExpansion, MessagesAreTheSummaryAndTheStart) {
-    const QByteArray ics = IcsCalendar(IcsEvent(QStringLiteral("会議"),
-                                                QStringLiteral("DTSTART:20270301T100000"),
-                                                QStringLiteral(":-PT10M")));
+    const QByteArray ics =
+        IcsCalendar(IcsEvent(QStringLiteral("会議"), QStringLiteral("DTSTART:20270301T100000"),
+                             QStringLiteral(":-PT10M")));
     const CalendarExpansion e = ExpandCalendar(ics, kFrom, kTo);
     ASSERT_EQ(e.reminders.size(), 1u);
     EXPECT_EQ(e.reminders[0].message, QStringLiteral("会議 (2027/03/01 10:00)"));
@@ -138,19 +133,25 @@ TEST(CalendarExpansion, OnlyDisplayAndAudioAlarmsOfEventsAndToDosRing) {
         QStringList body;
         size_t rings;
     };
-    const QStringList audio{
-        QStringLiteral("BEGIN:VEVENT"),        QStringLiteral("UID:a"),
-        QStringLiteral("DTSTART:20270301T100000"), QStringLiteral("BEGIN:VALARM"),
-        QStringLiteral("ACTION:AUDIO"),        QStringLiteral("TRIGGER:-PT1M"),
-        QStringLiteral("END:VALARM"),          QStringLiteral("END:VEVENT")};
+    const QStringList audio{QStringLiteral("BEGIN:VEVENT"),
+                            QStringLiteral("UID:a"),
+                            QStringLiteral("DTSTART:20270301T100000"),
+                            QStringLiteral("BEGIN:VALARM"),
+                            QStringLiteral("ACTION:AUDIO"),
+                            QStringLiteral("TRIGGER:-PT1M"),
+                            QStringLiteral("END:VALARM"),
+                            QStringLiteral("END:VEVENT")};
     QStringList email = audio;
     email[4] = QStringLiteral("ACTION:EMAIL");
-    const QStringList todo{
-        QStringLiteral("BEGIN:VTODO"),       QStringLiteral("UID:t"),
-        QStringLiteral("DUE:20270301T170000"), QStringLiteral("BEGIN:VALARM"),
-        QStringLiteral("ACTION:DISPLAY"),    QStringLiteral("DESCRIPTION:x"),
-        QStringLiteral("TRIGGER;RELATED=END:-PT30M"), QStringLiteral("END:VALARM"),
-        QStringLiteral("END:VTODO")};
+    const QStringList todo{QStringLiteral("BEGIN:VTODO"),
+                           QStringLiteral("UID:t"),
+                           QStringLiteral("DUE:20270301T170000"),
+                           QStringLiteral("BEGIN:VALARM"),
+                           QStringLiteral("ACTION:DISPLAY"),
+                           QStringLiteral("DESCRIPTION:x"),
+                           QStringLiteral("TRIGGER;RELATED=END:-PT30M"),
+                           QStringLiteral("END:VALARM"),
+                           QStringLiteral("END:VTODO")};
     QStringList noAlarm{QStringLiteral("BEGIN:VEVENT"), QStringLiteral("UID:n"),
                         QStringLiteral("DTSTART:20270301T100000"), QStringLiteral("END:VEVENT")};
     const std::vector<Case> cases{
@@ -166,9 +167,9 @@ TEST(CalendarExpansion, OnlyDisplayAndAudioAlarmsOfEventsAndToDosRing) {
 }
 
 TEST(CalendarExpansion, RingsOutsideTheWindowAreLeftOut) {
-    const QByteArray ics = IcsCalendar(
-        IcsEvent(QStringLiteral("d"), QStringLiteral("DTSTART:20261225T100000"),
-                 QStringLiteral(":PT0M"), {QStringLiteral("RRULE:FREQ=DAILY")}));
+    const QByteArray ics =
+        IcsCalendar(IcsEvent(QStringLiteral("d"), QStringLiteral("DTSTART:20261225T100000"),
+                             QStringLiteral(":PT0M"), {QStringLiteral("RRULE:FREQ=DAILY")}));
     const int64_t from = LocalSeconds(2027, 1, 10, 10, 0);
     const int64_t to = LocalSeconds(2027, 1, 13, 10, 0);
     const CalendarExpansion e = ExpandCalendar(ics, from, to);
@@ -184,29 +185,31 @@ TEST(CalendarExpansion, HostileCalendarsEndWithABoundedResult) {
         bool readable;
     };
     std::vector<Case> cases;
-    cases.push_back({"huge count every minute since long ago",
-                     IcsCalendar(IcsEvent(QStringLiteral("m"), QStringLiteral("DTSTART:19700101T000000"),
-                                          QStringLiteral(":PT0M"),
-                                          {QStringLiteral("RRULE:FREQ=MINUTELY;COUNT=2000000000")})),
-                     true});
-    cases.push_back({"odd set positions",
-                     IcsCalendar(IcsEvent(
-                         QStringLiteral("p"), QStringLiteral("DTSTART:20270101T100000"),
-                         QStringLiteral(":PT0M"),
-                         {QStringLiteral("RRULE:FREQ=SECONDLY;BYSETPOS=-366,400,0;BYMONTHDAY=31;BYMONTH=2")})),
-                     true});
-    cases.push_back({"every second without end",
-                     IcsCalendar(IcsEvent(QStringLiteral("s"), QStringLiteral("DTSTART:20270101T000000"),
-                                          QStringLiteral(":PT0M"),
-                                          {QStringLiteral("RRULE:FREQ=SECONDLY")})),
-                     true});
-    cases.push_back({"malformed lines",
-                     IcsCalendar({QStringLiteral("BEGIN:VEVENT"), QStringLiteral("DTSTART:2027XX01"),
-                                  QStringLiteral("RRULE:FREQ=;;;BYDAY=ZZ"),
-                                  QStringLiteral("no colon here"), QStringLiteral("BEGIN:VALARM"),
-                                  QStringLiteral("TRIGGER:-PXYZ"), QStringLiteral("END:VALARM"),
-                                  QStringLiteral("END:VEVENT")}),
-                     true});
+    cases.push_back(
+        {"huge count every minute since long ago",
+         IcsCalendar(IcsEvent(QStringLiteral("m"), QStringLiteral("DTSTART:19700101T000000"),
+                              QStringLiteral(":PT0M"),
+                              {QStringLiteral("RRULE:FREQ=MINUTELY;COUNT=2000000000")})),
+         true});
+    cases.push_back(
+        {"odd set positions",
+         IcsCalendar(IcsEvent(
+             QStringLiteral("p"), QStringLiteral("DTSTART:20270101T100000"),
+             QStringLiteral(":PT0M"),
+             {QStringLiteral("RRULE:FREQ=SECONDLY;BYSETPOS=-366,400,0;BYMONTHDAY=31;BYMONTH=2")})),
+         true});
+    cases.push_back(
+        {"every second without end",
+         IcsCalendar(IcsEvent(QStringLiteral("s"), QStringLiteral("DTSTART:20270101T000000"),
+                              QStringLiteral(":PT0M"), {QStringLiteral("RRULE:FREQ=SECONDLY")})),
+         true});
+    cases.push_back(
+        {"malformed lines",
+         IcsCalendar({QStringLiteral("BEGIN:VEVENT"), QStringLiteral("DTSTART:2027XX01"),
+                      QStringLiteral("RRULE:FREQ=;;;BYDAY=ZZ"), QStringLiteral("no colon here"),
+                      QStringLiteral("BEGIN:VALARM"), QStringLiteral("TRIGGER:-PXYZ"),
+                      QStringLiteral("END:VALARM"), QStringLiteral("END:VEVENT")}),
+         true});
     cases.push_back({"not a calendar", QByteArray("hello\r\nworld\r\n"), false});
     cases.push_back({"empty", QByteArray(), false});
     cases.push_back({"too large", QByteArray(kMaxCalendarBytes + 1, 'x'), false});

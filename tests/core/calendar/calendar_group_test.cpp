@@ -9,11 +9,11 @@
 #include "core/admin/alarm_groups.h"
 #include "core/base/calendar.h"
 #include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_text.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/own_options_file.h"
 #include "core/store/settings_save.h"
 #include "core/store/shared_alarms.h"
-#include "core/calendar/calendar_text.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
 #include "support/table_messages.h"
@@ -206,7 +206,8 @@ TEST(CalendarGroup, AFailureIsToldOnceAndTheRemindersKeepRinging) {
         QThread::msleep(20);
     }
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_TRUE(env.prompter.shown.first().startsWith(QStringLiteral("カレンダーを読み込めませんでした")));
+    EXPECT_TRUE(
+        env.prompter.shown.first().startsWith(QStringLiteral("カレンダーを読み込めませんでした")));
     EXPECT_EQ(env.calendar().size(), 1);
 
     // A clock started while the file is gone rings the last good copy.
@@ -225,7 +226,8 @@ TEST(CalendarGroup, AReminderRingsOnceEvenAcrossARestart) {
     env.start();
     ASSERT_EQ(env.calendar().size(), 1);
     env.host.now = MakeDate(2031, 3, 4) + MakeTime(11, 0, 0);
-    while (env.k.Alarms[0].RingTime <= env.host.now && env.k.Alarms[0].Message != QStringLiteral("#defaultbeep"))
+    while (env.k.Alarms[0].RingTime <= env.host.now &&
+           env.k.Alarms[0].Message != QStringLiteral("#defaultbeep"))
         CheckAlarms(env.k);
     EXPECT_TRUE(env.calendar().isEmpty());
     CheckCalendar(env.k);  // keeps the time in the options file
