@@ -48,8 +48,8 @@ QString intervalRule(int64_t minutes) {
         int64_t minutes;
         const char* freq;
     };
-    for (const Unit u : {Unit{10080, "WEEKLY"}, Unit{1440, "DAILY"}, Unit{60, "HOURLY"},
-                         Unit{1, "MINUTELY"}}) {
+    for (const Unit u :
+         {Unit{10080, "WEEKLY"}, Unit{1440, "DAILY"}, Unit{60, "HOURLY"}, Unit{1, "MINUTELY"}}) {
         if (minutes % u.minutes == 0)
             return QStringLiteral("FREQ=%1;INTERVAL=%2")
                 .arg(QLatin1String(u.freq))
@@ -80,8 +80,8 @@ std::vector<double> EngineRings(const AlarmRecord& a, double until, int limit) {
         CatchUpMissedAlarms(scratch, current.RingTime, sink);
         if (scratch.AlarmCount() < 2) break;
         const AlarmRecord next = scratch.Alarms[1];
-        if (!(next.RingTime > current.RingTime) && !(next.RingTime == current.RingTime &&
-                                                     next.EndTime == next.RingTime))
+        if (!(next.RingTime > current.RingTime) &&
+            !(next.RingTime == current.RingTime && next.EndTime == next.RingTime))
             break;  // no progress: a record no editor writes
         current = next;
     }
@@ -240,8 +240,8 @@ bool AddAlarmsFromCalendarFile(Kuroba& k, const QString& path, double now, QStri
     k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);
     if (lost > 0 && error)
-        *error = QStringLiteral("%1 件の伝言には設定ファイルに保存できない文字があります。")
-                     .arg(lost);
+        *error =
+            QStringLiteral("%1 件の伝言には設定ファイルに保存できない文字があります。").arg(lost);
     return true;
 }
 

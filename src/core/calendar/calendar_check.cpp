@@ -1,5 +1,6 @@
 #include "core/calendar/calendar_check.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QStandardPaths>
 #include <algorithm>
@@ -25,10 +26,21 @@ int64_t secondsOf(double date) {
 
 // The window of rings: from the time up to which reminders have rung (at most as far back as
 // the window reaches ahead), 35 days on.
+// The last good copy of one source: a new source never rings the copy of another.
+QString copyPathFor(const QString& cachePath, const QString& source) {
+    if (cachePath.isEmpty()) return QString();
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    QString path = cachePath;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > path.lastIndexOf(QLatin1Char('/')) ? path.insert(dot, QLatin1Char('-') + digest)
+                                                    : path + QLatin1Char('-') + digest;
+}
+
 CalendarJob jobFor(const Kuroba& k, double now) {
     CalendarJob job;
     job.source = k.options.calendarSource;
-    job.cachePath = k.calendar.cachePath;
+    job.cachePath = copyPathFor(k.calendar.cachePath, job.source);
     job.knownModified = k.calendar.readSource == job.source ? k.calendar.readModified : 0;
     job.haveCopy = k.calendar.active && k.calendar.readSource == job.source;
     job.readAnyway = !job.haveCopy || now - k.calendar.expandedAt >= kExpandEveryDays;
@@ -167,7 +179,8 @@ bool SetCalendarSource(Kuroba& k, const QString& source, const QString& user, QS
     const bool sameSource = next.calendarSource == k.options.calendarSource;
     k.options = next;
     if (sameSource) return true;
+    // The new calendar is read by the next tick's look, off the user-interface thread.
     forgetCalendar(k);
-    readNow(k, k.host->Now());
+    k.calendar.lastLookAt = 0;
     return true;
 }

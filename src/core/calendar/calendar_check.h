@@ -8,7 +8,8 @@ inline const QString kCalendarUpdatedMessage = QStringLiteral("カレンダー�
 // How far ahead the calendar's reminders are worked out, in days.
 inline constexpr int kCalendarDaysAhead = 35;
 
-// The last good copy of the calendar, in the user's cache folder.
+// Where the last good copies of calendars are kept, in the user's cache folder: one file per
+// source, named after this one.
 QString CalendarCacheFile();
 
 // Start-up: reads the options file at `optionsPath` (the calendar's source and the time up to
@@ -24,7 +25,7 @@ void StartCalendar(Kuroba& k, const QString& optionsPath, const QString& cachePa
 // options file. True when the table changed.
 bool CheckCalendar(Kuroba& k);
 
-// Sets the calendar's source (an empty one removes it) and its user, writes the options file
-// and reads the new calendar at once. False, with the reason, when the options file could not
-// be written.
+// Sets the calendar's source (an empty one removes it) and its user and writes the options
+// file; the next tick reads the new calendar. False, with the reason, when the options file could
+// not be written.
 bool SetCalendarSource(Kuroba& k, const QString& source, const QString& user, QString* error);

@@ -54,9 +54,9 @@ QByteArray WriteIcs(const std::vector<ExportedEvent>& events, double stamp) {
     putLine(out, QStringLiteral("VERSION:2.0"));
     putLine(out, QStringLiteral("PRODID:-//Pellory//Pellory alarms//JA"));
     putLine(out, QStringLiteral("CALSCALE:GREGORIAN"));
-    const QString dtstamp = QDateTimeFromDate(stamp).toUTC().toString(
-                                QStringLiteral("yyyyMMdd'T'HHmmss")) +
-                            QLatin1Char('Z');
+    const QString dtstamp =
+        QDateTimeFromDate(stamp).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss")) +
+        QLatin1Char('Z');
     for (const ExportedEvent& e : events) {
         putLine(out, QStringLiteral("BEGIN:VEVENT"));
         putLine(out, QStringLiteral("UID:") + escaped(e.uid));

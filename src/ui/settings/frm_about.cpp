@@ -13,6 +13,7 @@
 #include "core/base/alarm_host.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/calendar/calendar_check.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/autostart.h"
 #include "core/store/file_box.h"
@@ -41,6 +42,7 @@ void frmAbout::connectControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
     connect(chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
+    connect(cmdCalendar, &QPushButton::clicked, this, &frmAbout::cmdCalendar_Click);
     for (QLabel* swatch : lblColor) swatch->installEventFilter(this);
 }
 
@@ -55,6 +57,7 @@ void frmAbout::Form_Load() {
         setSwatch(lblColor[i], colours[i]);
     }
     txtRefIni->setText(m_k.settings.SharedAlarmFile);
+    txtCalendar->setText(m_k.options.calendarSource);
     showDefaultAlarm();
     chkMBeep->setChecked(m_k.settings.BeepOnce == 0);
     chkAutostart->setChecked(AutostartEnabled());
@@ -155,7 +158,28 @@ void frmAbout::Form_Unload() {
         }
     }
     m_k.settings.BeepOnce = chkMBeep->isChecked() ? 0 : 1;
+    applyCalendarSource();
     RefreshNextAlarm(m_k);
+}
+
+void frmAbout::cmdCalendar_Click() {
+    AddFileFilter(m_k, QStringLiteral("iCalendar"), QStringLiteral("*.ics"));
+    QString name = txtCalendar->text();
+    if (OpenFileDialog(m_k, QStringLiteral("カレンダーのファイル"), name))
+        txtCalendar->setText(name);
+}
+
+void frmAbout::applyCalendarSource() {
+    const QString source = txtCalendar->text().trimmed();
+    if (source == m_k.options.calendarSource) return;
+    if (source.contains(QStringLiteral("://"))) {
+        m_k.prompter->tell(QStringLiteral("この版で読めるカレンダーは .ics ファイルだけです。"),
+                           Prompter::Icon::Exclamation);
+        return;
+    }
+    QString error;
+    if (!SetCalendarSource(m_k, source, m_k.options.calendarUser, &error))
+        m_k.prompter->tell(error, Prompter::Icon::Exclamation);
 }
 
 bool frmAbout::refuseUnstorableSharedPath(const QString& path) {

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kClientWidth = 5640;
-constexpr int kClientHeight = 6000;
+constexpr int kClientHeight = 6900;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const TwipsRect& at) {
     auto* l = MakeTwipsControl<QLabel>(parent, name, at, text);
@@ -89,10 +89,15 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent)
       chkAutostart(choice<QCheckBox>(this, "chkAutostart", QStringLiteral("ログイン時に起動する"),
                                      {3000, 4860, 2400, 300})),
       cmdNoSaveENd(button(this, "cmdNoSaveENd", QStringLiteral("起動時の状態に戻す"),
-                          {240, 5400, 1800, 375})),
+                          {240, 6300, 1800, 375})),
       Command1(
-          button(this, "Command1", QStringLiteral("ｱﾗｰﾑ追加ﾌｧｲﾙ読込"), {2160, 5400, 1800, 375})),
-      cmdClose(button(this, "cmdClose", QStringLiteral("閉じる(&C)"), {4200, 5400, 1200, 375})),
+          button(this, "Command1", QStringLiteral("ｱﾗｰﾑ追加ﾌｧｲﾙ読込"), {2160, 6300, 1800, 375})),
+      cmdClose(button(this, "cmdClose", QStringLiteral("閉じる(&C)"), {4200, 6300, 1200, 375})),
+      lblCalendarHeading(label(this, "lblCalendarHeading",
+                               QStringLiteral("カレンダー（iCalendar .ics ファイル）"),
+                               {240, 5400, 5160, 255})),
+      txtCalendar(MakeTwipsControl<QLineEdit>(this, "txtCalendar", {240, 5700, 4080, 345})),
+      cmdCalendar(button(this, "cmdCalendar", QStringLiteral("参照"), {4440, 5685, 960, 375})),
       m_k(k) {
     buildControls();
     connectControls();
@@ -132,6 +137,7 @@ void frmAbout::buildControls() {
         setSwatch(s, kVbBlack);
     }
     SetWidgetColours(txtRefIni, kVbWhite, kVbBlack);
-    const int lines[] = {720, 1560, 2520, 3420, 4740, 5280};
-    for (int i = 0; i < 6; ++i) separator(i + 1, lines[i]);
+    SetWidgetColours(txtCalendar, kVbWhite, kVbBlack);
+    const int lines[] = {720, 1560, 2520, 3420, 4740, 5280, 6180};
+    for (int i = 0; i < 7; ++i) separator(i + 1, lines[i]);
 }

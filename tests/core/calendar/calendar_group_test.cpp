@@ -268,3 +268,29 @@ TEST(CalendarGroup, RemovingTheSourceTakesTheGroupAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalendarGroup, ANewSourceThatFailsNeverRingsTheCopyOfTheOldOne) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")});
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.calendar().size(), 1);
+    QString error;
+    ASSERT_TRUE(SetCalendarSource(env.k, env.path(QStringLiteral("gone.ics")), QString(), &error));
+    QElapsedTimer waited;
+    waited.start();
+    while (env.prompter.shown.isEmpty() && waited.elapsed() < kEventTimeoutMs) {
+        env.host.now += 5 * kSecond;
+        CheckCalendar(env.k);
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.calendar().isEmpty());
+    EXPECT_EQ(env.k.calendar.GroupIndex, kNoSharedGroup);
+    EXPECT_EQ(ReadOwnOptions(env.optionsPath()).calendarSource,
+              env.path(QStringLiteral("gone.ics")));
+}
+
+}  // namespace

@@ -70,9 +70,9 @@ std::vector<NamedRule> everyKindOfRule() {
          alarm(MakeDate(2031, 3, 3) + MakeTime(9, 0, 0), WeekdaySchedule(2, 1, 2, 0, 0),
                MaskOfBoxes(firstAndThirdMonday), kEditorForeverDate,
                QStringLiteral("第1・第3月曜; 隔月"))},
-        {"every Tuesday", alarm(MakeDate(2031, 3, 4) + MakeTime(9, 0, 0),
-                                WeekdaySchedule(0, 5, 2, 0, 0), MaskOfBoxes(tuesdays),
-                                kEditorForeverDate, QStringLiteral("火曜\\日"))},
+        {"every Tuesday",
+         alarm(MakeDate(2031, 3, 4) + MakeTime(9, 0, 0), WeekdaySchedule(0, 5, 2, 0, 0),
+               MaskOfBoxes(tuesdays), kEditorForeverDate, QStringLiteral("火曜\\日"))},
     };
 }
 
@@ -155,10 +155,10 @@ TEST(CalendarTransfer, EveryKindOfRuleComesBackAsTheSameRecords) {
         SCOPED_TRACE(r.name);
         bool found = false;
         for (const AlarmRecord& got : imported.k.Alarms)
-            found = found || (got.Message == r.record.Message && got.RingTime == r.record.RingTime &&
-                              got.RepeatStep == r.record.RepeatStep &&
-                              got.WeekdayMask == r.record.WeekdayMask &&
-                              got.EndTime == r.record.EndTime);
+            found = found ||
+                    (got.Message == r.record.Message && got.RingTime == r.record.RingTime &&
+                     got.RepeatStep == r.record.RepeatStep &&
+                     got.WeekdayMask == r.record.WeekdayMask && got.EndTime == r.record.EndTime);
         EXPECT_TRUE(found);
     }
     EXPECT_EQ(SettingsFileBytes(imported.k), SettingsFileBytes(expected.k));
@@ -258,7 +258,7 @@ TEST(CalendarTransfer, TheExportLeavesOutTheDefaultAlarmAndFoldsLongLines) {
     EXPECT_EQ(ics.count("BEGIN:VEVENT"), 1);
     EXPECT_FALSE(ics.contains("#defaultbeep"));
     for (const QByteArray& line : ics.split('\n')) {
-        EXPECT_LE(line.size(), 76) << line.toStdString();  // 75 octets and the CR
+        EXPECT_LE(line.size(), 76) << line.toStdString();       // 75 octets and the CR
         EXPECT_TRUE(QString::fromUtf8(line).toUtf8() == line);  // no character cut in two
     }
     // Unfolded, the summary is whole again.
