@@ -218,8 +218,7 @@ TEST_F(CalendarE2E, TheListShowsTheMinutesAnIndependentExpansionGives) {
     ASSERT_TRUE(py.waitForFinished(kEventTimeoutMs));
     if (py.exitCode() != 0) {
         const QString why = QString::fromUtf8(py.readAllStandardError());
-        if (why.contains(QStringLiteral("ModuleNotFoundError")))
-            GTEST_SKIP() << why.toStdString();
+        if (why.contains(QStringLiteral("ModuleNotFoundError"))) GTEST_SKIP() << why.toStdString();
         FAIL() << why.toStdString();
     }
     QStringList expected =
@@ -227,7 +226,8 @@ TEST_F(CalendarE2E, TheListShowsTheMinutesAnIndependentExpansionGives) {
     expected.sort();
     // Every kind is there: 9 weekly, 3 monthly (one excluded), 4 daily (one moved), 10 New
     // York, 1 all-day.
-    ASSERT_EQ(expected.size(), 9 + 3 + 4 + 10 + 1) << expected.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(expected.size(), 9 + 3 + 4 + 10 + 1)
+        << expected.join(QLatin1Char('\n')).toStdString();
 
     const auto set = command({QStringLiteral("--calendar"), ics});
     ASSERT_EQ(set.first, 0);
@@ -260,9 +260,9 @@ TEST_F(CalendarE2E, BadSourcesAreRefusedWithoutAChange) {
 }
 
 TEST_F(CalendarE2E, TheExportToStandardOutputIsAnICalendarText) {
-    const auto added = command({QStringLiteral("--add"), QStringLiteral("+30"),
-                                QStringLiteral("書き出し"), QStringLiteral("--repeat"),
-                                QStringLiteral("every:90m")});
+    const auto added =
+        command({QStringLiteral("--add"), QStringLiteral("+30"), QStringLiteral("書き出し"),
+                 QStringLiteral("--repeat"), QStringLiteral("every:90m")});
     ASSERT_EQ(added.first, 0);
     const auto out = command({QStringLiteral("--export-ics"), QStringLiteral("-")});
     ASSERT_EQ(out.first, 0);

@@ -4,12 +4,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <atomic>
+#include <future>
 
 #include "core/admin/alarm_commands.h"
 #include "core/admin/alarm_groups.h"
 #include "core/base/calendar.h"
 #include "core/calendar/calendar_check.h"
 #include "core/calendar/calendar_text.h"
+#include "core/calendar/calendar_watch.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/own_options_file.h"
 #include "core/store/settings_save.h"
@@ -291,6 +294,57 @@ TEST(CalendarGroup, ANewSourceThatFailsNeverRingsTheCopyOfTheOldOne) {
     EXPECT_EQ(env.k.calendar.GroupIndex, kNoSharedGroup);
     EXPECT_EQ(ReadOwnOptions(env.optionsPath()).calendarSource,
               env.path(QStringLiteral("gone.ics")));
+}
+
+}  // namespace
+
+namespace {
+
+// A look that takes as long as the test wants: the clock's tick goes on meanwhile.
+TEST(CalendarGroup, TheTickGoesOnWhileALookIsUnderWay) {
+    CalendarEnv env;
+    env.writeCalendar({QStringLiteral("朝会")});
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.calendar().size(), 1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // Released whatever happens: the watch waits for its look when the state goes.
+    struct Releaser {
+        std::promise<void>& promise;
+        bool done = false;
+        void now() {
+            if (!done) promise.set_value();
+            done = true;
+        }
+        ~Releaser() { now(); }
+    } releaser{release};
+    std::atomic<int> looks{0};
+    env.k.calendar.watch = std::make_shared<CalendarWatch>([&, released](const CalendarJob& job) {
+        ++looks;
+        released.wait();
+        return LookAtCalendar(job);
+    });
+    env.writeCalendar({QStringLiteral("朝会"), QStringLiteral("夕会")}, 10);
+    // Ticks until the look has begun, then a hundred more while it hangs: each returns, and
+    // none starts a second look.
+    QElapsedTimer waited;
+    waited.start();
+    while (looks.load() == 0 && waited.elapsed() < kEventTimeoutMs) {
+        env.host.now += 5 * kSecond;
+        EXPECT_FALSE(CheckCalendar(env.k));
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(looks.load(), 1);
+    for (int i = 0; i < 100; ++i) {
+        env.host.now += 5 * kSecond;
+        EXPECT_FALSE(CheckCalendar(env.k));
+    }
+    EXPECT_EQ(looks.load(), 1);
+    EXPECT_EQ(env.calendar().size(), 1);  // the reminders read before go on ringing
+    releaser.now();
+    EXPECT_TRUE(env.checkUntilChanged());
+    EXPECT_EQ(env.calendar().size(), 2);
 }
 
 }  // namespace

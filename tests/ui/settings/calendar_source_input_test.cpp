@@ -63,7 +63,8 @@ TEST(SettingsDialogCalendar, TheButtonPicksAFileAndAnAddressIsRefused) {
     {
         frmAbout form(env.k);
         form.show();
-        env.picker.openAnswers = {{FilePicker::Outcome::Chosen, env.path(QStringLiteral("team.ics"))}};
+        env.picker.openAnswers = {
+            {FilePicker::Outcome::Chosen, env.path(QStringLiteral("team.ics"))}};
         QTest::mouseClick(form.cmdCalendar, Qt::LeftButton);
         EXPECT_EQ(form.txtCalendar->text(), env.path(QStringLiteral("team.ics")));
         form.txtCalendar->setText(QStringLiteral("https://example.org/team.ics"));
@@ -79,9 +80,9 @@ TEST(SettingsDialogCalendar, TheRowFitsBesideTheOtherControls) {
     CalendarDialogEnv env;
     frmAbout form(env.k);
     form.show();
-    for (QWidget* mine : {static_cast<QWidget*>(form.lblCalendarHeading),
-                          static_cast<QWidget*>(form.txtCalendar),
-                          static_cast<QWidget*>(form.cmdCalendar)}) {
+    for (QWidget* mine :
+         {static_cast<QWidget*>(form.lblCalendarHeading), static_cast<QWidget*>(form.txtCalendar),
+          static_cast<QWidget*>(form.cmdCalendar)}) {
         SCOPED_TRACE(mine->objectName().toStdString());
         EXPECT_TRUE(form.rect().contains(mine->geometry()));
         for (QWidget* other : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
