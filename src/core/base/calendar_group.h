@@ -38,6 +38,10 @@ struct CalendarState {
     QString readSource;
     QByteArray digest;
     double readModified = 0;
+    // The source and its time at the last look, read well or not: an unchanged file that could
+    // not be read is not read again at every look.
+    QString lookedSource;
+    double lookedModified = 0;
     double expandedAt = 0;     // when the rings were worked out (a date value)
     double lastLookAt = 0;     // when the source was last looked at
     bool failureTold = false;  // a failure was told; the next success says nothing

@@ -41,9 +41,10 @@ CalendarJob jobFor(const Kuroba& k, double now) {
     CalendarJob job;
     job.source = k.options.calendarSource;
     job.cachePath = copyPathFor(k.calendar.cachePath, job.source);
-    job.knownModified = k.calendar.readSource == job.source ? k.calendar.readModified : 0;
+    job.knownModified = k.calendar.lookedSource == job.source ? k.calendar.lookedModified : 0;
     job.haveCopy = k.calendar.active && k.calendar.readSource == job.source;
-    job.readAnyway = !job.haveCopy || now - k.calendar.expandedAt >= kExpandEveryDays;
+    job.readAnyway = job.haveCopy ? now - k.calendar.expandedAt >= kExpandEveryDays
+                                  : k.calendar.lookedSource != job.source;
     const double from = std::max(k.calendar.DoneTime, now - kCalendarDaysAhead);
     job.from = secondsOf(from) + 1;
     job.to = secondsOf(now + kCalendarDaysAhead);
@@ -67,6 +68,8 @@ void forgetCalendar(Kuroba& k) {
     k.calendar.readSource.clear();
     k.calendar.digest.clear();
     k.calendar.readModified = 0;
+    k.calendar.lookedSource.clear();
+    k.calendar.lookedModified = 0;
     k.calendar.failureTold = false;
 }
 
@@ -74,6 +77,8 @@ void forgetCalendar(Kuroba& k) {
 bool takeLook(Kuroba& k, const CalendarLook& look, double now) {
     CalendarState& c = k.calendar;
     if (look.source != k.options.calendarSource) return false;  // the source changed meanwhile
+    c.lookedSource = look.source;
+    c.lookedModified = look.modified;
     if (!look.failure.isEmpty()) {
         if (!c.failureTold) {
             // First: the clock keeps ticking under the message box.
@@ -83,10 +88,7 @@ bool takeLook(Kuroba& k, const CalendarLook& look, double now) {
     } else {
         c.failureTold = false;
     }
-    if (!look.read) {
-        if (look.failure.isEmpty() && look.modified != 0) c.readModified = look.modified;
-        return false;
-    }
+    if (!look.read) return false;
     const bool changed = c.active && c.readSource == look.source && !c.digest.isEmpty() &&
                          !look.fromCopy && look.digest != c.digest;
     c.rings.clear();

@@ -105,6 +105,20 @@ TEST(CalendarExpansion, ATimeZoneKeepsTheLocalMinuteAcrossDaylightSavingTime) {
     EXPECT_EQ((e.reminders[9].ringAt - e.reminders[0].ringAt) % 86400, 86400 - 3600);
 }
 
+TEST(CalendarExpansion, AZoneTheCalendarDefinesItselfIsUsed) {
+    // A zone no system knows, three hours ahead of UTC all year.
+    QStringList body{
+        QStringLiteral("BEGIN:VTIMEZONE"),    QStringLiteral("TZID:Office/Own"),
+        QStringLiteral("BEGIN:STANDARD"),     QStringLiteral("DTSTART:19700101T000000"),
+        QStringLiteral("TZOFFSETFROM:+0300"), QStringLiteral("TZOFFSETTO:+0300"),
+        QStringLiteral("END:STANDARD"),       QStringLiteral("END:VTIMEZONE")};
+    body << IcsEvent(QStringLiteral("own"),
+                     QStringLiteral("DTSTART;TZID=Office/Own:20270301T090000"),
+                     QStringLiteral(":-PT30M"));
+    const CalendarExpansion e = ExpandCalendar(IcsCalendar(body), kFrom, kTo);
+    EXPECT_EQ(ringTimes(e), std::vector<int64_t>{UtcSeconds(2027, 3, 1, 5, 30)});
+}
+
 TEST(CalendarExpansion, AnOverriddenOccurrenceRingsAtItsNewTimeOnly) {
     QStringList body =
         IcsEvent(QStringLiteral("moved"), QStringLiteral("DTSTART:20270104T100000"),

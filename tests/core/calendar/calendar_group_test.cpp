@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <future>
+#include <mutex>
 
 #include "core/admin/alarm_commands.h"
 #include "core/admin/alarm_groups.h"
@@ -345,6 +347,45 @@ TEST(CalendarGroup, TheTickGoesOnWhileALookIsUnderWay) {
     releaser.now();
     EXPECT_TRUE(env.checkUntilChanged());
     EXPECT_EQ(env.calendar().size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged file whose time stays the same is looked at but not read and parsed again.
+TEST(CalendarGroup, AnUnchangedDamagedFileIsNotReadAgain) {
+    CalendarEnv env;
+    env.put(QStringLiteral("team.ics"), QByteArray("BEGIN:VCALENDAR\r\nno end"));
+    env.configure();
+    env.start();
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    std::mutex lock;
+    std::vector<CalendarJob> jobs;
+    env.k.calendar.watch = std::make_shared<CalendarWatch>([&](const CalendarJob& job) {
+        const std::lock_guard<std::mutex> hold(lock);
+        jobs.push_back(job);
+        return LookAtCalendar(job);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (jobs.size() >= 3 || waited.elapsed() > kEventTimeoutMs) break;
+        }
+        env.host.now += 5 * kSecond;
+        CheckCalendar(env.k);
+        QThread::msleep(10);
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    ASSERT_GE(jobs.size(), 3u);
+    const double modified = DateFromQDateTime(QFileInfo(env.icsPath()).lastModified());
+    for (const CalendarJob& job : jobs) {
+        EXPECT_EQ(job.knownModified, modified);
+        EXPECT_FALSE(job.readAnyway);
+    }
+    EXPECT_EQ(env.prompter.shown.size(), 1);
 }
 
 }  // namespace
