@@ -45,10 +45,9 @@ CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     if (index < 0 || index >= k.AlarmCount() - 1)
         return problem(kCommandBadInput,
                        QStringLiteral("番号 %1 のアラームはありません").arg(number));
-    if (IsCalendarGroup(k, k.Alarms[index].GroupIndex))
-        return problem(kCommandRefused, QStringLiteral("ｶﾚﾝﾀﾞｰのｱﾗｰﾑは削除できません"));
     if (IsSharedAlarm(k, index))
-        return problem(kCommandRefused, QStringLiteral("共有ｱﾗｰﾑは削除できません"));
+        return problem(kCommandRefused, ReadOnlyAlarmsName(k, k.Alarms[index].GroupIndex) +
+                                            QStringLiteral("は削除できません"));
     const QString line = FillAlarmList(k, false).Lines.value(index);
     if (!DeleteListedAlarm(k, index))
         return problem(kCommandRefused, QStringLiteral("削除できませんでした"));

@@ -9,6 +9,16 @@ bool IsSharedGroup(const Kuroba& k, int32_t group) {
     return group == k.settings.SharedGroupIndex || IsCalendarGroup(k, group);
 }
 
+QString ReadOnlyAlarmsName(const Kuroba& k, int32_t group) {
+    return IsCalendarGroup(k, group) ? kCalendarGroupName + QStringLiteral("のｱﾗｰﾑ")
+                                     : QStringLiteral("共有ｱﾗｰﾑ");
+}
+
+QString ReadOnlyGroupName(const Kuroba& k, int32_t group) {
+    return IsCalendarGroup(k, group) ? kCalendarGroupName + QStringLiteral("のｸﾞﾙｰﾌﾟ")
+                                     : QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟ");
+}
+
 int32_t OwnGroupCount(const Kuroba& k) {
     const bool calendarListed =
         k.calendar.GroupIndex >= 0 && k.calendar.GroupIndex < k.GroupCount();

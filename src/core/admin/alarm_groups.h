@@ -8,6 +8,10 @@ struct Kuroba;
 // changed, moved or deleted, nor the groups renamed or deleted.
 bool IsSharedGroup(const Kuroba& k, int32_t group);
 bool IsSharedAlarm(const Kuroba& k, int32_t index);
+// How the refusals name the alarms and the group of a read-only group: "共有ｱﾗｰﾑ" and
+// "共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟ" for the shared file's, "ｶﾚﾝﾀﾞｰのｱﾗｰﾑ" and "ｶﾚﾝﾀﾞｰのｸﾞﾙｰﾌﾟ" for the calendar's.
+QString ReadOnlyAlarmsName(const Kuroba& k, int32_t group);
+QString ReadOnlyGroupName(const Kuroba& k, int32_t group);
 // The groups counted against kMaxGroups: all but the calendar's.
 int32_t OwnGroupCount(const Kuroba& k);
 
