@@ -11,6 +11,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_fetcher.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
@@ -131,6 +132,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/libical_use.h
@@ -208,6 +211,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.h
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.cpp
@@ -242,6 +247,14 @@ set(PELLORY_MEDIA_SOURCES
 )
 set(PELLORY_MODULE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module_entry.cpp
+)
+# The adapters that need Qt Network, built into the module loaded for a calendar on the network.
+set(PELLORY_NETWORK_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.h
+)
+set(PELLORY_NETWORK_MODULE_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module_entry.cpp
 )
 set(PELLORY_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/command_mode.cpp

@@ -15,6 +15,7 @@
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
+#include "platform/network_module.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);
+    // Qt Network is loaded only when a calendar on the network is looked at.
+    k.calendar.makeFetcher = [] {
+        return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
+    };
     frmKuroba clock(k);
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });

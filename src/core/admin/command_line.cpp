@@ -10,6 +10,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/sound_markers.h"
+#include "core/calendar/calendar_source.h"
 #include "core/engine/snooze.h"
 #include "core/schedule/rule_encoding.h"
 
@@ -186,11 +187,12 @@ ParsedCommand parseCalendar(const QStringList& words, const QString& workingDir)
         c.calendar.user.clear();
         return c;  // no calendar any more
     }
-    const QString lower = source.toLower();
-    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")) ||
-        lower.startsWith(QLatin1String("webcal://")))
-        return invalid(
-            QStringLiteral("この版で読めるカレンダーは .ics ファイルだけです: %1").arg(source));
+    if (IsCalendarAddress(source)) {
+        const QString problem = CalendarAddressProblem(source);
+        if (!problem.isEmpty()) return invalid(problem);
+        c.calendar.source = source;
+        return c;
+    }
     if (QDir::isRelativePath(source) && workingDir.isEmpty())
         return invalid(QStringLiteral("--calendar には絶対パスが必要です"));
     c.calendar.source = QDir::cleanPath(QDir(workingDir).absoluteFilePath(source));

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 struct Kuroba;
 class CalendarWatch;
+class CalendarFetcher;
 
 // The read-only group of the calendar's reminders: last, after the shared group.
 inline const QString kCalendarGroupName = QStringLiteral("ｶﾚﾝﾀﾞｰ");
@@ -46,6 +48,11 @@ struct CalendarState {
     double lastLookAt = 0;     // when the source was last looked at
     bool failureTold = false;  // a failure was told; the next success says nothing
     std::shared_ptr<CalendarWatch> watch;
+    // A calendar on the network: the tag of the copy held, and who fetches it. The fetcher is
+    // made (its module loaded) when the first such calendar is looked at.
+    QByteArray etag;
+    std::function<std::shared_ptr<CalendarFetcher>()> makeFetcher;
+    std::shared_ptr<CalendarFetcher> fetcher;
 };
 
 bool IsCalendarGroup(const Kuroba& k, int32_t group);

@@ -9,13 +9,15 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/calendar/calendar_source.h"
 #include "core/calendar/calendar_watch.h"
 #include "core/store/own_options_file.h"
 
 namespace {
 
-// How often the calendar file is looked at.
+// How often the calendar file is looked at, and a calendar on the network.
 constexpr double kLookEveryDays = 5.0 / 86400.0;
+constexpr double kFetchEveryDays = 5.0 / 1440.0;
 // The reminders are worked out again at least this often, so that the window moves on.
 constexpr double kExpandEveryDays = 1.0;
 constexpr double kOneMinute = 1.0 / 1440.0;
@@ -37,14 +39,21 @@ QString copyPathFor(const QString& cachePath, const QString& source) {
                                                     : path + QLatin1Char('-') + digest;
 }
 
-CalendarJob jobFor(const Kuroba& k, double now) {
+CalendarJob jobFor(Kuroba& k, double now) {
     CalendarJob job;
     job.source = k.options.calendarSource;
+    if (IsCalendarAddress(job.source)) {
+        if (!k.calendar.fetcher && k.calendar.makeFetcher)
+            k.calendar.fetcher = k.calendar.makeFetcher();
+        job.fetcher = k.calendar.fetcher;
+        job.user = k.options.calendarUser;
+    }
     job.cachePath = copyPathFor(k.calendar.cachePath, job.source);
     job.knownModified = k.calendar.lookedSource == job.source ? k.calendar.lookedModified : 0;
     job.haveCopy = k.calendar.active && k.calendar.readSource == job.source;
     job.readAnyway = job.haveCopy ? now - k.calendar.expandedAt >= kExpandEveryDays
                                   : k.calendar.lookedSource != job.source;
+    if (job.haveCopy) job.etag = k.calendar.etag;
     const double from = std::max(k.calendar.DoneTime, now - kCalendarDaysAhead);
     job.from = secondsOf(from) + 1;
     job.to = secondsOf(now + kCalendarDaysAhead);
@@ -70,6 +79,7 @@ void forgetCalendar(Kuroba& k) {
     k.calendar.readModified = 0;
     k.calendar.lookedSource.clear();
     k.calendar.lookedModified = 0;
+    k.calendar.etag.clear();
     k.calendar.failureTold = false;
 }
 
@@ -100,6 +110,7 @@ bool takeLook(Kuroba& k, const CalendarLook& look, double now) {
     if (!look.fromCopy) {
         c.digest = look.digest;
         c.readModified = look.modified;
+        c.etag = look.etag;
     }
     c.expandedAt = now;
     c.active = true;
@@ -127,7 +138,12 @@ void readNow(Kuroba& k, double now) {
     // A look still under way was asked for an older state.
     if (k.calendar.watch) (void)k.calendar.watch->wait();
     k.calendar.lastLookAt = now;
-    (void)takeLook(k, LookAtCalendar(jobFor(k, now)), now);
+    const bool address = IsCalendarAddress(k.options.calendarSource);
+    CalendarJob job = jobFor(k, now);
+    // A calendar on the network rings its last good copy until the first tick fetches it.
+    job.copyOnly = address;
+    (void)takeLook(k, LookAtCalendar(job), now);
+    if (address) k.calendar.lastLookAt = 0;
 }
 
 }  // namespace
@@ -161,7 +177,9 @@ bool CheckCalendar(Kuroba& k) {
     CalendarWatch& watch = watchOf(k);
     bool changed = false;
     if (std::optional<CalendarLook> look = watch.collect()) changed = takeLook(k, *look, now);
-    if (!watch.busy() && now - k.calendar.lastLookAt >= kLookEveryDays) {
+    const double every =
+        IsCalendarAddress(k.options.calendarSource) ? kFetchEveryDays : kLookEveryDays;
+    if (!watch.busy() && now - k.calendar.lastLookAt >= every) {
         if (watch.ask(jobFor(k, now))) k.calendar.lastLookAt = now;
     }
     return changed;

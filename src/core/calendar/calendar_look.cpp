@@ -6,7 +6,9 @@
 #include <QFileInfo>
 
 #include "core/base/calendar.h"
+#include "core/base/calendar_fetcher.h"
 #include "core/base/regular_file.h"
+#include "core/calendar/calendar_source.h"
 #include "core/store/checked_save_file.h"
 
 namespace {
@@ -43,7 +45,7 @@ QByteArray readCalendarFile(const QString& path, QString* why) {
 }
 
 void readCopy(const CalendarJob& job, CalendarLook& look) {
-    if (job.haveCopy || job.cachePath.isEmpty()) return;
+    if ((job.haveCopy && !job.copyOnly) || job.cachePath.isEmpty()) return;
     QString why;
     const QByteArray bytes = readCalendarFile(job.cachePath, &why);
     if (bytes.isEmpty()) return;
@@ -54,9 +56,69 @@ void readCopy(const CalendarJob& job, CalendarLook& look) {
     look.fromCopy = true;
 }
 
+void keepCopy(const CalendarJob& job, const QByteArray& bytes) {
+    if (job.cachePath.isEmpty() || job.cachePath == job.source) return;
+    // A copy that cannot be kept costs nothing now; only a later failure misses it.
+    QDir().mkpath(QFileInfo(job.cachePath).absolutePath());
+    (void)WriteWholeFile(job.cachePath, bytes);
+}
+
+// Expands fetched or copied bytes into the look; false (with the failure) when they are no
+// calendar.
+bool expandInto(const CalendarJob& job, const QByteArray& bytes, CalendarLook& look) {
+    CalendarExpansion expansion = ExpandCalendar(bytes, job.from, job.to);
+    if (!expansion.error.isEmpty()) {
+        look.failure = failureText(job.source, expansion.error);
+        return false;
+    }
+    look.expansion = std::move(expansion);
+    look.read = true;
+    look.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return true;
+}
+
+CalendarLook lookAtAddress(const CalendarJob& job) {
+    CalendarLook look;
+    look.source = job.source;
+    if (job.copyOnly) {
+        readCopy(job, look);
+        return look;
+    }
+    if (!job.fetcher) {
+        look.failure = failureText(job.source, QStringLiteral("ネットワークを使えません"));
+        readCopy(job, look);
+        return look;
+    }
+    const CalendarFetch fetched = job.fetcher->fetch(job.source, job.user, job.etag);
+    switch (fetched.outcome) {
+        case CalendarFetch::Outcome::Unchanged: {
+            if (!job.readAnyway) return look;
+            // The window moved on: the copy held is worked out again.
+            QString why;
+            const QByteArray copy = readCalendarFile(job.cachePath, &why);
+            if (!copy.isEmpty() && expandInto(job, copy, look)) look.etag = job.etag;
+            return look;
+        }
+        case CalendarFetch::Outcome::Failed:
+            look.failure = failureText(job.source, fetched.failure);
+            readCopy(job, look);
+            return look;
+        case CalendarFetch::Outcome::Fetched:
+            break;
+    }
+    if (!expandInto(job, fetched.bytes, look)) {
+        readCopy(job, look);
+        return look;
+    }
+    look.etag = fetched.etag;
+    keepCopy(job, fetched.bytes);
+    return look;
+}
+
 }  // namespace
 
 CalendarLook LookAtCalendar(const CalendarJob& job) {
+    if (IsCalendarAddress(job.source)) return lookAtAddress(job);
     CalendarLook look;
     look.source = job.source;
     const QFileInfo info(job.source);
@@ -80,10 +142,6 @@ CalendarLook LookAtCalendar(const CalendarJob& job) {
     look.expansion = std::move(expansion);
     look.read = true;
     look.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    if (!job.cachePath.isEmpty() && job.cachePath != job.source) {
-        // A copy that cannot be kept costs nothing now; only a later failure misses it.
-        QDir().mkpath(QFileInfo(job.cachePath).absolutePath());
-        (void)WriteWholeFile(job.cachePath, bytes);
-    }
+    keepCopy(job, bytes);
     return look;
 }

@@ -2,8 +2,11 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "core/calendar/calendar_expansion.h"
+
+class CalendarFetcher;
 
 // What one look at the calendar should do.
 struct CalendarJob {
@@ -14,6 +17,11 @@ struct CalendarJob {
     bool readAnyway = false;   // the window moved on: read even an unchanged file
     int64_t from = 0;          // the window of rings, seconds since the epoch
     int64_t to = 0;
+    // A calendar on the network: who asks, the tag of the copy held, and who fetches.
+    QString user;
+    QByteArray etag;
+    std::shared_ptr<CalendarFetcher> fetcher;
+    bool copyOnly = false;  // read the last good copy only (the start-up of a network calendar)
 };
 
 // What it found.
@@ -23,10 +31,12 @@ struct CalendarLook {
     bool fromCopy = false;  // read from the last good copy because the source failed
     double modified = 0;    // the source's time (a date value), when it could be seen
     QByteArray digest;      // of the bytes read from the source
+    QByteArray etag;        // a network calendar's tag for them
     CalendarExpansion expansion;
     QString failure;  // what to tell the user; empty when the source was fine
 };
 
+// A calendar on the network is fetched instead (an unchanged one costs one small request).
 // Looks at the calendar file and reads it when its time differs from the known one (or when
 // asked to anyway). A source that fails is told, and when nothing was read before, the last good
 // copy is read instead. A good read is kept as the copy. May take long on a large calendar: it

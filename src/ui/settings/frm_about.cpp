@@ -14,6 +14,7 @@
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_source.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/autostart.h"
 #include "core/store/file_box.h"
@@ -172,9 +173,9 @@ void frmAbout::cmdCalendar_Click() {
 void frmAbout::applyCalendarSource() {
     const QString source = txtCalendar->text().trimmed();
     if (source == m_k.options.calendarSource) return;
-    if (source.contains(QStringLiteral("://"))) {
-        m_k.prompter->tell(QStringLiteral("この版で読めるカレンダーは .ics ファイルだけです。"),
-                           Prompter::Icon::Exclamation);
+    const QString problem = IsCalendarAddress(source) ? CalendarAddressProblem(source) : QString();
+    if (!problem.isEmpty()) {
+        m_k.prompter->tell(problem, Prompter::Icon::Exclamation);
         return;
     }
     QString error;

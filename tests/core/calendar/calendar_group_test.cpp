@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <future>
 #include <mutex>
 
 #include "core/admin/alarm_commands.h"
 #include "core/admin/alarm_groups.h"
 #include "core/base/calendar.h"
+#include "core/base/calendar_fetcher.h"
 #include "core/calendar/calendar_check.h"
 #include "core/calendar/calendar_text.h"
 #include "core/calendar/calendar_watch.h"
@@ -386,6 +388,146 @@ TEST(CalendarGroup, AnUnchangedDamagedFileIsNotReadAgain) {
         EXPECT_FALSE(job.readAnyway);
     }
     EXPECT_EQ(env.prompter.shown.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A server's answers, in order; the last one stays.
+class ScriptedFetcher final : public CalendarFetcher {
+public:
+    void answer(CalendarFetch a) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_answers.push_back(std::move(a));
+    }
+    // Every later request gets this answer.
+    void fromNowOn(CalendarFetch a) {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_answers = {std::move(a)};
+    }
+    int calls() {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return static_cast<int>(m_etags.size());
+    }
+    QByteArray lastEtag() {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_etags.empty() ? QByteArray() : m_etags.back();
+    }
+    CalendarFetch fetch(const QString&, const QString&, const QByteArray& etag) override {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_etags.push_back(etag);
+        if (m_answers.size() > 1) {
+            CalendarFetch a = m_answers.front();
+            m_answers.pop_front();
+            return a;
+        }
+        return m_answers.empty() ? CalendarFetch{} : m_answers.front();
+    }
+
+private:
+    std::mutex m_lock;
+    std::deque<CalendarFetch> m_answers;
+    std::vector<QByteArray> m_etags;
+};
+
+CalendarFetch fetched(const QByteArray& bytes, const QByteArray& etag) {
+    return {CalendarFetch::Outcome::Fetched, bytes, etag, QString()};
+}
+CalendarFetch failed(const QString& why) {
+    return {CalendarFetch::Outcome::Failed, {}, {}, why};
+}
+
+struct NetworkEnv : CalendarEnv {
+    std::shared_ptr<ScriptedFetcher> server = std::make_shared<ScriptedFetcher>();
+    const QString address = QStringLiteral("https://cal.example.org/team.ics");
+    explicit NetworkEnv(const QString& cacheDir = QString()) {
+        k.calendar.makeFetcher = [this] { return server; };
+        OwnOptions o;
+        o.calendarSource = address;
+        EXPECT_TRUE(WriteOwnOptions(optionsPath(), o));
+        if (!cacheDir.isEmpty()) m_cache = cacheDir;
+    }
+    QString cache() const { return m_cache.isEmpty() ? cachePath() : m_cache; }
+    void startHere() { StartCalendar(k, optionsPath(), cache()); }
+    QByteArray calendarOf(const QStringList& names) const {
+        QStringList body;
+        for (int i = 0; i < names.size(); ++i) body << eventAt(names[i], today, 11 + i, 0);
+        return IcsCalendar(body);
+    }
+    // Ticks on until the server has been asked `calls` times and its answer is taken.
+    void tickUntilAsked(int calls) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kEventTimeoutMs) {
+            host.now += 5 * kSecond;
+            CheckCalendar(k);
+            if (server->calls() >= calls && !k.calendar.watch->busy()) break;
+            QThread::msleep(10);
+        }
+        CheckCalendar(k);  // takes the answer
+    }
+
+private:
+    QString m_cache;
+};
+
+TEST(CalendarGroup, ANetworkCalendarIsFetchedEveryFiveMinutesAndAChangeRingsOnce) {
+    NetworkEnv env;
+    env.server->answer(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+    env.server->answer({CalendarFetch::Outcome::Unchanged, {}, {}, {}});
+    env.startHere();
+    EXPECT_EQ(env.server->calls(), 0);  // the start-up rings the copy only
+    env.tickUntilAsked(1);              // the first tick fetches
+    ASSERT_EQ(env.calendar().size(), 1);
+    EXPECT_TRUE(env.server->lastEtag().isEmpty());
+
+    // Nothing for the next four minutes; then one small request with the tag.
+    for (int i = 0; i < 48; ++i) {
+        env.host.now += 5 * kSecond;
+        CheckCalendar(env.k);
+    }
+    EXPECT_EQ(env.server->calls(), 1);
+    env.host.now += 60 * kSecond;
+    env.tickUntilAsked(2);
+    EXPECT_EQ(env.server->lastEtag(), QByteArray("\"v1\""));
+    EXPECT_EQ(env.updateAlarms(), 0);
+
+    // The server has a new calendar: one update alarm.
+    env.server->fromNowOn(
+        fetched(env.calendarOf({QStringLiteral("朝会"), QStringLiteral("夕会")}), "\"v2\""));
+    env.host.now += 5 * 60 * kSecond;
+    env.tickUntilAsked(3);
+    EXPECT_EQ(env.calendar().size(), 2);
+    EXPECT_EQ(env.updateAlarms(), 1);
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+}
+
+TEST(CalendarGroup, AServerThatFailsIsToldOnceAndTheCopyKeepsRinging) {
+    NetworkEnv env;
+    env.server->answer(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+    env.startHere();
+    env.tickUntilAsked(1);
+    ASSERT_EQ(env.calendar().size(), 1);
+    env.server->fromNowOn(failed(QStringLiteral("サーバーにつながりません")));
+    for (int calls = 2; calls <= 3; ++calls) {
+        env.host.now += 5 * 60 * kSecond;
+        env.tickUntilAsked(calls);
+    }
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(
+        env.prompter.shown[0].startsWith(QStringLiteral("カレンダーを読み込めませんでした")));
+    EXPECT_TRUE(env.prompter.shown[0].contains(QStringLiteral("サーバーにつながりません")));
+    EXPECT_EQ(env.calendar().size(), 1);
+
+    // Started again while the server is away: the copy rings from the start.
+    NetworkEnv again(env.cachePath());
+    again.server->fromNowOn(failed(QStringLiteral("サーバーにつながりません")));
+    again.startHere();
+    EXPECT_EQ(again.calendar().size(), 1);
+    again.tickUntilAsked(1);
+    EXPECT_EQ(again.prompter.shown.size(), 1);
+    EXPECT_EQ(again.calendar().size(), 1);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(SettingsDialogCalendar, ATypedFileBecomesTheSourceAndItsGroupFollows) {
     EXPECT_EQ(again.txtCalendar->text(), env.path(QStringLiteral("team.ics")));
 }
 
-TEST(SettingsDialogCalendar, TheButtonPicksAFileAndAnAddressIsRefused) {
+TEST(SettingsDialogCalendar, TheButtonPicksAFileAndAPlainAddressOfAnotherMachineIsRefused) {
     CalendarDialogEnv env;
     {
         frmAbout form(env.k);
@@ -67,11 +67,11 @@ TEST(SettingsDialogCalendar, TheButtonPicksAFileAndAnAddressIsRefused) {
             {FilePicker::Outcome::Chosen, env.path(QStringLiteral("team.ics"))}};
         QTest::mouseClick(form.cmdCalendar, Qt::LeftButton);
         EXPECT_EQ(form.txtCalendar->text(), env.path(QStringLiteral("team.ics")));
-        form.txtCalendar->setText(QStringLiteral("https://example.org/team.ics"));
+        form.txtCalendar->setText(QStringLiteral("http://example.org/team.ics"));
         form.close();
     }
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_TRUE(env.prompter.shown[0].contains(QStringLiteral(".ics ファイルだけ")));
+    EXPECT_TRUE(env.prompter.shown[0].startsWith(QStringLiteral("http:// のカレンダーはこの機械")));
     EXPECT_TRUE(env.k.options.calendarSource.isEmpty());
 }
 
