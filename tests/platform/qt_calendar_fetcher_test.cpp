@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -67,9 +67,9 @@ private:
 };
 
 QByteArray response(int status, const QByteArray& extraHeaders, const QByteArray& body) {
-    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" +
-           body;
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           " X\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
 }
 
 TEST(QtCalendarFetcher, AnUnchangedCalendarCostsOneSmallRequest) {
@@ -117,10 +117,10 @@ TEST(QtCalendarFetcher, ARedirectToAnotherHostIsNotFollowed) {
     LocalServer server;
     // 127.0.0.1 and localhost are two hosts to the redirect rule.
     server.answer = [&](const QByteArray&) {
-        return response(302,
-                        "Location: http://localhost:" + QByteArray::number(other.port()) +
-                            "/elsewhere.ics\r\n",
-                        {});
+        return response(
+            302,
+            "Location: http://localhost:" + QByteArray::number(other.port()) + "/elsewhere.ics\r\n",
+            {});
     };
     QtCalendarFetcher fetcher(std::chrono::seconds(20));
     const CalendarFetch f = fetcher.fetch(server.url("/team.ics"), QString(), {});

@@ -21,7 +21,8 @@ QString CalendarAddressProblem(const QString& source) {
         if (host == QLatin1String("localhost") || host == QLatin1String("::1") ||
             loopback4.match(host).hasMatch())
             return QString();
-        return QStringLiteral("http:// のカレンダーはこの機械のものだけです（https:// を使って下さい）");
+        return QStringLiteral(
+            "http:// のカレンダーはこの機械のものだけです（https:// を使って下さい）");
     }
     return QStringLiteral("https:// のアドレスか .ics ファイルを指定して下さい: %1").arg(source);
 }
