@@ -14,12 +14,15 @@
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "platform/command_server.h"
+#include "platform/dbus_desktop_notifier.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/display_check.h"
 #include "platform/fonts.h"
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
+#include "platform/network_module.h"
+#include "platform/no_sound_warning.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -57,8 +60,16 @@ int main(int argc, char** argv) {
 
     Kuroba k;
     QtPrompter prompter;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    // A clock without sound says so once; its rings still beep (the desktop's bell) and notify.
+    NoSoundWarning noSound(prompter, programDir);
     // The beep's tone needs the media framework too: it is loaded on the first beep.
-    LazyBeeper beeper([] { return LoadMultimediaBeeper(QCoreApplication::applicationDirPath()); });
+    LazyBeeper beeper([&noSound, programDir] {
+        QString failure;
+        std::unique_ptr<Beeper> real = LoadMultimediaBeeper(programDir, &failure);
+        if (!real) noSound.report(failure);
+        return real;
+    });
     DesktopShellOpener shell;
     QtFilePicker picker;
     k.prompter.use(prompter);
@@ -84,11 +95,22 @@ int main(int argc, char** argv) {
 
     // The media framework is loaded on the first sound, recording or file probe, or shortly
     // before the next alarm rings, never for a clock that just shows the time.
-    auto lazyMedia = std::make_unique<LazyMediaBackend>(
-        [] { return LoadMultimediaBackend(QCoreApplication::applicationDirPath()); });
+    auto lazyMedia = std::make_unique<LazyMediaBackend>([&noSound, programDir] {
+        QString failure;
+        std::unique_ptr<MediaBackend> real = LoadMultimediaBackend(programDir, &failure);
+        if (!real) noSound.report(failure);
+        return real;
+    });
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);
+    // Connected now: a ring never waits for the bus.
+    DBusDesktopNotifier notifier(QDBusConnection::sessionBus(), kApplicationId, kApplicationId);
+    k.notifier.use(notifier);
+    // Qt Network is loaded only when a calendar on the network is looked at.
+    k.calendar.makeFetcher = [] {
+        return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
+    };
     // Declared before the window: its shut-down finishes the keeper's last write.
     RecoveryKeeper recovery(k);
     frmKuroba clock(k);
@@ -115,5 +137,6 @@ int main(int argc, char** argv) {
     recovery.start();
     const SuspendSupport suspend(k, recovery, clock);
     clock.show();
+    noSound.start();
     return app.exec();
 }
