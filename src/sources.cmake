@@ -62,6 +62,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_format.h
@@ -110,6 +112,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/engine/clock_tick.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/program_start.cpp
     ${CMAKE_SOURCE_DIR}/src/core/engine/program_start.h
+    ${CMAKE_SOURCE_DIR}/src/core/engine/recovery_keeper.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/engine/recovery_keeper.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/recurrence.cpp
     ${CMAKE_SOURCE_DIR}/src/core/engine/recurrence.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/repeat_step.cpp
@@ -120,6 +124,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/engine/sound.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/tick_phase.cpp
     ${CMAKE_SOURCE_DIR}/src/core/engine/tick_phase.h
+    ${CMAKE_SOURCE_DIR}/src/core/engine/wake_time.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/engine/wake_time.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/dialog_value.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/dialog_value.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/rule_encoding.cpp
@@ -155,6 +161,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/admin/calendar_transfer.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.h
+    ${CMAKE_SOURCE_DIR}/src/core/admin/status_text.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/admin/status_text.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/storable_text.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/storable_text.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/voice_message.cpp
@@ -235,6 +243,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/lock_owner.h
     ${CMAKE_SOURCE_DIR}/src/platform/single_instance.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/single_instance.h
+    ${CMAKE_SOURCE_DIR}/src/platform/sleep_watch.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/sleep_watch.h
     ${CMAKE_SOURCE_DIR}/src/platform/termination_signals.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/termination_signals.h
     ${CMAKE_SOURCE_DIR}/src/platform/translations.cpp
@@ -246,6 +256,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/unix_socket.h
     ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.h
+    ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.h
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
 )
@@ -276,4 +288,6 @@ set(PELLORY_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/command_mode.cpp
     ${CMAKE_SOURCE_DIR}/src/app/command_mode.h
     ${CMAKE_SOURCE_DIR}/src/app/main.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/suspend_support.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/suspend_support.h
 )

@@ -8,8 +8,10 @@
 #include <QThread>
 #include <cstdio>
 
+#include "app/suspend_support.h"
 #include "core/admin/alarm_commands.h"
 #include "core/admin/command_line.h"
+#include "core/admin/status_text.h"
 #include "core/base/calendar.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
@@ -58,7 +60,9 @@ int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
             // The file is read only once the lock is held: another command may be changing it.
             SingleInstance lock(settings, LockOwner::Kind::Command);
             if (lock.acquire(kCommandLockWaitMs)) {
-                const CommandReply r = ApplyCommandToSettingsFile(paths, command, CurrentDate());
+                CommandReply r = ApplyCommandToSettingsFile(paths, command, CurrentDate());
+                if (command.kind == CommandKind::Status)
+                    r.out += kWakeStatusLabel + WakeStateWithoutRunningCopy() + QLatin1Char('\n');
                 return finish(r.status, r.out, r.err);
             }
             switch (lock.holder()) {

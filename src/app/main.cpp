@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "app/command_mode.h"
+#include "app/suspend_support.h"
 #include "core/base/kuroba.h"
+#include "core/engine/recovery_keeper.h"
 #include "core/media/media_control.h"
 #include "core/media/media_warm_up.h"
 #include "core/store/program_paths.h"
@@ -19,8 +21,8 @@
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
-#include "platform/no_sound_warning.h"
 #include "platform/network_module.h"
+#include "platform/no_sound_warning.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -109,7 +111,10 @@ int main(int argc, char** argv) {
     k.calendar.makeFetcher = [] {
         return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
     };
+    // Declared before the window: its shut-down finishes the keeper's last write.
+    RecoveryKeeper recovery(k);
     frmKuroba clock(k);
+    clock.setRecoveryKeeper(&recovery);
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
     QObject::connect(&clock, &frmKuroba::programEnded, &app, [] { QCoreApplication::exit(0); });
@@ -128,6 +133,9 @@ int main(int argc, char** argv) {
         prompter.tell(problem, Prompter::Icon::Exclamation);
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
+    // From here on every change reaches the recovery file within about a second.
+    recovery.start();
+    const SuspendSupport suspend(k, recovery, clock);
     clock.show();
     noSound.start();
     return app.exec();

@@ -4,6 +4,7 @@
 #include "core/admin/alarm_groups.h"
 #include "core/admin/alarm_list.h"
 #include "core/admin/calendar_transfer.h"
+#include "core/admin/status_text.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/file_error_text.h"
@@ -13,6 +14,7 @@
 #include "core/engine/clock_tick.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/program_paths.h"
+#include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
@@ -94,6 +96,8 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
     switch (command.kind) {
         case CommandKind::List:
             return {kCommandDone, ListedAlarmsText(k), QString()};
+        case CommandKind::Status:
+            return {kCommandDone, StatusText(k), QString()};
         case CommandKind::Add:
             reply = addAlarm(k, command.add, now, changed);
             break;
@@ -133,8 +137,9 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
     const ParsedCommand command = ParseCommandLine(words, QString());
     const bool allowed =
         command.kind == CommandKind::Add || command.kind == CommandKind::List ||
-        command.kind == CommandKind::Delete || command.kind == CommandKind::Calendar ||
-        command.kind == CommandKind::ExportIcs || command.kind == CommandKind::Invalid;
+        command.kind == CommandKind::Delete || command.kind == CommandKind::Status ||
+        command.kind == CommandKind::Calendar || command.kind == CommandKind::ExportIcs ||
+        command.kind == CommandKind::Invalid;
     if (!allowed)
         return problem(kCommandBadInput, QStringLiteral("このコマンドは受け付けられません"));
     if (windowsOpen && (changesTable(command.kind) || command.kind == CommandKind::Calendar))
@@ -149,7 +154,14 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     HeldMessages held;
     k.prompter.use(held);
     FixStartupPaths(k, paths);
-    const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
+    // A session that did not end left its state in the recovery file: that is read instead.
+    const RecoveryTakeUp recovered = TakeUpRecoveryFile(k);
+    SettingsReadReport report;
+    if (recovered.outcome == RecoveryTakeUp::Outcome::TakenUp)
+        report.outcome = SettingsReadReport::Outcome::Whole;
+    else
+        report = LoadSettingsFile(k, k.SettingsPath);
+    const QString recoveryNotice = RecoveryNoticeText(recovered).simplified();
     // A file that could not be read whole is never replaced behind the user's back: the clock
     // keeps such a file aside at its next start and tells the user.
     const bool readWhole = report.outcome == SettingsReadReport::Outcome::Whole ||
@@ -181,9 +193,14 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
             reply.err += QLatin1Char(' ') + held.messages.first().simplified();
         return reply;
     }
+    if (!recoveryNotice.isEmpty())
+        reply.err = reply.err.isEmpty() ? QStringLiteral("pellory: ") + recoveryNotice
+                                        : reply.err + QLatin1Char(' ') + recoveryNotice;
     if (!changed) return reply;
     QString error;
     if (!SaveSettingsFile(k, &error))
         return problem(kCommandRefused, error.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // The settings file holds the recovered state now.
+    RemoveRecoveryFile(k);
     return reply;
 }

@@ -43,6 +43,7 @@ bool MakeGroup(Kuroba& k, const QString& name) {
     k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);  // and come back after the new group
     RefreshNextAlarm(k);
+    k.stateChanged.notify();
     return true;
 }
 
@@ -70,6 +71,7 @@ bool DeleteGroup(Kuroba& k, int32_t group) {
         --k.settings.SharedGroupIndex;
     if (k.calendar.GroupIndex != kNoSharedGroup && k.calendar.GroupIndex > group)
         --k.calendar.GroupIndex;
+    k.stateChanged.notify();
     return true;
 }
 

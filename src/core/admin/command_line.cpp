@@ -284,6 +284,7 @@ ParsedCommand ParseCommandLine(const QStringList& given, const QString& workingD
     if (shortHelp || first == QLatin1String("--help")) return alone(CommandKind::Help);
     if (shortVersion || first == QLatin1String("--version")) return alone(CommandKind::Version);
     if (first == QLatin1String("--list")) return alone(CommandKind::List);
+    if (first == QLatin1String("--status")) return alone(CommandKind::Status);
     if (first == QLatin1String("--delete")) return parseDelete(words);
     if (first == QLatin1String("--add")) return parseAdd(words, workingDir);
     if (first == QLatin1String("--calendar")) return parseCalendar(words, workingDir);
@@ -299,6 +300,8 @@ QStringList CommandWords(const ParsedCommand& c) {
             return {QStringLiteral("--version")};
         case CommandKind::List:
             return {QStringLiteral("--list")};
+        case CommandKind::Status:
+            return {QStringLiteral("--status")};
         case CommandKind::Delete:
             return {QStringLiteral("--delete"), QString::number(c.number)};
         case CommandKind::Add: {
@@ -476,6 +479,7 @@ QString CommandHelpText() {
         "        規則: daily / weekly / weekdays（月～金）/ monthly / every:N{m,h,d}\n"
         "  --list        アラームを一覧と同じ順に番号付きで表示します。\n"
         "  --delete 番号 --list の番号のアラームを削除します。\n"
+        "  --status      起動中のペロリー、次のアラーム、スリープからの復帰の設定を表示します。\n"
         "  --calendar 場所 [--user 名前]\n"
         "        iCalendar ファイル（.ics）か https:// のカレンダーの予定の通知を\n"
         "        「ｶﾚﾝﾀﾞｰ」グループで鳴らします。--calendar '' で取り消します。\n"

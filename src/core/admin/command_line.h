@@ -9,7 +9,18 @@
 struct Kuroba;
 
 // What the words after the program's name ask for. Nothing here touches a file or a window.
-enum class CommandKind { RunClock, Help, Version, Add, List, Delete, Calendar, ExportIcs, Invalid };
+enum class CommandKind {
+    RunClock,
+    Help,
+    Version,
+    Add,
+    List,
+    Delete,
+    Status,
+    Calendar,
+    ExportIcs,
+    Invalid
+};
 
 struct AddCommand {
     QString time;                  // "YYYY-MM-DD HH:MM", "HH:MM" or "+N" (minutes from now)

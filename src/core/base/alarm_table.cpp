@@ -59,17 +59,23 @@ void AlarmTable::sort() {
 }
 
 bool AddAlarm(Kuroba& k) {
-    return k.Alarms.add(k.WorkAlarm);
+    if (!k.Alarms.add(k.WorkAlarm)) return false;
+    k.stateChanged.notify();
+    return true;
 }
 
 void SortAlarms(Kuroba& k) {
     k.Alarms.sort();
+    // Every change of the table ends with a sort, whoever made it: in place edits included.
+    k.stateChanged.notify();
 }
 
 void AddGroup(Kuroba& k) {
     k.Groups.append(QString());
+    k.stateChanged.notify();
 }
 
 void RemoveAlarmAt(Kuroba& k, int32_t index) {
     k.Alarms.removeAt(index);
+    k.stateChanged.notify();
 }

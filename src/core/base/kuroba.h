@@ -10,6 +10,7 @@
 #include "core/base/alarm_record.h"
 #include "core/base/alarm_table.h"
 #include "core/base/calendar_group.h"
+#include "core/base/change_signal.h"
 #include "core/base/clock_settings.h"
 #include "core/base/desktop_notifier.h"
 #include "core/base/group_list.h"
@@ -59,6 +60,8 @@ struct Kuroba {
     // What the options file of our own keeps (the settings file has no room for it), and
     // what it held at start-up, which the restore command brings back.
     OwnOptions options;
+    // What --status says of waking from suspend in this session, kept by the wake timer.
+    QString WakeState;
     OwnOptions optionsAtStart;
 
     // ---- paths fixed at start-up ------------------------------------------------------
@@ -87,6 +90,12 @@ struct Kuroba {
     int32_t CompactHeight = 0;
     int32_t LastLeft = 0;
     int32_t LastTop = 0;
+
+    // ---- changes ------------------------------------------------------------------------
+    // Notified after anything the settings file holds may have changed: by the table's and the
+    // history's own routines, and by the windows for what they change in place (groups,
+    // settings, the window's position and layout). The notice board has its own signal.
+    ChangeSignal stateChanged;
 
     // ---- services: always there, quiet until the program puts the real ones in ----------
     ServiceSlot<AlarmHost> host;

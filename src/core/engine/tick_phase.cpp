@@ -21,6 +21,10 @@ int DelayToNextTick(int64_t nowMs, int intervalMs) {
     return static_cast<int>(wait);
 }
 
+bool WallClockJumpedAhead(int64_t lastTickMs, int64_t nowMs, int intervalMs) {
+    return nowMs - lastTickMs > int64_t{intervalMs} + kTickGridMs / 2;
+}
+
 int TickPhaseErrorMs(int64_t nowMs) {
     const int64_t off = SinceGridPoint(nowMs - kTickLagMs);
     return static_cast<int>(off <= kTickGridMs / 2 ? off : kTickGridMs - off);

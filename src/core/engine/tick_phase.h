@@ -16,3 +16,7 @@ inline constexpr int kTickToleranceMs = 40;
 int DelayToNextTick(int64_t nowMs, int intervalMs);
 // How far `nowMs` lies from the nearest tick of the grid, in milliseconds (0 .. 1000).
 int TickPhaseErrorMs(int64_t nowMs);
+// Whether the wall clock ran ahead of a timer of `intervalMs` between the tick at `lastTickMs`
+// and `nowMs`: the machine slept (its timers stood still) or the clock was set forward. The
+// tick then catches up, and the ticks start over on the grid.
+bool WallClockJumpedAhead(int64_t lastTickMs, int64_t nowMs, int intervalMs);

@@ -56,4 +56,5 @@ void AppendAwayLine(Kuroba& k, const QString& line) {
     const qsizetype excess = k.history.HistoryLines.size() - (kHistoryMaxLines - 1);
     if (excess > 0) k.history.HistoryLines.remove(0, excess);
     k.history.HistoryLines.append(FitHistoryLine(line));
+    k.stateChanged.notify();
 }

@@ -7,7 +7,26 @@
 
 #include "core/base/file_error_text.h"
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// The rename that put the new file in place is itself on disk only once its folder is: after a
+// power cut the folder could still name the old file, or none.
+void syncFolderOf(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
+}
 
 // QSaveFile refuses some files by its own checks, which leave no error number behind.
 int reasonOfRefusedOpen(const QString& path) {
@@ -91,7 +110,10 @@ bool CheckedSaveFile::commit() {
     // What the file system holds, not what the writes claimed.
     if (m_file.size() != m_written) return fail(errno);
     errno = 0;
-    if (m_file.commit()) return true;
+    if (m_file.commit()) {
+        syncFolderOf(m_file.fileName());
+        return true;
+    }
     const int error = errno;
     m_failed = true;
     m_failure.errorNumber = error;

@@ -84,13 +84,17 @@ QString SettingsSaveTarget(const Kuroba& k) {
     return k.ProgramDir + kSettingsFileName;
 }
 
-bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure) {
+QByteArray SettingsFileBytesToSave(Kuroba& k) {
     TakeSettingsFromWindow(k);
     k.settings.OptionFlags =
         static_cast<int16_t>(static_cast<uint16_t>(k.settings.OptionFlags) | kOptionWindowBlock);
     k.board.BulletinCount = std::clamp<int16_t>(k.board.BulletinCount, 0, kMaxSavedNotices);
+    return SettingsFileBytes(k);
+}
+
+bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure) {
     // The new file is whole on disk before it replaces the old one.
-    return WriteWholeFile(path, SettingsFileBytes(k), failure);
+    return WriteWholeFile(path, SettingsFileBytesToSave(k), failure);
 }
 
 bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure) {

@@ -11,6 +11,7 @@
 #include "core/store/damaged_settings.h"
 #include "core/store/own_options_state.h"
 #include "core/store/program_paths.h"
+#include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
 #include "core/store/stored_path.h"
@@ -98,10 +99,19 @@ void ReadStartupSettings(Kuroba& k, const ProgramPaths& paths, const ClockMetric
     SetTopMost(k, true);
     FixStartupPaths(k, paths);
     StoreWindowMetrics(k, metrics);
-    const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
-    KeepUnreadSettingsAside(k, report);
+    ReadSettingsOrRecovery(k);
     EnsureDefaultAlarm(k, paths.shippedDir());
     ReadOwnOptionsAtStart(k);
+}
+
+void ReadSettingsOrRecovery(Kuroba& k) {
+    const RecoveryTakeUp up = TakeUpRecoveryFile(k);
+    if (up.outcome != RecoveryTakeUp::Outcome::TakenUp) {
+        const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
+        KeepUnreadSettingsAside(k, report);
+    }
+    const QString notice = RecoveryNoticeText(up);
+    if (!notice.isEmpty()) k.prompter->tell(notice, Prompter::Icon::Information);
 }
 
 void RestoreStartupState(Kuroba& k) {

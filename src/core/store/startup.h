@@ -43,6 +43,11 @@ int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick);
 // settings are not applied yet.
 void ReadStartupSettings(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& metrics);
 
+// Start-up's read of the state: the recovery file of a session that did not end when there is a
+// whole one, else the settings file (a damaged one kept aside); the user is told once about a
+// recovery file found.
+void ReadSettingsOrRecovery(Kuroba& k);
+
 // The restore command's read: the settings file as it was at start-up, then the default alarm
 // when the file did not end with one (a first start, a file that could not be read), then the
 // window settings. The caller refreshes the next-alarm line.

@@ -195,6 +195,7 @@ void frmAlarms::lstAlarm_Click() {
         beep();  // the alarm went away meanwhile
     else
         m_k.Alarms[static_cast<size_t>(moving)].GroupIndex = target;
+    m_k.stateChanged.notify();
     endMove();
     FillAlarmList();
 }
@@ -283,6 +284,7 @@ void frmAlarms::cmdGRename_Click() {
                         QStringLiteral("名前の変更"), m_k.Groups.value(g), kGroupNameField);
     if (name.isEmpty() || g >= m_k.GroupCount() || IsSharedGroup(m_k, g)) return;
     m_k.Groups[g] = name;
+    m_k.stateChanged.notify();
     FillAlarmList();
 }
 

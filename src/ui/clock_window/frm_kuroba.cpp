@@ -134,13 +134,18 @@ void frmKuroba::armTimer() {
 void frmKuroba::timerFired() {
     // Until the first aligned tick the running Timer only holds the interval.
     if (m_alignTimer->isActive()) return;
-    const bool offGrid = TickPhaseErrorMs(QDateTime::currentMSecsSinceEpoch()) > kTickToleranceMs;
+    const int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+    const bool offGrid = TickPhaseErrorMs(nowMs) > kTickToleranceMs;
+    const bool resumed =
+        m_lastTickMs > 0 && WallClockJumpedAhead(m_lastTickMs, nowMs, Timer->interval());
+    m_lastTickMs = nowMs;
     tick();
-    if (offGrid && Timer->isActive() && !m_alignTimer->isActive()) armTimer();
+    if ((offGrid || resumed) && Timer->isActive() && !m_alignTimer->isActive()) armTimer();
 }
 
 void frmKuroba::alignedStart() {
     Timer->start();
+    m_lastTickMs = QDateTime::currentMSecsSinceEpoch();
     tick();
 }
 
@@ -175,6 +180,7 @@ void frmKuroba::cmdMin_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, 
     lblAMPM->hide();
     resizeWindow(windowWidth(), m_k.CompactHeight);
     tick();
+    stateMayHaveChanged();
 }
 
 void frmKuroba::cmdMount_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
@@ -196,6 +202,7 @@ void frmKuroba::cmdSet_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float x, 
         frmAbout settings(m_k, this);
         settings.exec();
     }
+    stateMayHaveChanged();
     SetTopMost(m_k, true);
 }
 
@@ -231,6 +238,7 @@ void frmKuroba::mouseMoveEvent(QMouseEvent* event) {
 
 void frmKuroba::mouseReleaseEvent(QMouseEvent*) {
     m_dragger.end();
+    stateMayHaveChanged();
 }
 
 void frmKuroba::lblDate_DblClick() {
@@ -239,6 +247,7 @@ void frmKuroba::lblDate_DblClick() {
     lblAMPM->setText(QString());
     setWindowCaption(QStringLiteral(" "));
     tick();
+    stateMayHaveChanged();
 }
 
 // ---- pop-up menu and command channel -------------------------------------------------------
@@ -307,6 +316,7 @@ void frmKuroba::lblNext_Click() {
     m_alarmList = std::make_unique<frmAlarms>(m_k, this);
     m_alarmList->exec();
     m_alarmList.reset();
+    stateMayHaveChanged();
     QCoreApplication::processEvents();
     tick();
     RefreshNextAlarm(m_k);

@@ -12,6 +12,7 @@ class QTimer;
 class MouseLabel;
 class SkinButton;
 class frmAlarms;
+class RecoveryKeeper;
 struct Kuroba;
 class ProgramPaths;
 
@@ -29,6 +30,12 @@ public:
     // Shut-down: writes the settings file once, then ends the program (programEnded).
     void Form_Unload();
     bool isUnloaded() const { return m_unloaded; }
+    // The machine woke from sleep: the clock ticks (and catches up) now, and its ticks fall on
+    // the even seconds again.
+    void Resumed();
+    // The recovery file's keeper: the shut-down finishes its write before the settings file is
+    // written, and removes the recovery file once the settings file holds the state.
+    void setRecoveryKeeper(RecoveryKeeper* keeper) { m_recovery = keeper; }
 
     // Skin buttons: presses show the pressed bitmap, releases inside run the command.
     void cmdSet_MouseDown(Qt::MouseButton button);
@@ -101,12 +108,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
     void connectControls();
     void startMove(QPointF globalPress);
     void tick();
+    // What the window changed in place (its position, its layout, what a window opened from it
+    // changed) is told to whoever keeps the state on disk.
+    void stateMayHaveChanged();
     // The ticks keep to the wall clock's even seconds: every (re)start waits for the next one,
     // and a tick found off them (a sleep, a clock change) starts over from the next one.
     void armTimer();
@@ -124,4 +135,6 @@ private:
     bool m_unloaded = false;
     std::unique_ptr<frmAlarms> m_alarmList;
     QTimer* const m_alignTimer;
+    RecoveryKeeper* m_recovery = nullptr;
+    int64_t m_lastTickMs = 0;  // wall-clock time of the last tick the timer made
 };

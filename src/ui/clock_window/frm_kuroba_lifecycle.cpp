@@ -5,7 +5,9 @@
 #include "core/base/kuroba.h"
 #include "core/engine/clock_tick.h"
 #include "core/engine/program_start.h"
+#include "core/engine/recovery_keeper.h"
 #include "core/store/program_paths.h"
+#include "core/store/recovery_file.h"
 #include "platform/twips.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
@@ -14,6 +16,9 @@ bool frmKuroba::Form_Load(const ProgramPaths& paths) {
     const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),
                                      PixelsToTwips(lblDate->height())};
     StartUp(m_k, paths, metrics, [this](Kuroba& k) {
+        // The table is whole from the first catch-up tick on: what the catch-up rings and
+        // reschedules reaches the recovery file too.
+        if (m_recovery) m_recovery->start();
         if (m_unloaded)
             k.StartupCatchUp = false;
         else
@@ -28,8 +33,25 @@ void frmKuroba::Form_Unload() {
     if (m_unloaded) return;
     m_unloaded = true;
     stopTimer();
-    SaveAtShutDown(m_k);
+    if (m_recovery) m_recovery->stop();
+    // The recovery file goes only once the settings file holds what it held.
+    if (SaveAtShutDown(m_k) && m_recovery) RemoveRecoveryFile(m_k);
     emit programEnded();
+}
+
+void frmKuroba::Resumed() {
+    if (m_unloaded || !Timer->isActive()) return;
+    tick();
+    if (Timer->isActive()) armTimer();
+}
+
+void frmKuroba::stateMayHaveChanged() {
+    m_k.stateChanged.notify();
+}
+
+void frmKuroba::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    stateMayHaveChanged();
 }
 
 void frmKuroba::closeEvent(QCloseEvent* event) {

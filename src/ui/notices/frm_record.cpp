@@ -77,11 +77,13 @@ void frmRecord::cmdDelete_Click() {
         if (i >= lstOld->count() || !lstOld->item(i)->isSelected())
             kept << m_k.history.HistoryLines.at(i);
     m_k.history.HistoryLines = kept;
+    m_k.stateChanged.notify();
     fillList();
 }
 
 void frmRecord::cmdDeleteAll_Click() {
     m_k.history.HistoryLines.clear();
+    m_k.stateChanged.notify();
     fillList();
 }
 
