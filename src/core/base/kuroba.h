@@ -84,6 +84,10 @@ struct Kuroba {
     // ---- history of alarms that rang ------------------------------------------------------
     RingHistory history;
 
+    // ---- parts a sound lacked: each is told to the user once a run ----------------------
+    QStringList SoundPartsTold;    // the packages named so far
+    QStringList SoundPartsToTell;  // texts waiting for a quiet tick
+
     // ---- clock window metrics shared with the tick (twips) -----------------------------
     int32_t FullWidth = 0;
     int32_t FullHeight = 0;

@@ -109,11 +109,15 @@ void Timer_Timer(Kuroba& k) {
     if (k.AlarmCount() >= 1 && now >= k.Alarms[0].RingTime) {
         CheckAlarms(k);
     } else {
+        const bool wasCatchingUp = k.StartupCatchUp;
         k.StartupCatchUp = false;
         // What was held back is no longer due (deleted or moved while the list was open): the
         // clock goes back to its normal pace.
         if (k.AlarmHeldBack) k.host->setTimerInterval(kTickInterval);
         k.AlarmHeldBack = false;
+        // Nothing rings now and no message window is open: the moment to say which part a
+        // sound lacked. A catch-up at start-up goes on without waiting for the user.
+        if (!wasCatchingUp) TellMissingSoundParts(k);
     }
     if (CheckSharedAlarms(k)) RefreshNextAlarm(k);
     if (CheckCalendar(k)) RefreshNextAlarm(k);

@@ -1,12 +1,14 @@
 #include "core/engine/sound.h"
 
 #include <QMimeDatabase>
+#include <utility>
 
 #include "core/base/alarm_host.h"
 #include "core/base/beeper.h"
 #include "core/base/directory_of.h"
 #include "core/base/display_formats.h"
 #include "core/base/kuroba.h"
+#include "core/base/prompter.h"
 #include "core/base/shell_opener.h"
 #include "core/media/file_kind.h"
 #include "core/media/media_control.h"
@@ -24,6 +26,23 @@ void BeepFallback(Kuroba& k) {
     const int count = k.settings.BeepOnce == 1 ? 1 : kFallbackBeeps;
     for (int i = 0; i < count; ++i) beeper->Beep();
     k.mci->setStandInStop([beeper] { beeper->Stop(); });
+}
+
+// Logs the parts `path` lacks and keeps those not yet told this run for the user. Only
+// queued here: the sound starts while the message window opens, and a box must neither
+// delay the ring nor stand over its window.
+void NoteMissingSoundParts(Kuroba& k, const QString& path) {
+    std::vector<MissingSoundPart> untold;
+    for (const MissingSoundPart& part : ReportMissingSoundParts(path)) {
+        if (k.SoundPartsTold.contains(part.package)) continue;
+        k.SoundPartsTold << part.package;
+        untold.push_back(part);
+    }
+    if (untold.empty()) return;
+    k.SoundPartsToTell << MissingSoundPartsLine(path, untold) +
+                              QStringLiteral(
+                                  "。\n代わりにビープ音を鳴らしました。"
+                                  "パッケージを入れると、この種類の音も鳴らせます。");
 }
 
 // A video's picture is not shown again and again: only sounds repeat.
@@ -47,12 +66,12 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
     // A decoder that gives up after playback began leaves no error here; the same beeps as
     // for a failed Play follow once the control has found out.
     mci.setPlaybackFailedHandler([&k, path] {
-        ReportMissingSoundParts(path);
+        NoteMissingSoundParts(k, path);
         BeepFallback(k);
     });
     mci.Command(QStringLiteral("Play"));
     if (mci.Error() == 0) return;
-    ReportMissingSoundParts(path);
+    NoteMissingSoundParts(k, path);
 
     // The reason is the failed command's; the Close after it reports its own success.
     const bool noDevice = mci.ErrorMessage().contains(QLatin1String("MMSYSTEM257"));
@@ -66,6 +85,12 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
         }
     }
     BeepFallback(k);
+}
+
+void TellMissingSoundParts(Kuroba& k) {
+    // Taken first: a tick inside the box finds nothing left to tell.
+    const QStringList texts = std::exchange(k.SoundPartsToTell, {});
+    for (const QString& text : texts) k.prompter->tell(text, Prompter::Icon::Exclamation);
 }
 
 int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,

@@ -7,6 +7,9 @@ struct AlarmRecord;
 // Starts the alarm's sound and returns at once. An empty `file` is replaced by the default
 // alarm's sound. Falls back to the associated program or to the speaker.
 void PlayAlarmSound(Kuroba& k, QString& file);
+// Tells the user, in a message box each, about the parts a sound lacked that were not told
+// yet this run; the clock calls it on a tick that rings nothing.
+void TellMissingSoundParts(Kuroba& k);
 // Shows the message window for `alarm` modally; returns when it has closed. A ring without a
 // note (one that is rescheduled, not held back) offers snooze and a desktop notification: the
 // result is the minutes the user chose with 再通知, 0 when the window was closed otherwise.

@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <vector>
 
 namespace {
 
@@ -53,18 +52,29 @@ bool present(const SoundPart& part, const QStringList& pluginDirs,
 
 }  // namespace
 
-QString MissingSoundPartsText(const QString& path, const QStringList& pluginDirs,
-                              const std::function<bool(const QString&)>& exists) {
+std::vector<MissingSoundPart> MissingSoundParts(const QString& path, const QStringList& pluginDirs,
+                                                const std::function<bool(const QString&)>& exists) {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    QStringList missing;
+    std::vector<MissingSoundPart> missing;
     for (const SoundPart& part : partsFor(type)) {
         if (present(part, pluginDirs, exists)) continue;
-        missing << QStringLiteral("%1（パッケージ %2）")
-                       .arg(QString::fromUtf8(part.what), QString::fromUtf8(part.package));
+        missing.push_back({QString::fromUtf8(part.what), QString::fromUtf8(part.package)});
     }
-    if (missing.isEmpty()) return {};
+    return missing;
+}
+
+QString MissingSoundPartsLine(const QString& path, const std::vector<MissingSoundPart>& parts) {
+    if (parts.empty()) return {};
+    QStringList named;
+    for (const MissingSoundPart& part : parts)
+        named << QStringLiteral("%1（パッケージ %2）").arg(part.what, part.package);
     return QStringLiteral("「%1」を鳴らせません: %2がありません")
-        .arg(QFileInfo(path).fileName(), missing.join(QStringLiteral("と")));
+        .arg(QFileInfo(path).fileName(), named.join(QStringLiteral("と")));
+}
+
+QString MissingSoundPartsText(const QString& path, const QStringList& pluginDirs,
+                              const std::function<bool(const QString&)>& exists) {
+    return MissingSoundPartsLine(path, MissingSoundParts(path, pluginDirs, exists));
 }
 
 QStringList GStreamerPluginDirs() {
@@ -84,10 +94,12 @@ QStringList GStreamerPluginDirs() {
     return dirs;
 }
 
-void ReportMissingSoundParts(const QString& path) {
+std::vector<MissingSoundPart> ReportMissingSoundParts(const QString& path) {
     // A file that is not there is its own reason.
-    if (!QFileInfo(path).isFile()) return;
-    const QString text = MissingSoundPartsText(
+    if (!QFileInfo(path).isFile()) return {};
+    const std::vector<MissingSoundPart> parts = MissingSoundParts(
         path, GStreamerPluginDirs(), [](const QString& f) { return QFileInfo::exists(f); });
-    if (!text.isEmpty()) qCWarning(lcSoundParts, "%s", qUtf8Printable(text));
+    if (!parts.empty())
+        qCWarning(lcSoundParts, "%s", qUtf8Printable(MissingSoundPartsLine(path, parts)));
+    return parts;
 }

@@ -2,10 +2,27 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // Some sounds need parts of the system that the package only recommends: the General MIDI
 // sound font and the GStreamer plug-ins for MIDI, MP3 and video. When such a sound cannot be
 // played the clock beeps as for any other failure, and says which of those parts is missing.
+
+// A part a sound needs that this system lacks, and the Debian package that brings it.
+struct MissingSoundPart {
+    QString what;
+    QString package;
+    bool operator==(const MissingSoundPart&) const = default;
+};
+
+// The parts a sound like `path` needs (by its name's type) that are not there.
+// `pluginDirs` are GStreamer's plug-in folders, `exists` answers whether a file exists.
+std::vector<MissingSoundPart> MissingSoundParts(const QString& path, const QStringList& pluginDirs,
+                                                const std::function<bool(const QString&)>& exists);
+
+// "「file」を鳴らせません: ...がありません" for the file name of `path` and `parts`; empty for
+// no parts.
+QString MissingSoundPartsLine(const QString& path, const std::vector<MissingSoundPart>& parts);
 
 // The line naming the missing parts a sound like `path` needs (by its name's type), each with
 // the Debian package that brings it; empty when its kind needs none or all are there.
@@ -16,5 +33,6 @@ QString MissingSoundPartsText(const QString& path, const QStringList& pluginDirs
 // The folders this system's GStreamer loads its plug-ins from.
 QStringList GStreamerPluginDirs();
 
-// Writes the line of MissingSoundPartsText for `path` to the program's log, if there is one.
-void ReportMissingSoundParts(const QString& path);
+// Writes the line of MissingSoundPartsText for `path` to the program's log, if there is one,
+// and returns the parts it names.
+std::vector<MissingSoundPart> ReportMissingSoundParts(const QString& path);
