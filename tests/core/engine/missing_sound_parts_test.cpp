@@ -133,7 +133,8 @@ TEST_F(MissingSoundPartsNotice, NothingIsSaidWhenThePartIsThereOrNoneIsNeeded) {
         clock.add({.ringTime = clock.at(9, 0), .message = QStringLiteral("一"), .sound = sound});
         ringAndFail(clock, 9, 0, sound, c.late);
         EXPECT_EQ(clock.beeper.beeps, kFallbackBeeps);
-        EXPECT_TRUE(clock.prompter.shown.isEmpty()) << clock.prompter.shown.join(u'|').toStdString();
+        EXPECT_TRUE(clock.prompter.shown.isEmpty())
+            << clock.prompter.shown.join(u'|').toStdString();
     }
 }
 
