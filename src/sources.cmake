@@ -149,6 +149,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/skin_pictures.h
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_dragger.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_dragger.h
+    ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/alarm_list_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/alarm_list_view.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_mount.cpp
@@ -208,6 +210,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/unix_socket.h
     ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.h
+    ${CMAKE_SOURCE_DIR}/src/platform/memory_return.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/memory_return.h
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
 )
