@@ -1,8 +1,10 @@
 // The alarm list with a full table, as the clock opens it: a fresh process each time
 //   list_window_probe <record count>
-// Prints "visible_ms" (from the window's construction to its list painted on the display),
-// "rss_before_kb" (the table loaded, no list yet), "rss_open_kb" (the list shown) and
-// "rss_after_kb" (the list closed and deleted, as its opener does, and the events run).
+// A list of two alarms is opened and closed first, as a clock that has shown its windows has
+// its fonts and styles loaded. Then, with the full table, it prints "visible_ms" (from the
+// window's construction to its lines painted on the display), "rss_before_kb" (the table
+// loaded, no list), "rss_open_kb" (the list shown) and "rss_after_kb" (the list closed and
+// deleted, as its opener does, and the events run).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -55,6 +57,28 @@ public:
     }
 };
 
+struct Opened {
+    double visibleMs = -1;
+    long residentKb = -1;
+};
+
+// Opens the list as the clock does, waits for its lines on the display and closes it again.
+Opened openAndClose(Kuroba& k) {
+    Opened result;
+    PaintWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    auto* w = new frmAlarms(k);
+    w->lstAlarm->viewport()->installEventFilter(&watch);
+    w->show();
+    runUntil([&] { return watch.painted; }, 30000);
+    if (watch.painted) result.visibleMs = clock.nsecsElapsed() / 1e6;
+    result.residentKb = residentKb();
+    w->hide();
+    delete w;
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,29 +93,28 @@ int main(int argc, char** argv) {
     Kuroba k;
     k.host.use(host);
     k.prompter.use(prompter);
+    {
+        Kuroba small;
+        small.host.use(host);
+        small.prompter.use(prompter);
+        FillSampleState(small, 2, CurrentDate() + 1);
+        if (openAndClose(small).visibleMs < 0) {
+            std::fprintf(stderr, "list_window_probe: the list was never painted\n");
+            return 1;
+        }
+    }
     FillSampleState(k, static_cast<int32_t>(count), CurrentDate() + 1);
-    // Let the start-up's own allocations settle before the first figure.
-    runUntil([] { return false; }, 200);
+    runUntil([] { return false; }, 300);
     const long before = residentKb();
-
-    PaintWatch watch;
-    QElapsedTimer clock;
-    clock.start();
-    auto* w = new frmAlarms(k);
-    w->lstAlarm->viewport()->installEventFilter(&watch);
-    w->show();
-    runUntil([&] { return watch.painted; }, 30000);
-    const double visible = clock.nsecsElapsed() / 1e6;
-    if (!watch.painted) {
+    const Opened again = openAndClose(k);
+    if (again.visibleMs < 0) {
         std::fprintf(stderr, "list_window_probe: the list was never painted\n");
         return 1;
     }
-    const long open = residentKb();
-
-    w->hide();
-    delete w;
     runUntil([] { return false; }, 300);
     const long after = residentKb();
+    const double visible = again.visibleMs;
+    const long open = again.residentKb;
     std::printf("visible_ms %.1f\nrss_before_kb %ld\nrss_open_kb %ld\nrss_after_kb %ld\n", visible,
                 before, open, after);
     return 0;

@@ -109,6 +109,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/engine/snooze.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/sound.cpp
     ${CMAKE_SOURCE_DIR}/src/core/engine/sound.h
+    ${CMAKE_SOURCE_DIR}/src/core/engine/tick_sleep.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/engine/tick_sleep.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/tick_phase.cpp
     ${CMAKE_SOURCE_DIR}/src/core/engine/tick_phase.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/dialog_value.cpp
@@ -140,6 +142,7 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba.h
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba_host.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba_sleep.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba_lifecycle.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/mouse_label.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/mouse_label.h
@@ -212,6 +215,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.h
     ${CMAKE_SOURCE_DIR}/src/platform/memory_return.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/memory_return.h
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.h
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
 )

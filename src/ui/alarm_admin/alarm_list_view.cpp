@@ -98,8 +98,7 @@ int AlarmListView::currentRow() const {
 }
 
 void AlarmListView::setCurrentRow(int row) {
-    selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                      QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 QString AlarmListView::lineText(int row) const {

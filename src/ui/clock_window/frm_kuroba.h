@@ -9,6 +9,7 @@
 #include "ui/clock_window/window_dragger.h"
 
 class QTimer;
+class WallClockAlarm;
 class MouseLabel;
 class SkinButton;
 class frmAlarms;
@@ -29,6 +30,9 @@ public:
     // Shut-down: writes the settings file once, then ends the program (programEnded).
     void Form_Unload();
     bool isUnloaded() const { return m_unloaded; }
+    // True while the Timer is stopped between minutes and a wall-clock alarm waits for the tick
+    // the clock must not miss.
+    bool isSleeping() const;
 
     // Skin buttons: presses show the pressed bitmap, releases inside run the command.
     void cmdSet_MouseDown(Qt::MouseButton button);
@@ -111,6 +115,9 @@ private:
     void armTimer();
     void timerFired();
     void alignedStart();
+    // Between minutes an idle clock stops its Timer and sleeps to the tick it must not miss;
+    // any tick, a change of the next alarm and a set clock look at that again.
+    void sleepOrWake();
     void applyWindowFlags();
     void setPressedLook(MouseLabel* label, bool pressed);
     QString bitmapPath(const char* name) const;
@@ -123,4 +130,5 @@ private:
     bool m_unloaded = false;
     std::unique_ptr<frmAlarms> m_alarmList;
     QTimer* const m_alignTimer;
+    WallClockAlarm* const m_sleeper;
 };

@@ -7,6 +7,7 @@
 #include "core/base/calendar.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
+#include "platform/wall_clock_alarm.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
@@ -48,6 +49,10 @@ void frmKuroba::setLabelCaption(ClockLabel label, const QString& text) {
             return;
         case ClockLabel::Next:
             lblNext->setText(text);
+            // The next alarm was shown anew: a clock asleep looks again how long it may sleep,
+            // once the change is complete.
+            if (isSleeping())
+                QMetaObject::invokeMethod(this, &frmKuroba::sleepOrWake, Qt::QueuedConnection);
             return;
     }
 }
@@ -149,7 +154,7 @@ void frmKuroba::setWindowBackColour(int32_t colour) {
 }
 
 void frmKuroba::setTimerInterval(int milliseconds) {
-    const bool running = Timer->isActive();
+    const bool running = Timer->isActive() || isSleeping();
     Timer->setInterval(milliseconds);
     if (running) armTimer();
 }
@@ -162,6 +167,7 @@ void frmKuroba::restartTimer() {
 void frmKuroba::stopTimer() {
     Timer->stop();
     m_alignTimer->stop();
+    m_sleeper->cancel();
 }
 void frmKuroba::startTimer() {
     armTimer();
