@@ -1,5 +1,6 @@
 // The alarm list with a full table, as the clock opens it: a fresh process each time
-//   list_window_probe <record count>
+//   list_window_probe <record count> [--shot FILE]
+// (--shot saves a picture of the full list as shown.)
 // A list of two alarms is opened and closed first, as a clock that has shown its windows has
 // its fonts and styles loaded. Then, with the full table, it prints "visible_ms" (from the
 // window's construction to its lines painted on the display), "rss_before_kb" (the table
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "bench_host.h"
@@ -63,7 +65,7 @@ struct Opened {
 };
 
 // Opens the list as the clock does, waits for its lines on the display and closes it again.
-Opened openAndClose(Kuroba& k) {
+Opened openAndClose(Kuroba& k, const QString& shot = QString()) {
     Opened result;
     PaintWatch watch;
     QElapsedTimer clock;
@@ -74,6 +76,11 @@ Opened openAndClose(Kuroba& k) {
     runUntil([&] { return watch.painted; }, 30000);
     if (watch.painted) result.visibleMs = clock.nsecsElapsed() / 1e6;
     result.residentKb = residentKb();
+    if (!shot.isEmpty()) {
+        w->lstAlarm->setCurrentRow(2);
+        runUntil([] { return false; }, 200);
+        w->grab().save(shot);
+    }
     w->hide();
     delete w;
     return result;
@@ -83,9 +90,11 @@ Opened openAndClose(Kuroba& k) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const long count = argc == 2 ? std::strtol(argv[1], nullptr, 10) : 0;
-    if (count < 1 || count > kMaxAlarms) {
-        std::fprintf(stderr, "usage: list_window_probe <record count, 1 to %d>\n", kMaxAlarms);
+    const long count = argc >= 2 ? std::strtol(argv[1], nullptr, 10) : 0;
+    const bool shotAsked = argc == 4 && std::strcmp(argv[2], "--shot") == 0;
+    if (count < 1 || count > kMaxAlarms || (argc != 2 && !shotAsked)) {
+        std::fprintf(stderr, "usage: list_window_probe <record count, 1 to %d> [--shot FILE]\n",
+                     kMaxAlarms);
         return 2;
     }
     BenchHost host;
@@ -106,7 +115,7 @@ int main(int argc, char** argv) {
     FillSampleState(k, static_cast<int32_t>(count), CurrentDate() + 1);
     runUntil([] { return false; }, 300);
     const long before = residentKb();
-    const Opened again = openAndClose(k);
+    const Opened again = openAndClose(k, shotAsked ? QString::fromLocal8Bit(argv[3]) : QString());
     if (again.visibleMs < 0) {
         std::fprintf(stderr, "list_window_probe: the list was never painted\n");
         return 1;

@@ -221,6 +221,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
 )
 set(PELLORY_MEDIA_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.h
     ${CMAKE_SOURCE_DIR}/src/platform/pcm_capture.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_beeper.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_beeper.h

@@ -16,8 +16,8 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }
 
 bool mustKeepPace(const Kuroba& k) {
-    return k.board.BulletinCount > 0 || !k.settings.SharedAlarmFile.isEmpty() ||
-           k.AlarmHeldBack || !k.host->windowCaption().isEmpty();
+    return k.board.BulletinCount > 0 || !k.settings.SharedAlarmFile.isEmpty() || k.AlarmHeldBack ||
+           !k.host->windowCaption().isEmpty();
 }
 
 }  // namespace

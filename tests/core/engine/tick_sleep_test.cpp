@@ -46,10 +46,8 @@ TEST_F(TickSleepTest, AnIdleClockSleepsToTheNextMinuteOnTheGrid) {
         int64_t delayMs;  // to 09:01:00 and the lag of every tick
     };
     const Case cases[] = {
-        {"just after the minute", 0, wait(60000)},
-        {"mid-minute", 10, wait(50000)},
-        {"off the grid", 33.5, wait(26500)},
-        {"the next tick is the minute's", 58, 0},
+        {"just after the minute", 0, wait(60000)}, {"mid-minute", 10, wait(50000)},
+        {"off the grid", 33.5, wait(26500)},       {"the next tick is the minute's", 58, 0},
         {"an odd second before it", 59, 0},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <functional>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
-#include "core/base/calendar.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar.h"
 #include "core/engine/clock_tick.h"
 #include "support/clock_fixture.h"
 #include "support/wait_limits.h"
