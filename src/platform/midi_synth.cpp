@@ -38,8 +38,8 @@ bool MidiSynth::IsMidiFile(const QString& path) {
 }
 
 QString MidiSynth::SoundFontPath() {
-    for (const char* candidate : {"/usr/share/sounds/sf2/default-GM.sf2",
-                                  "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+    for (const char* candidate :
+         {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
         const QString path = QString::fromLatin1(candidate);
         if (QFileInfo(path).isReadable()) return path;
     }
@@ -134,7 +134,8 @@ MediaProgress MidiSynth::progress() const {
     // The player's clock moves only as the synthesizer renders for the output: until then
     // nothing has been heard.
     const bool heard = fluid_player_get_current_tick(playerOf(m_player)) > 0 || m_playedBefore > 0;
-    if (heard) p.position = std::max<qint64>(1, m_playedBefore + (m_playing ? m_playedFor.elapsed() : 0));
+    if (heard)
+        p.position = std::max<qint64>(1, m_playedBefore + (m_playing ? m_playedFor.elapsed() : 0));
     // A paused player reports itself done as well: only a playing one can have ended.
     p.ended = m_playing && fluid_player_get_status(playerOf(m_player)) == FLUID_PLAYER_DONE;
     if (p.ended) p.length = p.position;

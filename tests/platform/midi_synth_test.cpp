@@ -41,7 +41,8 @@ TEST_F(MidiSynthTest, EveryRingPlaysThroughTheOneSynthesizerAndEnds) {
         ASSERT_TRUE(synth.open(tune));
         EXPECT_EQ(synth.progress().position, 0) << "nothing is heard before the play";
         ASSERT_EQ(synth.play(), MediaFault::None);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return synth.progress().position > 0; }, kEventTimeoutMs));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return synth.progress().position > 0; }, kEventTimeoutMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return synth.progress().ended; }, kEventTimeoutMs));
         EXPECT_GE(synth.progress().length, synth.progress().position);
         synth.close();
@@ -81,7 +82,8 @@ TEST_F(MidiSynthTest, StopPausesAndPlayGoesOn) {
     EXPECT_EQ(synth.progress().position, paused);
     EXPECT_FALSE(synth.progress().ended);
     ASSERT_EQ(synth.play(), MediaFault::None);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return synth.progress().position > paused; }, kEventTimeoutMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return synth.progress().position > paused; }, kEventTimeoutMs));
 }
 
 }  // namespace

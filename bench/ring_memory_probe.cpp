@@ -1,6 +1,7 @@
-// The memory a wave ring leaves behind: plays a wave file through the clock's wave output again
-// and again, as each ring opens, plays and closes it, in a fresh process
-//   wave_ring_memory_probe <wave file> <rings>
+// The memory rings leave behind: plays a sound file through the clock's media backend again and
+// again, as each ring opens, plays and closes it, in a fresh process (a wave file goes to the
+// wave output, a MIDI file to the synthesizer)
+//   ring_memory_probe <sound file> <rings>
 // Prints "rss_after_20_kb" and "rss_after_all_kb" (resident memory after the 20th and the last
 // ring) and "heard" (how many rings reached the output).
 #include <QCoreApplication>
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/wave_device.h"
+#include "platform/qt_media_backend.h"
 
 namespace {
 
@@ -27,16 +28,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const long rings = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 0;
     if (rings < 21) {
-        std::fprintf(stderr, "usage: wave_ring_memory_probe <wave file> <rings, over 20>\n");
+        std::fprintf(stderr, "usage: ring_memory_probe <sound file> <rings, over 20>\n");
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[1]);
-    WaveDevice wave;
+    QtMediaBackend wave;
     long after20 = -1;
     int heard = 0;
     for (long ring = 1; ring <= rings; ++ring) {
-        if (!wave.open(file) || wave.play() != MediaFault::None) {
-            std::fprintf(stderr, "wave_ring_memory_probe: ring %ld did not play\n", ring);
+        const MediaFault opened = wave.openPlayback(file);
+        const MediaFault played = opened == MediaFault::None ? wave.play() : opened;
+        if (played != MediaFault::None) {
+            std::fprintf(stderr, "ring_memory_probe: ring %ld did not play (fault %d)\n", ring,
+                         static_cast<int>(played));
             return 1;
         }
         QElapsedTimer waited;
