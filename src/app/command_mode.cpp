@@ -32,7 +32,7 @@ int finish(int status, const QString& out, const QString& err) {
 }
 
 int fail(int status, const QString& why) {
-    return finish(status, QString(), QStringLiteral("pellory: ") + why);
+    return finish(status, QString(), CommandErrorLine(status, why));
 }
 
 int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {

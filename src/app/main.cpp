@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/command_mode.h"
 #include "core/base/kuroba.h"
@@ -11,6 +13,7 @@
 #include "core/store/startup.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
+#include "platform/display_check.h"
 #include "platform/fonts.h"
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
@@ -27,12 +30,24 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             RunCommandLineIfAsked(argc, argv, [] { return ProgramPaths::OfRunningProgram(); }))
         return *status;
+    {
+        QStringList args;
+        for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+        const QString why =
+            MissingDisplayReason(args, [](const char* name) { return qEnvironmentVariable(name); });
+        if (!why.isEmpty()) {
+            std::fputs((why + QLatin1Char('\n')).toUtf8().constData(), stderr);
+            return kNoDisplayStatus;
+        }
+    }
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // The application name stays the executable's: the lock of a running copy is recognised
     // by it.
+    std::optional<FatalDisplayGuard> unreachableDisplay(std::in_place);
     QApplication app(argc, argv);
+    unreachableDisplay.reset();
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(kApplicationId);
     InstallFontSubstitutions();

@@ -16,7 +16,7 @@
 namespace {
 
 CommandReply problem(int status, const QString& why) {
-    return {status, QString(), QStringLiteral("pellory: ") + why};
+    return {status, QString(), CommandErrorLine(status, why)};
 }
 
 QString numberedLine(int32_t index, const QString& line) {
@@ -37,8 +37,7 @@ CommandReply addAlarm(Kuroba& k, const AddCommand& add, double now, bool* change
 
 CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     const int32_t index = number - 1;
-    if (index == k.AlarmCount() - 1)
-        return problem(kCommandRefused, QStringLiteral("既定のアラームは削除できません"));
+    // The default alarm that ends the table is never listed, so no number names it.
     if (index < 0 || index >= k.AlarmCount() - 1)
         return problem(kCommandBadInput,
                        QStringLiteral("番号 %1 のアラームはありません").arg(number));
@@ -78,6 +77,7 @@ QString ListedAlarmsText(const Kuroba& k) {
     QString text;
     for (qsizetype i = 0; i < list.Lines.size(); ++i)
         text += numberedLine(static_cast<int32_t>(i), list.Lines.at(i));
+    if (text.isEmpty()) text = kNoAlarmsLine;
     return text;
 }
 

@@ -162,6 +162,30 @@ ParsedCommand parseAdd(const QStringList& words, const QString& workingDir) {
     return c;
 }
 
+// The words with every "--name=value" taken as "--name value", the GNU way, so that each
+// option that takes a value takes it in both forms; `attached` marks the values that came so.
+struct SplitWords {
+    QStringList words;
+    QList<qsizetype> attached;
+    bool attachedAt(qsizetype i) const { return attached.contains(i); }
+};
+
+SplitWords splitAttachedValues(const QStringList& given) {
+    static const QRegularExpression withValue(QStringLiteral("^(--[A-Za-z][A-Za-z0-9-]*)=(.*)$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    SplitWords split;
+    for (const QString& word : given) {
+        if (const auto m = withValue.match(word); m.hasMatch()) {
+            split.words << m.captured(1);
+            split.attached << split.words.size();
+            split.words << m.captured(2);
+        } else {
+            split.words << word;
+        }
+    }
+    return split;
+}
+
 ParsedCommand parseDelete(const QStringList& words) {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
     if (words.size() != 2 || !digits.match(words.at(1)).hasMatch())
@@ -176,22 +200,28 @@ ParsedCommand parseDelete(const QStringList& words) {
 
 }  // namespace
 
-ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingDir) {
-    if (words.isEmpty()) return {};
+ParsedCommand ParseCommandLine(const QStringList& given, const QString& workingDir) {
+    if (given.isEmpty()) return {};
+    const SplitWords split = splitAttachedValues(given);
+    const QStringList& words = split.words;
     const QString& first = words.first();
-    if (first.startsWith(QLatin1Char('-')) && !first.startsWith(QLatin1String("--")) &&
-        first.size() > 1)
+    const bool shortHelp = first == QLatin1String("-h");
+    const bool shortVersion = first == QLatin1String("-V") || first == QLatin1String("-v");
+    // Any other single-dash word is the toolkit's (-platform, -style ...) and starts the clock.
+    if (!shortHelp && !shortVersion && first.startsWith(QLatin1Char('-')) &&
+        !first.startsWith(QLatin1String("--")) && first.size() > 1)
         return {};
 
     const auto alone = [&](CommandKind kind) {
+        if (split.attachedAt(1)) return invalid(QStringLiteral("%1 は値を取りません").arg(first));
         if (words.size() > 1)
             return invalid(QStringLiteral("余分な引数があります: %1").arg(words.at(1)));
         ParsedCommand c;
         c.kind = kind;
         return c;
     };
-    if (first == QLatin1String("--help")) return alone(CommandKind::Help);
-    if (first == QLatin1String("--version")) return alone(CommandKind::Version);
+    if (shortHelp || first == QLatin1String("--help")) return alone(CommandKind::Help);
+    if (shortVersion || first == QLatin1String("--version")) return alone(CommandKind::Version);
     if (first == QLatin1String("--list")) return alone(CommandKind::List);
     if (first == QLatin1String("--delete")) return parseDelete(words);
     if (first == QLatin1String("--add")) return parseAdd(words, workingDir);
@@ -364,13 +394,28 @@ QString CommandHelpText() {
         "        規則: daily / weekly / weekdays（月～金）/ monthly / every:N{m,h,d}\n"
         "  --list        アラームを一覧と同じ順に番号付きで表示します。\n"
         "  --delete 番号 --list の番号のアラームを削除します。\n"
-        "  --help        この説明を表示します。\n"
-        "  --version     版を表示します。\n"
+        "  -h, --help    この説明を表示します。\n"
+        "  -V, -v, --version\n"
+        "                版を表示します。\n"
+        "値を取るオプションは --オプション=値 の形でも指定できます。\n"
         "\n"
         "ペロリーが起動していればそのペロリーに頼み、起動していなければ設定ファイルを直接\n"
         "変更します。終了状態: 0 成功、1 今は実行できない、2 指定の誤り（何も変更しません）。\n");
 }
 
 QString CommandVersionText() {
-    return QStringLiteral("ペロリー ") + QStringLiteral(PELLORY_VERSION) + QLatin1Char('\n');
+    return QStringLiteral("pellory ") + QStringLiteral(PELLORY_VERSION) +
+           QStringLiteral(
+               "\n"
+               "ペロリー（アラームとお知らせのデスクトップ時計）\n"
+               "Copyright (C) 2026 The Pellory developers\n"
+               "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+QString CommandErrorLine(int status, const QString& why) {
+    QString line = QStringLiteral("pellory: ") + why;
+    if (status == kCommandBadInput) line += kHelpHint;
+    return line;
 }
