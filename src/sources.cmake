@@ -204,6 +204,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.h
+    ${CMAKE_SOURCE_DIR}/src/platform/lock_owner.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/lock_owner.h
     ${CMAKE_SOURCE_DIR}/src/platform/single_instance.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/single_instance.h
     ${CMAKE_SOURCE_DIR}/src/platform/termination_signals.cpp

@@ -67,9 +67,13 @@ int main(int argc, char** argv) {
     const ProgramPaths paths = ProgramPaths::OfRunningProgram();
     paths.makeWriteDir();
     SingleInstance instance(paths.settingsFile());
-    if (!instance.acquire()) {
+    // A command-line change holds the lock for a moment only: the clock waits for it.
+    if (!instance.acquire(kCommandLockWaitMs)) {
         beeper.Beep();
-        prompter.tell(QStringLiteral("すでに起動しているペロリーがあります"),
+        const QString otherMachine = instance.otherMachineText();
+        prompter.tell(otherMachine.isEmpty()
+                          ? QStringLiteral("すでに起動しているペロリーがあります")
+                          : otherMachine,
                       Prompter::Icon::Exclamation);
         return 0;
     }
@@ -97,7 +101,9 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
     bool loaded = false;
-    const auto commands = ServeCommands(k, paths.settingsFile(), loaded);
+    const auto commands = ServeCommands(k, paths.settingsFile(), loaded, paths.installed());
+    if (const QString problem = commands->listenProblemText(); !problem.isEmpty())
+        prompter.tell(problem, Prompter::Icon::Exclamation);
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
     clock.show();

@@ -5,6 +5,7 @@
 #include "core/admin/alarm_list.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
+#include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/engine/clock_tick.h"
@@ -141,6 +142,19 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     ReloadSharedAlarms(k);
     bool changed = false;
     CommandReply reply = RunAlarmCommand(k, command, now, &changed);
+    if (command.kind == CommandKind::List && (!readWhole || report.recordsLeftOut > 0)) {
+        // What could be read is shown, but never as if it were the whole table.
+        reply.status = kCommandRefused;
+        reply.err = QStringLiteral(
+                        "pellory: 設定ファイル「%1」は全部は読み込めませんでした"
+                        "（表示したのは読み込めた分だけです）")
+                        .arg(report.path);
+        if (report.outcome == SettingsReadReport::Outcome::CannotOpen)
+            reply.err += QStringLiteral("（理由：%1）").arg(FileReadReasonText(report.errorNumber));
+        else if (!held.messages.isEmpty())
+            reply.err += QLatin1Char(' ') + held.messages.first().simplified();
+        return reply;
+    }
     if (!changed) return reply;
     QString error;
     if (!SaveSettingsFile(k, &error))

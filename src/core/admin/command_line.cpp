@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/admin/alarm_commit.h"
 #include "core/admin/alarm_groups.h"
 #include "core/base/alarm_table.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/base/regular_file.h"
 #include "core/base/sound_markers.h"
 #include "core/engine/snooze.h"
+#include "core/schedule/dialog_value.h"
 #include "core/schedule/rule_encoding.h"
 
 #ifndef PELLORY_VERSION
@@ -30,6 +33,18 @@ const QRegularExpression kMinutesAhead(QStringLiteral("^\\+(\\d{1,9})$"));
 const QRegularExpression kEvery(QStringLiteral("^every:(\\d{1,9})([mhd])$"));
 
 enum class TimeForm { DateTime, Clock, Ahead };
+
+// The date dialog, the list and the editor hold the years 1990 to 2200 only.
+bool withinDialogYears(double when, const QString& spec, QString* error) {
+    const int year = YearOf(when);
+    if (year >= kFirstDialogYear && year <= kLastDialogYear) return true;
+    if (error)
+        *error = QStringLiteral("時刻「%1」の年は %2 年から %3 年までにして下さい")
+                     .arg(spec)
+                     .arg(kFirstDialogYear)
+                     .arg(kLastDialogYear);
+    return false;
+}
 
 struct TimeSpec {
     TimeForm form = TimeForm::Ahead;
@@ -261,6 +276,7 @@ std::optional<double> ResolveCommandTime(const QString& spec, double now, QStrin
     switch (t->form) {
         case TimeForm::DateTime:
             when = MakeDate(t->year, t->month, t->day) + MakeTime(t->hour, t->minute, 0);
+            if (!withinDialogYears(when, spec, error)) return std::nullopt;
             if (when <= now) {
                 fail(error, QStringLiteral("時刻「%1」はもう過ぎています").arg(spec));
                 return std::nullopt;
@@ -277,6 +293,7 @@ std::optional<double> ResolveCommandTime(const QString& spec, double now, QStrin
                 fail(error, QStringLiteral("時刻「%1」は先すぎます").arg(spec));
                 return std::nullopt;
             }
+            if (!withinDialogYears(when, spec, error)) return std::nullopt;
             return when;
     }
     return std::nullopt;
@@ -352,7 +369,11 @@ std::optional<AlarmRecord> BuildAddedAlarm(const Kuroba& k, const AddCommand& ad
             return std::nullopt;
         }
         if (!QFileInfo(add.sound).isFile()) {
-            fail(error, QStringLiteral("音のファイルが見つかりません: %1").arg(add.sound));
+            const QString kind = SpecialFileKind(add.sound);
+            fail(error,
+                 kind.isEmpty()
+                     ? QStringLiteral("音のファイルが見つかりません: %1").arg(add.sound)
+                     : QStringLiteral("音のファイルではなく%1です: %2").arg(kind, add.sound));
             return std::nullopt;
         }
         a.SoundFile = add.sound;
@@ -361,6 +382,12 @@ std::optional<AlarmRecord> BuildAddedAlarm(const Kuroba& k, const AddCommand& ad
     // A message starting with the default-alarm marker would make a second default alarm.
     if (SoundMarkerKind(add.message) == 2) {
         fail(error, QStringLiteral("伝言文を「#defaultbeep」で始めることはできません"));
+        return std::nullopt;
+    }
+    // The list, the history and the notice line each hold one line per alarm.
+    if (std::any_of(add.message.cbegin(), add.message.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        fail(error, QStringLiteral("伝言文に改行や制御文字は使えません"));
         return std::nullopt;
     }
     if (const QString why = UnstorableTextReason(add.message, QStringLiteral("伝言文"));

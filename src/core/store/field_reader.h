@@ -33,7 +33,13 @@ public:
     void stop() { m_ok = false; }
 
     bool ok() const { return m_ok; }
+    // A value no writer produces was read; reading goes on, but the file is not whole.
+    void markDamaged() { m_damaged = true; }
+    bool damaged() const { return m_damaged; }
     int64_t bytesLeft() const;
+    // Where the next field starts, counted from the device's start. The device itself is read
+    // ahead in blocks: its own position says nothing of the fields consumed.
+    int64_t position() const { return m_pos; }
     // The file's text converter, kept for the whole read.
     Cp932Codec& codec() { return m_codec; }
 
@@ -59,6 +65,7 @@ private:
     QByteArray m_block;
     qsizetype m_at = 0;
     bool m_ok = true;
+    bool m_damaged = false;
     Cp932Codec m_codec;
 };
 

@@ -153,7 +153,9 @@ TEST(FieldReader, ALongFileReadsWholeAcrossItsBlocks) {
             QByteArray tail;
             ASSERT_TRUE(ReadFileString(in, text) && in.read(number) && in.readBytes(tail, 1))
                 << "field " << i;
-            if (text != expected || number != i ||
+            // The reader's position is that of the fields consumed, whatever it read ahead.
+            const int64_t consumed = int64_t{i + 1} * (2 + unit.size() + 4 + 1);
+            if (text != expected || number != i || in.position() != consumed ||
                 tail != QByteArray(1, static_cast<char>(i & 0x7F)))
                 ++wrong;
         }
