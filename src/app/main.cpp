@@ -20,6 +20,7 @@
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
 #include "platform/no_sound_warning.h"
+#include "platform/network_module.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -104,6 +105,10 @@ int main(int argc, char** argv) {
     // Connected now: a ring never waits for the bus.
     DBusDesktopNotifier notifier(QDBusConnection::sessionBus(), kApplicationId, kApplicationId);
     k.notifier.use(notifier);
+    // Qt Network is loaded only when a calendar on the network is looked at.
+    k.calendar.makeFetcher = [] {
+        return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
+    };
     frmKuroba clock(k);
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
