@@ -32,7 +32,11 @@ int main(int argc, char** argv) {
     LazyMediaBackend& backend = *lazy;
     MediaControl mci(std::move(lazy));
     if (warm) {
-        backend.warmUp();
+        // Warmed up as the clock does for the next alarm: a MIDI file readies the synthesizer.
+        if (QString::fromLocal8Bit(argv[first + 1]).endsWith(QLatin1String(".mid")))
+            backend.warmUpMidi();
+        else
+            backend.warmUp();
         QEventLoop settle;
         QTimer::singleShot(1000, &settle, &QEventLoop::quit);
         settle.exec();

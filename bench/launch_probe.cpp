@@ -4,8 +4,9 @@
 // rss_shown_kb, rss_settled_kb and hwm_kb (resident memory when shown, after S seconds of
 // settling, and its peak), and with --idle the CPU time the process used over that many idle
 // seconds (cpu_ms, from the scheduler's per-thread nanosecond counters where the kernel keeps
-// them, else from /proc/<pid>/stat) next to the wall time (wall_ms). Stops the program at the
-// end.
+// them, else from /proc/<pid>/stat) next to the wall time (wall_ms), and how often its threads
+// went to sleep and were woken in that time (voluntary_switches: the voluntary context switches
+// of every thread alive at both readings). Stops the program at the end.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -66,6 +67,22 @@ std::map<std::string, double> schedulerMs(pid_t pid) {
         }
     }
     return threads;
+}
+
+// The voluntary context switches of every thread of `pid` alive at the moment, by thread id.
+std::map<std::string, long> voluntarySwitches(pid_t pid) {
+    std::map<std::string, long> switches;
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                switches[task.path().filename().string()] = std::strtol(
+                    line.c_str() + std::strlen("voluntary_ctxt_switches:"), nullptr, 10);
+    }
+    return switches;
 }
 
 // utime + stime of the whole process (ended threads included), in milliseconds, at the
@@ -205,9 +222,17 @@ int main(int argc, char** argv) {
 
     if (idle > 0) {
         const CpuSample before = cpuNow(child);
+        const auto switchesBefore = voluntarySwitches(child);
         const Clock::time_point from = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(idle));
         const CpuSample after = cpuNow(child);
+        const auto switchesAfter = voluntarySwitches(child);
+        long switches = 0;
+        for (const auto& [tid, count] : switchesAfter) {
+            const auto earlier = switchesBefore.find(tid);
+            switches += count - (earlier == switchesBefore.end() ? 0 : earlier->second);
+        }
+        std::printf("voluntary_switches %ld\n", switches);
         const double wall = msBetween(from, Clock::now());
         // The fine reading is the growth of every thread. A thread that ended in between took
         // its share with it, and one that came and went is in neither sample: when either may

@@ -122,6 +122,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/engine/snooze.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/sound.cpp
     ${CMAKE_SOURCE_DIR}/src/core/engine/sound.h
+    ${CMAKE_SOURCE_DIR}/src/core/engine/tick_sleep.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/engine/tick_sleep.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/tick_phase.cpp
     ${CMAKE_SOURCE_DIR}/src/core/engine/tick_phase.h
     ${CMAKE_SOURCE_DIR}/src/core/engine/wake_time.cpp
@@ -174,6 +176,7 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba.h
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba_host.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba_sleep.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/frm_kuroba_lifecycle.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/mouse_label.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/mouse_label.h
@@ -183,6 +186,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/skin_pictures.h
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_dragger.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_dragger.h
+    ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/alarm_list_view.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/alarm_list_view.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_mount.cpp
@@ -258,10 +263,16 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.h
     ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.h
+    ${CMAKE_SOURCE_DIR}/src/platform/memory_return.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/memory_return.h
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.h
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
 )
 set(PELLORY_MEDIA_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.h
     ${CMAKE_SOURCE_DIR}/src/platform/pcm_capture.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_beeper.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_beeper.h

@@ -52,3 +52,11 @@ MediaProgress LazyMediaBackend::progress() const {
 void LazyMediaBackend::warmUp() {
     if (MediaBackend* backend = real()) backend->warmUp();
 }
+
+void LazyMediaBackend::warmUpAudioOutput() {
+    if (MediaBackend* backend = real()) backend->warmUpAudioOutput();
+}
+
+void LazyMediaBackend::warmUpMidi() {
+    if (MediaBackend* backend = real()) backend->warmUpMidi();
+}

@@ -23,6 +23,8 @@ public:
     void close() override;
     MediaProgress progress() const override;
     void warmUp() override;
+    void warmUpAudioOutput() override;
+    void warmUpMidi() override;
 
 private:
     // The real backend, created on the first call; null only when the factory gave none.

@@ -48,6 +48,8 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
     }
     if (IsSilentWave(path)) return MediaFault::InvalidFile;
     if (m_wave.open(path)) return MediaFault::None;
+    // MIDI plays through the synthesizer kept for the run, when there is one to be had.
+    if (MidiSynth::IsMidiFile(path) && m_midi.open(path)) return MediaFault::None;
     // A fresh player per medium: nothing a previous pipeline still reports can reach this one.
     m_failed = false;
     m_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
@@ -65,6 +67,7 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
 
 MediaFault QtMediaBackend::play() {
     if (m_wave.isOpen()) return m_wave.play();
+    if (m_midi.isOpen()) return m_midi.play();
     if (!m_player) return MediaFault::InvalidFile;
     if (QMediaDevices::defaultAudioOutput().isNull()) return MediaFault::NoDevice;
     m_player->play();
@@ -92,6 +95,7 @@ MediaFault QtMediaBackend::record() {
 
 void QtMediaBackend::stop() {
     m_wave.stop();
+    m_midi.stop();
     if (m_player) m_player->pause();
     if (m_capture) m_capture->stop();
     // A pause leaves a complete wave file behind the recording so far.
@@ -112,6 +116,7 @@ void QtMediaBackend::close() {
 
 MediaProgress QtMediaBackend::progress() const {
     if (m_wave.isOpen()) return m_wave.progress();
+    if (m_midi.isOpen()) return m_midi.progress();
     MediaProgress p;
     if (m_player) {
         p.position = m_player->position();
@@ -136,8 +141,22 @@ void QtMediaBackend::warmUp() {
     QMediaPlayer player;
 }
 
+void QtMediaBackend::warmUpAudioOutput() {
+    if (m_warm || m_outputWarm) return;
+    m_outputWarm = true;
+    // A wave file plays through the audio output alone: the device query connects to the
+    // sound server and no player, so the media framework stays unloaded.
+    QMediaDevices::defaultAudioOutput();
+}
+
+void QtMediaBackend::warmUpMidi() {
+    m_midi.warmUp();
+    warmUpAudioOutput();
+}
+
 void QtMediaBackend::releasePlayer() {
     m_wave.close();
+    m_midi.close();
     if (!m_player) return;
     m_player->stop();
     m_player.reset();

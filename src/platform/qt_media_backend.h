@@ -5,6 +5,7 @@
 #include "core/base/media_backend.h"
 #include "core/media/wave_file.h"
 #include "core/media/wave_recording_file.h"
+#include "platform/midi_synth.h"
 #include "platform/pcm_capture.h"
 #include "platform/wave_device.h"
 
@@ -32,6 +33,8 @@ public:
     void close() override;
     MediaProgress progress() const override;
     void warmUp() override;
+    void warmUpAudioOutput() override;
+    void warmUpMidi() override;
 
     // The window showing the open medium's picture; null when nothing is open. Hidden until the
     // first picture arrives.
@@ -43,11 +46,14 @@ private:
 
     // Plain PCM wave files play here; every other medium through the media player.
     WaveDevice m_wave;
+    // MIDI files play here while the synthesizer can be had.
+    MidiSynth m_midi;
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<VideoWindow> m_video;
     bool m_failed = false;
     bool m_warm = false;
+    bool m_outputWarm = false;
 
     CaptureFactory m_makeCapture;
     bool m_recordingOpen = false;

@@ -47,8 +47,15 @@ TEST_F(ClockE2E, MediaFrameworkIsReadyBeforeANearAlarmRings) {
     constexpr int kLeadSeconds = 40;
     static_assert(kMediaWarmUpLeadSeconds > kLeadSeconds);
     ClockProcess clock(dir.path());
+    // A sound for the media player (a wave file needs only the audio output, below).
+    const QString sound = dir.filePath(QStringLiteral("tune.ogg"));
     const auto due = startBeforeRing(
-        clock, [](double ring) { return std::vector<AlarmRecord>{once(ring, "まもなく会議です")}; },
+        clock,
+        [&sound](double ring) {
+            AlarmRecord a = once(ring, "まもなく会議です");
+            a.SoundFile = sound;
+            return std::vector<AlarmRecord>{a};
+        },
         kLeadSeconds);
     ASSERT_TRUE(due) << "no clock window before the ring";
     const double ring = *due;
@@ -63,6 +70,32 @@ TEST_F(ClockE2E, MediaFrameworkIsReadyBeforeANearAlarmRings) {
     EXPECT_LT(CurrentDate(), ring) << "the warm-up came only with the ring";
     for (const XWindow& w : clock.windows()) EXPECT_FALSE(IsMessageWindow(w));
     // And the alarm still rings.
+    EXPECT_TRUE(clock.waitForWindow(IsMessageWindow, msUntil(ring) + kEventTimeoutMs))
+        << "the alarm did not ring";
+}
+
+// A wave alarm (here the default sound) plays through the audio output alone: its warm-up
+// loads the module and connects to the sound server, and leaves the media player's framework
+// unloaded.
+TEST_F(ClockE2E, ANearWaveAlarmWarmsOnlyTheAudioOutput) {
+    constexpr int kLeadSeconds = 40;
+    ClockProcess clock(dir.path());
+    const auto due = startBeforeRing(
+        clock, [](double ring) { return std::vector<AlarmRecord>{once(ring, "まもなく会議です")}; },
+        kLeadSeconds);
+    ASSERT_TRUE(due) << "no clock window before the ring";
+    const double ring = *due;
+    ASSERT_TRUE(WaitFor(
+        [&] { return MappedFiles(clock.pid()).contains(QLatin1String(PELLORY_MULTIMEDIA_MODULE)); },
+        msUntil(ring)))
+        << "nothing was loaded for the alarm due in " << kLeadSeconds << " seconds";
+    EXPECT_TRUE(
+        WaitFor([&] { return MappedFiles(clock.pid()).contains(QLatin1String("libpulse")); },
+                msUntil(ring)))
+        << "the sound server's client";
+    EXPECT_LT(CurrentDate(), ring) << "the warm-up came only with the ring";
+    EXPECT_FALSE(MappedFiles(clock.pid()).contains(QLatin1String("libgstreamer-1.0")))
+        << "the media player's framework was loaded for a wave file";
     EXPECT_TRUE(clock.waitForWindow(IsMessageWindow, msUntil(ring) + kEventTimeoutMs))
         << "the alarm did not ring";
 }

@@ -1,12 +1,15 @@
 #include "core/admin/alarm_list.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/base/kuroba.h"
 #include "core/schedule/schedule_description.h"
 
 namespace {
 
-void addLine(AlarmListContent& list, const QString& text, int32_t entry, const AlarmRecord& shown) {
-    list.Lines << text;
+void addLine(AlarmListContent& list, QString&& text, int32_t entry, const AlarmRecord& shown) {
+    list.Lines << std::move(text);
     list.LineMap.push_back(entry);
     list.Shown.push_back(shown);
 }
@@ -21,6 +24,11 @@ AlarmListContent FillAlarmList(const Kuroba& k, bool groupView) {
     AlarmListContent list;
     if (k.AlarmCount() < 2) return list;
     const int32_t listed = k.AlarmCount() - 1;  // the default alarm ends the table
+    const size_t lines = static_cast<size_t>(listed) +
+                         (groupView ? static_cast<size_t>(std::max(k.GroupCount(), 0)) : 0);
+    list.Lines.reserve(static_cast<qsizetype>(lines));
+    list.LineMap.reserve(lines);
+    list.Shown.reserve(lines);
     if (groupView) {
         for (int32_t g = 0; g < k.GroupCount(); ++g) {
             addLine(list, GroupHeaderLine(k.Groups.value(g)), -1 - g, AlarmRecord{});
@@ -28,17 +36,18 @@ AlarmListContent FillAlarmList(const Kuroba& k, bool groupView) {
                 const AlarmRecord& a = k.Alarms[static_cast<size_t>(i)];
                 if (a.GroupIndex != g || a.Message.startsWith(QLatin1String("#defaultbeep")))
                     continue;
-                addLine(list, QStringLiteral("   ") + DescribeAlarm(k, static_cast<int16_t>(i)), i,
-                        a);
+                QString line = QStringLiteral("   ");
+                line += DescribeAlarm(k, static_cast<int16_t>(i));
+                addLine(list, std::move(line), i, a);
             }
         }
     } else {
         for (int32_t i = 0; i < listed; ++i) {
             const AlarmRecord& a = k.Alarms[static_cast<size_t>(i)];
-            addLine(list,
-                    DescribeAlarm(k, static_cast<int16_t>(i)) + QLatin1Char(' ') +
-                        k.Groups.value(a.GroupIndex),
-                    i, a);
+            QString line = DescribeAlarm(k, static_cast<int16_t>(i));
+            line += QLatin1Char(' ');
+            line += k.Groups.value(a.GroupIndex);
+            addLine(list, std::move(line), i, a);
         }
     }
     return list;

@@ -8,6 +8,8 @@
 
 namespace {
 
+#include "cp932_table.inc"
+
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 iconv_t converter(void*& slot, const char* to, const char* from) {
@@ -69,17 +71,13 @@ bool isAscii(const QString& text) {
 }  // namespace
 
 Cp932Codec::~Cp932Codec() {
-    closeConverter(m_decoder);
     closeConverter(m_encoder);
 }
 
 QString Cp932Codec::decode(const QByteArray& bytes) {
     if (bytes.isEmpty()) return {};
     if (isAscii(bytes.constData(), bytes.size())) return QString::fromLatin1(bytes);
-    // Straight to the UTF-16 that QString holds; a byte that does not decode becomes U+FFFD.
-    const QByteArray utf16 = convert(converter(m_decoder, "UTF-16LE", "CP932"), bytes,
-                                     QByteArray("\xFD\xFF", 2), 1, nullptr);
-    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+    return DecodeCp932Table(bytes);
 }
 
 QByteArray Cp932Codec::encode(const QString& text, bool* lossless) {
@@ -91,6 +89,37 @@ QByteArray Cp932Codec::encode(const QString& text, bool* lossless) {
     QByteArray in(reinterpret_cast<const char*>(ucs4.constData()),
                   static_cast<qsizetype>(ucs4.size() * sizeof(uint)));
     return convert(converter(m_encoder, "CP932", "UTF-32LE"), in, QByteArray("?"), 4, lossless);
+}
+
+QString DecodeCp932Table(const QByteArray& bytes) {
+    // Each byte gives at most one UTF-16 unit.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char b = in[i];
+        char16_t c = kCp932Single[b];
+        if (c == 0xFFFE) {
+            // A lead byte: with a second byte that makes no character (or none at all), only
+            // the lead is replaced and the next byte is read on its own, as iconv does.
+            c = i + 1 < size ? kCp932Pairs[kCp932LeadRow[b]][in[i + 1]] : char16_t{0xFFFF};
+            if (c != 0xFFFF) ++i;
+        }
+        out[n++] = c == 0xFFFF ? char16_t{0xFFFD} : c;
+    }
+    text.truncate(n);
+    return text;
+}
+
+QString DecodeCp932Iconv(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    // A byte that does not decode becomes U+FFFD.
+    const QByteArray utf16 = convert(cd, bytes, QByteArray("\xFD\xFF", 2), 1, nullptr);
+    if (cd != kNoConverter) iconv_close(cd);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
 }
 
 QString DecodeCp932(const QByteArray& bytes) {

@@ -13,10 +13,6 @@ constexpr std::array<const char16_t*, 7> kShortNames = {u"日", u"月", u"火", 
 // 24-hour display: bit 0 of OptionFlags.
 constexpr int16_t kHour24Flag = 1;
 
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 // "yyyy": at least four digits for the years of the calendar.
 QString fourDigitYear(int year) {
     if (year < 0) return QString::number(year);
@@ -45,13 +41,22 @@ QString FormatLongDate(double t) {
 }
 
 QString FormatClockTime(const Kuroba& k, double t) {
+    // Built by appending: the alarm list formats one of these for every alarm it shows.
     const CalendarParts p = PartsOf(t);
-    const QString minutes = twoDigits(p.minute);
-    if (k.settings.OptionFlags & kHour24Flag)
-        return QStringLiteral("%1時%2分").arg(p.hour).arg(minutes);
-    // The 12-hour display counts 0..11 after each designator: noon is 午後0時, never 12時.
-    const QString designator = p.hour < 12 ? QStringLiteral("午前") : QStringLiteral("午後");
-    return QStringLiteral("%1%2時%3分").arg(designator).arg(p.hour % 12).arg(minutes);
+    QString text;
+    text.reserve(9);
+    int hour = p.hour;
+    if (!(k.settings.OptionFlags & kHour24Flag)) {
+        // The 12-hour display counts 0..11 after each designator: noon is 午後0時, never 12時.
+        text += p.hour < 12 ? QStringLiteral("午前") : QStringLiteral("午後");
+        hour = p.hour % 12;
+    }
+    text += QString::number(hour);
+    text += QChar(u'時');
+    text += QChar(static_cast<char16_t>(u'0' + p.minute / 10));
+    text += QChar(static_cast<char16_t>(u'0' + p.minute % 10));
+    text += QChar(u'分');
+    return text;
 }
 
 QString FormatAlarmTime(const Kuroba& k, double t) {

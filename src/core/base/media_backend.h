@@ -50,4 +50,10 @@ public:
     // Starts whatever the first medium would otherwise wait for (the media framework, the
     // sound server), so that a sound expected soon starts on time. Opens no medium.
     virtual void warmUp() {}
+    // Starts only what a wave file or a beep needs (the audio output and the sound server),
+    // leaving the media player's framework unloaded; by default the whole warm-up.
+    virtual void warmUpAudioOutput() { warmUp(); }
+    // Starts what a MIDI file needs: the synthesizer with its sound font loaded, kept for the
+    // run; by default the whole warm-up.
+    virtual void warmUpMidi() { warmUp(); }
 };

@@ -12,5 +12,14 @@ inline constexpr int kMediaWarmUpLeadSeconds = 90;
 // `now`, or is already overdue.
 bool NextAlarmRingsSoon(const Kuroba& k, double now);
 
-// Warms the backend up while the next alarm rings soon; called on every clock tick.
+// Whether the next alarm's sound is a wave file (or the default sound, a wave file too), which
+// plays through the audio output without the media player. A wave file the output cannot take
+// still plays through the player, which then starts cold.
+bool NextAlarmNeedsOnlyAudioOutput(const Kuroba& k);
+
+// Whether the next alarm's sound is named as a MIDI file, which plays through the synthesizer.
+bool NextAlarmPlaysMidi(const Kuroba& k);
+
+// Warms the backend up while the next alarm rings soon, only as far as its sound needs; called
+// on every clock tick.
 void WarmUpBeforeNextAlarm(const Kuroba& k, double now, MediaBackend& backend);

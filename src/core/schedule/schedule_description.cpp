@@ -90,11 +90,17 @@ QString FormatShortDate(double date) {
     if (!(date < kForeverDate)) return QStringLiteral("永遠に");
     const CalendarParts p = PartsOf(date);
     const int yy = ((p.year % 100) + 100) % 100;
-    return QStringLiteral("%1.%2.%3%4")
-        .arg(yy, 2, 10, QLatin1Char('0'))
-        .arg(p.month)
-        .arg(p.day)
-        .arg(ShortWeekdayName(WeekdayOf(date)));
+    // Built by appending: the alarm list formats one of these for every alarm it shows.
+    QString text;
+    text.reserve(10);
+    text += QChar(static_cast<char16_t>(u'0' + yy / 10));
+    text += QChar(static_cast<char16_t>(u'0' + yy % 10));
+    text += QLatin1Char('.');
+    text += QString::number(p.month);
+    text += QLatin1Char('.');
+    text += QString::number(p.day);
+    text += ShortWeekdayName(WeekdayOf(date));
+    return text;
 }
 
 QString DescribeAlarm(const Kuroba& k, int16_t index) {
@@ -103,13 +109,23 @@ QString DescribeAlarm(const Kuroba& k, int16_t index) {
 
     int16_t kind = 0;
     const QString rest = StripSoundMarker(a.Message, kind);
-    QString line = FormatShortDate(a.RingTime) + QLatin1Char(' ') + FormatClockTime(k, a.RingTime);
-    line += QStringLiteral(" ■") + SoundMarkerLabel(kind) + rest;
+    // One string grown in place: the alarm list describes every alarm it shows.
+    QString line = FormatShortDate(a.RingTime);
+    line.reserve(line.size() + rest.size() + 64);
+    line += QLatin1Char(' ');
+    line += FormatClockTime(k, a.RingTime);
+    line += QStringLiteral(" ■");
+    if (kind != 0) line += SoundMarkerLabel(kind);
+    line += rest;
     if (a.RingTime < a.EndTime) {
-        line += QStringLiteral(" ▼") + DescribeSchedule(a.RepeatStep, a.WeekdayMask) +
-                QStringLiteral("間隔") + endPart(k, a.EndTime);
+        line += QStringLiteral(" ▼");
+        line += DescribeSchedule(a.RepeatStep, a.WeekdayMask);
+        line += QStringLiteral("間隔");
+        line += endPart(k, a.EndTime);
     }
-    if (a.BulletinPeriod > 0)
-        line += QStringLiteral("●掲示") + DescribeSchedule(a.BulletinPeriod, 0);
+    if (a.BulletinPeriod > 0) {
+        line += QStringLiteral("●掲示");
+        line += DescribeSchedule(a.BulletinPeriod, 0);
+    }
     return line;
 }

@@ -1,21 +1,49 @@
 #include "core/store/field_reader.h"
 
 #include <QIODevice>
+#include <algorithm>
 
-FieldReader::FieldReader(QIODevice& device) : m_device(device), m_size(device.size()) {}
+namespace {
+
+// Large enough for a settings file of a full table in a few reads, small enough that a damaged
+// file of any length never takes more memory than this.
+constexpr int64_t kBlockBytes = int64_t{4} << 20;
+
+}  // namespace
+
+FieldReader::FieldReader(QIODevice& device)
+    : m_device(device), m_size(device.size()), m_pos(device.pos()) {}
 
 int64_t FieldReader::bytesLeft() const {
     if (!m_ok) return 0;
-    const int64_t left = m_size - m_device.pos();
+    const int64_t left = m_size - m_pos;
     return left > 0 ? left : 0;
+}
+
+bool FieldReader::fill(int64_t count) {
+    const qsizetype held = m_block.size() - m_at;
+    if (held >= count) return true;
+    // The unread tail moves to the front and the block is topped up from the device.
+    const int64_t want = std::min(std::max(count, kBlockBytes), bytesLeft());
+    QByteArray block(static_cast<qsizetype>(want), Qt::Uninitialized);
+    std::copy(m_block.constData() + m_at, m_block.constData() + m_block.size(), block.data());
+    const int64_t got = m_device.read(block.data() + held, want - held);
+    if (got < 0 || held + got < count) return false;
+    block.truncate(static_cast<qsizetype>(held + got));
+    m_block = block;
+    m_at = 0;
+    return true;
 }
 
 bool FieldReader::readRaw(char* out, int64_t count) {
     if (!m_ok) return false;
-    if (count > bytesLeft() || m_device.read(out, count) != count) {
+    if (count > bytesLeft() || !fill(count)) {
         m_ok = false;
         return false;
     }
+    std::copy(m_block.constData() + m_at, m_block.constData() + m_at + count, out);
+    m_at += static_cast<qsizetype>(count);
+    m_pos += count;
     return true;
 }
 
@@ -31,12 +59,38 @@ bool FieldReader::readBytes(QByteArray& out, int64_t count) {
     return true;
 }
 
-bool FieldReader::skip(int64_t count) {
+bool FieldReader::readText(QString& out, int64_t count) {
     if (!m_ok) return false;
-    if (count < 0 || count > bytesLeft() || !m_device.seek(m_device.pos() + count)) {
+    if (count < 0 || count > bytesLeft() || count > kBlockBytes || !fill(count)) {
         m_ok = false;
         return false;
     }
+    out = m_codec.decode(
+        QByteArray::fromRawData(m_block.constData() + m_at, static_cast<qsizetype>(count)));
+    m_at += static_cast<qsizetype>(count);
+    m_pos += count;
+    return true;
+}
+
+bool FieldReader::skip(int64_t count) {
+    if (!m_ok) return false;
+    if (count < 0 || count > bytesLeft()) {
+        m_ok = false;
+        return false;
+    }
+    const qsizetype held = m_block.size() - m_at;
+    if (count <= held) {
+        m_at += static_cast<qsizetype>(count);
+    } else {
+        // Past the block: what it held is passed over and the device seeks beyond it.
+        if (!m_device.seek(m_device.pos() + (count - held))) {
+            m_ok = false;
+            return false;
+        }
+        m_block.clear();
+        m_at = 0;
+    }
+    m_pos += count;
     return true;
 }
 
@@ -59,8 +113,5 @@ bool ReadFileString(FieldReader& in, QString& target) {
         target.clear();
         return true;
     }
-    QByteArray bytes;
-    if (!in.readBytes(bytes, count)) return false;
-    target = in.codec().decode(bytes);
-    return true;
+    return in.readText(target, count);
 }

@@ -13,7 +13,9 @@ static_assert(std::endian::native == std::endian::little, "fields are copied as 
 
 // Reads the packed little-endian fields of the settings-file format from an open device. A read
 // that would run past the end fails and leaves its target untouched; after the first failure
-// every later read fails too, so a short file yields exactly the fields it holds.
+// every later read fails too, so a short file yields exactly the fields it holds. The bytes are
+// taken from the device in large blocks (a whole settings file in one or two) and the fields
+// are read from memory.
 class FieldReader final {
 public:
     explicit FieldReader(QIODevice& device);
@@ -23,6 +25,8 @@ public:
     bool read(float& value) { return readValue(value); }
     bool read(double& value) { return readValue(value); }
     bool readBytes(QByteArray& out, int64_t count);
+    // `count` bytes of code page 932 text, decoded straight from the block read.
+    bool readText(QString& out, int64_t count);
     // Passes over `count` bytes; fails (and stops the reader) when fewer are left.
     bool skip(int64_t count);
     // Gives up on the rest of the file: every later read fails.
@@ -33,11 +37,16 @@ public:
     void markDamaged() { m_damaged = true; }
     bool damaged() const { return m_damaged; }
     int64_t bytesLeft() const;
+    // Where the next field starts, counted from the device's start. The device itself is read
+    // ahead in blocks: its own position says nothing of the fields consumed.
+    int64_t position() const { return m_pos; }
     // The file's text converter, kept for the whole read.
     Cp932Codec& codec() { return m_codec; }
 
 private:
     bool readRaw(char* out, int64_t count);
+    // Makes `count` bytes (at most one block) available at m_block[m_at]; false at the end.
+    bool fill(int64_t count);
     // Fields are stored as the machine holds them: little-endian, IEEE 754.
     template <class T>
     bool readValue(T& value) {
@@ -50,6 +59,11 @@ private:
     QIODevice& m_device;
     // Taken once: asking the device for its size on every field costs a system call each.
     int64_t m_size = 0;
+    // Where the next field starts, counted from the device's start.
+    int64_t m_pos = 0;
+    // Bytes read from the device and not yet consumed start at m_block[m_at].
+    QByteArray m_block;
+    qsizetype m_at = 0;
     bool m_ok = true;
     bool m_damaged = false;
     Cp932Codec m_codec;

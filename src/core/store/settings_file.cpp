@@ -250,7 +250,7 @@ SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
     // Read whole only when the last field ended the file, or left a tail an earlier save could
     // have left: a damaged count makes the reader stop early with most of the file unread.
     const bool whole =
-        in.ok() && !in.damaged() && TailLeftByAnEarlierSave(device.pos(), device.size());
+        in.ok() && !in.damaged() && TailLeftByAnEarlierSave(in.position(), device.size());
     report.outcome = whole ? SettingsReadReport::Outcome::Whole : SettingsReadReport::Outcome::Cut;
     return report;
 }

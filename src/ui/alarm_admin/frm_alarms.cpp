@@ -2,10 +2,11 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/admin/alarm_groups.h"
 #include "core/admin/storable_text.h"
@@ -17,6 +18,7 @@
 #include "core/store/file_box.h"
 #include "platform/colours.h"
 #include "platform/fonts.h"
+#include "platform/memory_return.h"
 #include "platform/twips.h"
 #include "platform/twips_control.h"
 #include "platform/window_helpers.h"
@@ -34,7 +36,7 @@ QPushButton* button(QWidget* parent, const char* name, const TwipsRect& at, cons
 frmAlarms::frmAlarms(Kuroba& k, QWidget* parent)
     : QDialog(parent),
       txtInfo(MakeTwipsControl<QLineEdit>(this, "txtInfo", {120, 120, 7275, 375})),
-      lstAlarm(MakeTwipsControl<QListWidget>(this, "lstAlarm", {135, 585, 7275, 4170})),
+      lstAlarm(MakeTwipsControl<AlarmListView>(this, "lstAlarm", {135, 585, 7275, 4170})),
       chkGroup(MakeTwipsControl<QCheckBox>(this, "chkGroup", {180, 4905, 1500, 240},
                                            QStringLiteral("ｸﾞﾙｰﾌﾟ表示(&G)"))),
       cmdGMake(button(this, "cmdGMake", {1755, 4860, 840, 330}, "作成(&A)")),
@@ -58,6 +60,12 @@ frmAlarms::frmAlarms(Kuroba& k, QWidget* parent)
     CenterForm(this);
     ApplyClockColours(*m_k.host, this, lstAlarm, txtInfo);
     FillAlarmList();
+}
+
+frmAlarms::~frmAlarms() {
+    // The lines of a long list are freed after this body, with the children: their memory is
+    // handed back once the deletion is over.
+    QTimer::singleShot(0, &ReturnFreedMemory);
 }
 
 void frmAlarms::buildControls() {
@@ -90,16 +98,19 @@ void frmAlarms::buildControls() {
     // The list's click: a left click (also on the line already selected) or a selection moved
     // with the keyboard. A selection moved by any other press or drag only shows its line, so
     // that txtInfo always shows the line the commands act on.
-    connect(lstAlarm, &QListWidget::itemPressed, this, [this] {
+    connect(lstAlarm, &QAbstractItemView::pressed, this, [this] {
         if (QGuiApplication::mouseButtons() & Qt::LeftButton) lstAlarm_Click();
     });
-    connect(lstAlarm, &QListWidget::itemSelectionChanged, this, [this] {
-        if (QGuiApplication::mouseButtons() == Qt::NoButton)
-            lstAlarm_Click();
-        else
+    // While a move waits, the arrow keys only walk the lines; Enter or Space chooses.
+    connect(lstAlarm->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton ||
+            (lstAlarm->movingByKey() && isMovePending()))
             showSelectedLine();
+        else
+            lstAlarm_Click();
     });
-    connect(lstAlarm, &QListWidget::itemDoubleClicked, this, &frmAlarms::lstAlarm_DblClick);
+    lstAlarm->keyFilter = [this](QKeyEvent* event) { return moveKey(event); };
+    connect(lstAlarm, &QAbstractItemView::doubleClicked, this, &frmAlarms::lstAlarm_DblClick);
     connect(cmdMount, &QPushButton::clicked, this, &frmAlarms::cmdMount_Click);
     connect(cmdChange, &QPushButton::clicked, this, &frmAlarms::cmdChange_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAlarms::cmdDelete_Click);
@@ -117,13 +128,32 @@ void frmAlarms::FillAlarmList() {
     m_filling = true;
     lstAlarm->clear();
     m_list = ::FillAlarmList(m_k, chkGroup->isChecked());
-    lstAlarm->addItems(m_list.Lines);
+    lstAlarm->setLines(m_list.Lines);
     m_filling = false;
     if (m_k.AlarmCount() >= 2) txtInfo->clear();
 }
 
 bool frmAlarms::isMovePending() const {
     return !lblGMoving->isHidden();
+}
+
+bool frmAlarms::moveKey(QKeyEvent* event) {
+    if (!isMovePending() || event->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (lstAlarm->selectedRow() < 0)
+                beep();
+            else
+                lstAlarm_Click();
+            return true;
+        case Qt::Key_Escape:
+            endMove();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void frmAlarms::endMove() {
@@ -142,9 +172,9 @@ void frmAlarms::tell(const QString& text) {
 // The entry of the selected line in the table as it is now. A line whose record or group has
 // gone meanwhile (the shared file was read again under the open list) rebuilds the list.
 std::optional<int32_t> frmAlarms::selectedEntry() {
-    const QList<QListWidgetItem*> selected = lstAlarm->selectedItems();
-    if (selected.isEmpty()) return std::nullopt;
-    const std::optional<int32_t> e = CurrentEntry(m_k, m_list, lstAlarm->row(selected.first()));
+    const int line = lstAlarm->selectedRow();
+    if (line < 0) return std::nullopt;
+    const std::optional<int32_t> e = CurrentEntry(m_k, m_list, line);
     if (!e) {
         FillAlarmList();
         beep();
@@ -168,9 +198,9 @@ void frmAlarms::chkGroup_Click() {
 
 bool frmAlarms::showSelectedLine() {
     if (m_filling) return false;
-    const QList<QListWidgetItem*> selected = lstAlarm->selectedItems();
-    if (selected.isEmpty()) return false;
-    txtInfo->setText(selected.first()->text());
+    const int line = lstAlarm->selectedRow();
+    if (line < 0) return false;
+    txtInfo->setText(lstAlarm->lineText(line));
     // A line longer than the box shows from its start, the time and the message first.
     txtInfo->setCursorPosition(0);
     return true;
@@ -231,7 +261,7 @@ void frmAlarms::cmdDelete_Click() {
         return;
     }
     const AlarmRecord doomed = m_k.Alarms[static_cast<size_t>(*e)];
-    const QString question = lstAlarm->selectedItems().first()->text() + QLatin1Char('\n') +
+    const QString question = lstAlarm->lineText(lstAlarm->selectedRow()) + QLatin1Char('\n') +
                              QStringLiteral("本当に削除してよいですか？");
     if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The clock ticked on while the question was open.

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "core/admin/alarm_list.h"
+#include "ui/alarm_admin/alarm_list_view.h"
 
 struct Kuroba;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QKeyEvent;
 class QPushButton;
 
 // The alarm list "アラーム予約": every alarm, flat or by group, with the alarm and group
@@ -17,6 +18,7 @@ class frmAlarms final : public QDialog {
     Q_OBJECT
 public:
     explicit frmAlarms(Kuroba& k, QWidget* parent = nullptr);
+    ~frmAlarms() override;
 
     void FillAlarmList();
 
@@ -40,7 +42,7 @@ public:
     bool isMovePending() const;
 
     QLineEdit* const txtInfo;
-    QListWidget* const lstAlarm;
+    AlarmListView* const lstAlarm;
     QCheckBox* const chkGroup;
     QPushButton* const cmdGMake;
     QPushButton* const cmdGRename;
@@ -65,6 +67,8 @@ private:
     std::optional<int32_t> selectedEntry();
     std::optional<int32_t> selectedAlarm();
     void endMove();
+    // The keys of a pending move: Enter or Space choose the target line, Escape gives up.
+    bool moveKey(QKeyEvent* event);
     void beep();
     void tell(const QString& text);
 

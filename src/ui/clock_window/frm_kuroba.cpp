@@ -17,6 +17,7 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/twips_control.h"
+#include "platform/wall_clock_alarm.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "ui/clock_window/clock_commands.h"
@@ -54,7 +55,8 @@ frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
       Timer(new QTimer(this)),
       m_k(k),
       m_dragger(this),
-      m_alignTimer(new QTimer(this)) {
+      m_alignTimer(new QTimer(this)),
+      m_sleeper(new WallClockAlarm(this)) {
     buildControls();
     connectControls();
     k.host.use(*this);
@@ -92,6 +94,9 @@ void frmKuroba::buildControls() {
 void frmKuroba::connectControls() {
     connect(Timer, &QTimer::timeout, this, &frmKuroba::timerFired);
     connect(m_alignTimer, &QTimer::timeout, this, &frmKuroba::alignedStart);
+    connect(m_sleeper, &WallClockAlarm::due, this, &frmKuroba::alignedStart);
+    // A set clock (or a resume past the time slept for) starts the pace over on the grid.
+    connect(m_sleeper, &WallClockAlarm::clockSet, this, &frmKuroba::armTimer);
 
     connect(cmdSet, &SkinButton::pressed, this, &frmKuroba::cmdSet_MouseDown);
     connect(cmdSet, &SkinButton::released, this, &frmKuroba::cmdSet_MouseUp);
@@ -123,10 +128,13 @@ void frmKuroba::connectControls() {
 }
 
 void frmKuroba::tick() {
-    if (!m_unloaded) Timer_Timer(m_k);
+    if (m_unloaded) return;
+    Timer_Timer(m_k);
+    sleepOrWake();
 }
 
 void frmKuroba::armTimer() {
+    m_sleeper->cancel();
     Timer->start();
     m_alignTimer->start(DelayToNextTick(QDateTime::currentMSecsSinceEpoch(), Timer->interval()));
 }

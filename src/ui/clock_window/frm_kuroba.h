@@ -9,6 +9,7 @@
 #include "ui/clock_window/window_dragger.h"
 
 class QTimer;
+class WallClockAlarm;
 class MouseLabel;
 class SkinButton;
 class frmAlarms;
@@ -36,6 +37,9 @@ public:
     // The recovery file's keeper: the shut-down finishes its write before the settings file is
     // written, and removes the recovery file once the settings file holds the state.
     void setRecoveryKeeper(RecoveryKeeper* keeper) { m_recovery = keeper; }
+    // True while the Timer is stopped between minutes and a wall-clock alarm waits for the tick
+    // the clock must not miss.
+    bool isSleeping() const;
 
     // Skin buttons: presses show the pressed bitmap, releases inside run the command.
     void cmdSet_MouseDown(Qt::MouseButton button);
@@ -123,6 +127,9 @@ private:
     void armTimer();
     void timerFired();
     void alignedStart();
+    // Between minutes an idle clock stops its Timer and sleeps to the tick it must not miss;
+    // any tick, a change of the next alarm and a set clock look at that again.
+    void sleepOrWake();
     void applyWindowFlags();
     void setPressedLook(MouseLabel* label, bool pressed);
     QString bitmapPath(const char* name) const;
@@ -137,4 +144,5 @@ private:
     QTimer* const m_alignTimer;
     RecoveryKeeper* m_recovery = nullptr;
     int64_t m_lastTickMs = 0;  // wall-clock time of the last tick the timer made
+    WallClockAlarm* const m_sleeper;
 };

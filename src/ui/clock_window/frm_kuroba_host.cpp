@@ -8,6 +8,7 @@
 #include "core/base/kuroba.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
+#include "platform/wall_clock_alarm.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
@@ -50,6 +51,10 @@ void frmKuroba::setLabelCaption(ClockLabel label, const QString& text) {
             return;
         case ClockLabel::Next:
             lblNext->setText(text);
+            // The next alarm was shown anew: a clock asleep looks again how long it may sleep,
+            // once the change is complete.
+            if (isSleeping())
+                QMetaObject::invokeMethod(this, &frmKuroba::sleepOrWake, Qt::QueuedConnection);
             return;
     }
 }
@@ -151,7 +156,7 @@ void frmKuroba::setWindowBackColour(int32_t colour) {
 }
 
 void frmKuroba::setTimerInterval(int milliseconds) {
-    const bool running = Timer->isActive();
+    const bool running = Timer->isActive() || isSleeping();
     Timer->setInterval(milliseconds);
     if (running) armTimer();
 }
@@ -164,6 +169,7 @@ void frmKuroba::restartTimer() {
 void frmKuroba::stopTimer() {
     Timer->stop();
     m_alignTimer->stop();
+    m_sleeper->cancel();
 }
 void frmKuroba::startTimer() {
     armTimer();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TEST(Cp932, EncodesTheDesignatorsAsTheSettingsFileHoldsThem) {
@@ -59,3 +61,72 @@ TEST(Cp932Codec, OneCodecConvertsTextAfterTextAsTheFreeFunctionsDo) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values) {
+    QByteArray out;
+    for (const int v : values) out.append(static_cast<char>(v));
+    return out;
+}
+
+}  // namespace
+
+// The table gives exactly what iconv gives for every one- and two-byte input: characters,
+// replaced bytes and where decoding picks up again after a bad byte.
+TEST(Cp932Table, EveryOneAndTwoByteInputDecodesAsIconvDoes) {
+    int differences = 0;
+    for (int a = 0; a < 256; ++a) {
+        const QByteArray one = bytesOf({a});
+        if (DecodeCp932Table(one) != DecodeCp932Iconv(one)) ++differences;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray two = bytesOf({a, b});
+            const QString table = DecodeCp932Table(two);
+            const QString iconv = DecodeCp932Iconv(two);
+            if (table != iconv && ++differences <= 5)
+                ADD_FAILURE() << two.toHex().constData() << ": table "
+                              << QByteArray::fromRawData(
+                                     reinterpret_cast<const char*>(table.utf16()), table.size() * 2)
+                                     .toHex()
+                                     .constData();
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(Cp932Table, LongerRunsOfMixedBytesDecodeAsIconvDoes) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a lead before a lead", bytesOf({0x81, 0x81, 0x40})},
+        {"a lead before a control", bytesOf({0x88, 0x0A, 0x88, 0x9F})},
+        {"a lead at the end", bytesOf({0x41, 0x8C, 0xDF, 0x91})},
+        {"unused codes", bytesOf({0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x85, 0x40})},
+        {"half-width kana", bytesOf({0xB1, 0xD7, 0xB0, 0xD1})},
+        {"user area and NEC rows", bytesOf({0xF0, 0x40, 0x87, 0x40, 0xED, 0x40, 0xFA, 0x40})},
+        {"real text", EncodeCp932(QStringLiteral("会議の時間です～①㈱ C:\\x"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeCp932Table(c.bytes), DecodeCp932Iconv(c.bytes));
+        EXPECT_EQ(DecodeCp932(c.bytes), DecodeCp932Iconv(c.bytes));
+    }
+    // Random runs weighted towards the bytes that start two-byte characters.
+    std::mt19937 random(932);
+    for (int run = 0; run < 4000; ++run) {
+        QByteArray bytes;
+        const int length = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            const unsigned r = random();
+            const int byte = r % 3 == 0 ? 0x81 + static_cast<int>((r >> 8) % 31)
+                                        : static_cast<int>((r >> 8) & 0xFF);
+            bytes.append(static_cast<char>(byte));
+        }
+        if (DecodeCp932Table(bytes) != DecodeCp932Iconv(bytes)) {
+            ADD_FAILURE() << "differs on " << bytes.toHex().constData();
+            break;
+        }
+    }
+}

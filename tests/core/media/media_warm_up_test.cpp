@@ -87,3 +87,51 @@ TEST(WarmUpBeforeNextAlarm, OnlyTheDefaultAlarmOrNothingLoadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tells the whole warm-up from the audio output's alone.
+class WarmUpKinds final : public MediaBackend {
+public:
+    int player = 0, output = 0;
+    MediaFault openPlayback(const QString&) override { return MediaFault::None; }
+    MediaFault play() override { return MediaFault::None; }
+    MediaFault openRecording(const QString&) override { return MediaFault::None; }
+    MediaFault record() override { return MediaFault::None; }
+    void stop() override {}
+    MediaFault save(const QString&) override { return MediaFault::None; }
+    void close() override {}
+    MediaProgress progress() const override { return {}; }
+    void warmUp() override { ++player; }
+    void warmUpAudioOutput() override { ++output; }
+};
+
+TEST(WarmUpBeforeNextAlarm, AWaveFileOrTheDefaultSoundWarmsOnlyTheAudioOutput) {
+    struct SoundCase {
+        const char* name;
+        const char* sound;         // the next alarm's
+        const char* defaultSound;  // the default alarm's
+        bool playerNeeded;
+    };
+    const SoundCase cases[] = {
+        {"a wave file", "/s/bell.wav", "/p/default.wav", false},
+        {"a wave file in capitals", "C:\\S\\BELL.WAV", "/p/default.wav", false},
+        {"the default sound", "", "/p/default.wav", false},
+        {"a MIDI file", "/s/tune.mid", "/p/default.wav", true},
+        {"a video", "/s/clip.mp4", "/p/default.wav", true},
+        {"the default sound set to MIDI", "", "/s/tune.mid", true},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kuroba k = TableWithFirstRingIn(10);
+        k.Alarms[0].SoundFile = QString::fromUtf8(c.sound);
+        k.Alarms.back().SoundFile = QString::fromUtf8(c.defaultSound);
+        EXPECT_EQ(NextAlarmNeedsOnlyAudioOutput(k), !c.playerNeeded);
+        WarmUpKinds backend;
+        WarmUpBeforeNextAlarm(k, kNow, backend);
+        EXPECT_EQ(backend.player, c.playerNeeded ? 1 : 0);
+        EXPECT_EQ(backend.output, c.playerNeeded ? 0 : 1);
+    }
+}
+
+}  // namespace

@@ -121,3 +121,49 @@ TEST(WriteFileString, KeepsLongTextsWholeUpToWhatTheCountCanHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file longer than the reader takes from the device at once: every field on the way, and
+// the ones that straddle the blocks, reads as written.
+TEST(FieldReader, ALongFileReadsWholeAcrossItsBlocks) {
+    struct Case {
+        const char* name;
+        int textBytes;  // each String's length; over 1023 they are passed over
+    };
+    const Case cases[] = {
+        {"Japanese strings of odd lengths", 999},
+        {"strings passed over", 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray unit = EncodeCp932(QStringLiteral("午前")).repeated(c.textBytes / 4) + "x";
+        const int count = (9 << 20) / unit.size() + 7;  // over two blocks
+        FileBytes bytes;
+        for (int i = 0; i < count; ++i) bytes.str(unit).i32(i).raw({i & 0x7F});
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        FieldReader in(buffer);
+        const QString expected = unit.size() <= kMaxStringBytes ? DecodeCp932(unit) : QString();
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) {
+            QString text;
+            int32_t number = -1;
+            QByteArray tail;
+            ASSERT_TRUE(ReadFileString(in, text) && in.read(number) && in.readBytes(tail, 1))
+                << "field " << i;
+            // The reader's position is that of the fields consumed, whatever it read ahead.
+            const int64_t consumed = int64_t{i + 1} * (2 + unit.size() + 4 + 1);
+            if (text != expected || number != i || in.position() != consumed ||
+                tail != QByteArray(1, static_cast<char>(i & 0x7F)))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(in.bytesLeft(), 0);
+        int16_t more = 0;
+        EXPECT_FALSE(in.read(more));
+    }
+}
+
+}  // namespace
