@@ -51,6 +51,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/field_writer.h
     ${CMAKE_SOURCE_DIR}/src/core/store/file_box.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/file_box.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/help_pages.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/help_pages.h
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
@@ -183,8 +185,12 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.h
+    ${CMAKE_SOURCE_DIR}/src/platform/focus_mark.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/focus_mark.h
     ${CMAKE_SOURCE_DIR}/src/platform/fonts.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/fonts.h
+    ${CMAKE_SOURCE_DIR}/src/platform/help_key.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/help_key.h
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.h
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.cpp
@@ -210,6 +216,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.h
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
+    ${CMAKE_SOURCE_DIR}/src/platform/window_style.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/window_style.h
 )
 set(PELLORY_MEDIA_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/pcm_capture.h

@@ -7,11 +7,13 @@
 #include "core/base/kuroba.h"
 #include "core/media/media_control.h"
 #include "core/media/media_warm_up.h"
+#include "core/store/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
+#include "platform/help_key.h"
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
@@ -20,6 +22,7 @@
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "platform/translations.h"
+#include "platform/window_style.h"
 #include "ui/clock_window/frm_kuroba.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(kApplicationId);
     InstallFontSubstitutions();
     InstallQtJapanese();
+    InstallWindowStyle();
 
     Kuroba k;
     QtPrompter prompter;
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);
     frmKuroba clock(k);
+    // F1 opens the manual's page for the window in front.
+    const HelpKey help([&k](QWidget* window) {
+        ShowHelp(k, HelpPageOfWindow(QString::fromLatin1(window->metaObject()->className())));
+    });
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
     QObject::connect(&clock, &frmKuroba::programEnded, &app, [] { QCoreApplication::exit(0); });

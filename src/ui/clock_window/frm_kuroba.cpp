@@ -1,10 +1,13 @@
 #include "ui/clock_window/frm_kuroba.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShortcut>
 #include <QTimer>
 
 #include "core/base/beeper.h"
@@ -57,6 +60,7 @@ frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
       m_alignTimer(new QTimer(this)) {
     buildControls();
     connectControls();
+    installCommandKeys();
     k.host.use(*this);
 }
 
@@ -73,6 +77,8 @@ void frmKuroba::buildControls() {
     const QFont small = JapaneseFont(kMsPMincho, 9);
     for (MouseLabel* l : {lblDate, lblDisp, Label1, lblNext, lblMidoku}) l->setFont(small);
     lblAMPM->setFont(JapaneseFont(kMsPMincho, 13.5, true));
+    // The compact line carries the notice after the date and time: a long one ends in "…".
+    lblDate->setElided(true);
 
     setLabelForeColour(kVbGreen);
     setLabelBackColour(kVbBlack);
@@ -245,11 +251,59 @@ void frmKuroba::lblDate_DblClick() {
 
 void frmKuroba::lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos) {
     if (button != Qt::RightButton) return;
+    showMenu(globalPos.toPoint());
+}
+
+void frmKuroba::showMenuAtWindow() {
+    showMenu(lblDate->mapToGlobal(QPoint(0, lblDate->height())));
+}
+
+void frmKuroba::showMenu(QPoint globalPos) {
     frmMount host(m_k);
     // Beeps sounding for a file that could not be played are stopped by the same command.
     const bool beeping = m_k.beeper->IsBeeping();
     if (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping) host.mnuStop->setVisible(false);
-    host.mnuWindow->exec(globalPos.toPoint());
+    const std::pair<QAction*, ClockCommand> keyed[] = {
+        {host.mnuSetting, ClockCommand::Setting}, {host.mnuMount, ClockCommand::Mount},
+        {host.mnuAlarmList, ClockCommand::List},  {host.mnuDisp, ClockCommand::Disp},
+        {host.mnuWindowMin, ClockCommand::Mini},  {host.mnuWindowQuit, ClockCommand::Quit},
+    };
+    // The menu shows the clock's keys beside their items; the keys themselves are the clock's.
+    for (const auto& [action, command] : keyed) {
+        action->setShortcut(ClockCommandShortcut(command));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    host.mnuWindow->exec(globalPos);
+}
+
+// Each key writes its command word into the date line, as the menu item does.
+void frmKuroba::installCommandKeys() {
+    setFocusPolicy(Qt::StrongFocus);
+    for (const ClockCommand command :
+         {ClockCommand::Setting, ClockCommand::Mount, ClockCommand::List, ClockCommand::Disp,
+          ClockCommand::Mini, ClockCommand::Quit}) {
+        auto* key = new QShortcut(ClockCommandShortcut(command), this);
+        connect(key, &QShortcut::activated, this,
+                [this, command] { setLabelCaption(ClockLabel::Date, ClockCommandWord(command)); });
+    }
+}
+
+void frmKuroba::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    showMenuAtWindow();
+}
+
+// Some platforms turn the Menu key into a context-menu request of their own.
+void frmKuroba::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) showMenuAtWindow();
 }
 
 void frmKuroba::lblDate_Change() {
@@ -321,10 +375,9 @@ void frmKuroba::lblDisp_Click() {
         frmDisp notices(m_k, this);
         notices.exec();
     }
+    // Unlike the other windows the notice list leaves the clock lowered: the next window
+    // opened from the clock, or the settings, put it on top again.
     setPressedLook(lblDisp, false);
-    // Like every other window opened from the clock, the notice list gives the top-most
-    // state back when it closes.
-    SetTopMost(m_k, true);
 }
 
 void frmKuroba::lblMidoku_Click() {

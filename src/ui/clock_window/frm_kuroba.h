@@ -47,6 +47,8 @@ public:
     void lblNext_Click();
     void lblDisp_Click();
     void lblMidoku_Click();
+    // The pop-up menu at the window, as from the keyboard (Menu key, Shift+F10).
+    void showMenuAtWindow();
 
     // AlarmHost
     double Now() override;
@@ -100,11 +102,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildControls();
     void connectControls();
     void startMove(QPointF globalPress);
+    void installCommandKeys();
+    void showMenu(QPoint globalPos);
     void tick();
     // The ticks keep to the wall clock's even seconds: every (re)start waits for the next one,
     // and a tick found off them (a sleep, a clock change) starts over from the next one.

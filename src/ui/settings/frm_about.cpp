@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include "core/store/settings_format.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
+#include "platform/focus_mark.h"
 #include "platform/window_helpers.h"
 #include "ui/alarm_admin/frm_mount.h"
 
@@ -40,7 +42,13 @@ void frmAbout::connectControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
     connect(chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
-    for (QLabel* swatch : lblColor) swatch->installEventFilter(this);
+    for (QLabel* swatch : lblColor) {
+        // In the Tab cycle like a button: the focus shows on it, Space or Enter opens the
+        // colour dialog.
+        swatch->setFocusPolicy(Qt::StrongFocus);
+        new FocusMark(swatch, swatch);
+        swatch->installEventFilter(this);
+    }
 }
 
 void frmAbout::Form_Load() {
@@ -132,7 +140,7 @@ void frmAbout::chkAutostart_Click() {
 }
 
 void frmAbout::cmdHelp_Click() {
-    ShowHelp(m_k);
+    ShowHelp(m_k, HelpPage::Settings);
 }
 
 void frmAbout::cmdClose_Click() {
@@ -194,6 +202,16 @@ void frmAbout::closeEvent(QCloseEvent* event) {
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+        for (size_t i = 0; presses && i < lblColor.size(); ++i) {
+            if (watched == lblColor[i]) {
+                lblColor_Click(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (size_t i = 0; i < lblColor.size(); ++i) {

@@ -187,6 +187,37 @@ TEST_F(ClockWindow, CompactButtonShrinksToTheDateLine) {
     EXPECT_EQ(clock->windowWidth(), k.FullWidth);
 }
 
+// The compact line ends in "…" when the notice after the date and time is too long for it;
+// the caption itself stays whole, and a short line is drawn as it is.
+TEST_F(ClockWindow, CompactLineElidesALongNotice) {
+    clock->show();
+    clock->cmdMin_MouseUp(Qt::LeftButton, Qt::NoModifier, 100, 100);
+    ASSERT_FALSE(clock->isClockVisible());
+    const struct {
+        const char* name;
+        QString notice;
+        bool elided;
+    } cases[] = {
+        {"short", QStringLiteral("会議"), false},
+        {"long", QStringLiteral("午後の会議の資料を印刷して三階の大会議室へ持っていくこと"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->setLabelCaption(ClockLabel::Date, QStringLiteral("12/21月 10:00 ") + c.notice);
+        const QString caption = clock->lblDate->text();
+        EXPECT_TRUE(caption.endsWith(c.notice));
+        const QString shown = clock->lblDate->shownText();
+        const int room = clock->lblDate->contentsRect().width();
+        EXPECT_LE(clock->lblDate->fontMetrics().horizontalAdvance(shown), room);
+        if (c.elided) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(caption.startsWith(shown.chopped(1)));
+        } else {
+            EXPECT_EQ(shown, caption);
+        }
+    }
+}
+
 // The clock line comes back at once; the full height with the first tick that finds the
 // window still, which is the same tick unless the window has just been moved.
 TEST_F(ClockWindow, DoubleClickOnTheDateLineRestoresTheClockLine) {
@@ -283,11 +314,14 @@ TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
     k.beeper.useQuiet();
 }
 
+// Both lists lower the clock from top-most while they are open; only the alarm list puts it
+// back, the notice list leaves it as it is.
 TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {
     const struct {
         MouseLabel* label;
         const char* dialog;
-    } cases[] = {{clock->lblNext, "frmAlarms"}, {clock->lblDisp, "frmDisp"}};
+        bool topMostAfter;
+    } cases[] = {{clock->lblNext, "frmAlarms", true}, {clock->lblDisp, "frmDisp", false}};
     clock->show();
     for (const auto& c : cases) {
         bool pressedLook = false, topMost = true;
@@ -301,7 +335,9 @@ TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {
         EXPECT_TRUE(pressedLook) << c.dialog;
         EXPECT_FALSE(topMost) << c.dialog;
         EXPECT_TRUE(c.label->autoFillBackground());
-        EXPECT_TRUE(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topMostAfter)
+            << c.dialog;
+        SetTopMost(k, true);
     }
 }
 
