@@ -151,6 +151,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/skin_pictures.h
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_dragger.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_dragger.h
+    ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_position.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_position.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_mount.cpp
@@ -197,6 +199,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.h
+    ${CMAKE_SOURCE_DIR}/src/platform/program_icon.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/program_icon.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.cpp

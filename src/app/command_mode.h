@@ -18,6 +18,7 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
 
 // The running copy's side: serves the commands beside the lock of `settingsPath`, carrying them
 // out on `k` in the event loop once `loaded` is true (start-up is over) and no modal window
-// holds the table. Commands that come during start-up wait for it.
+// holds the table. Commands that come during start-up wait for it. A second copy's request to
+// come to the front runs `raise` once start-up is over.
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
-                                             const bool& loaded);
+                                             const bool& loaded, std::function<void()> raise = {});

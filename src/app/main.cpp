@@ -10,6 +10,7 @@
 #include "core/store/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
+#include "platform/command_client.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/fonts.h"
@@ -17,6 +18,7 @@
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
+#include "platform/program_icon.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -24,6 +26,13 @@
 #include "platform/translations.h"
 #include "platform/window_style.h"
 #include "ui/clock_window/frm_kuroba.h"
+
+namespace {
+
+// A clock still starting up answers the second copy's raise request once it is shown.
+constexpr int kRaiseAnswerMs = 15000;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Commands run without a window, before any toolkit is set up.
@@ -41,6 +50,7 @@ int main(int argc, char** argv) {
     InstallFontSubstitutions();
     InstallQtJapanese();
     InstallWindowStyle();
+    InstallProgramIcon(kApplicationId);
 
     Kuroba k;
     QtPrompter prompter;
@@ -60,6 +70,9 @@ int main(int argc, char** argv) {
         beeper.Beep();
         prompter.tell(QStringLiteral("すでに起動しているペロリーがあります"),
                       Prompter::Icon::Exclamation);
+        // Then the running clock comes to the front, so the user finds it.
+        AskRunningCopy(SingleInstance::socketPathFor(paths.settingsFile()), RaiseRequestWords(),
+                       kRaiseAnswerMs);
         return 0;
     }
     if (!instance.holdsLock())
@@ -90,7 +103,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
     bool loaded = false;
-    const auto commands = ServeCommands(k, paths.settingsFile(), loaded);
+    const auto commands =
+        ServeCommands(k, paths.settingsFile(), loaded, [&clock] { clock.BringToFront(); });
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
     clock.show();

@@ -25,4 +25,9 @@ QByteArray AnswerFrame(const CommandAnswer& answer);
 std::optional<QByteArray> TakeFrame(QByteArray& buffer, bool* broken);
 
 std::optional<QStringList> RequestWords(const QByteArray& payload);
+
+// The request a second copy of the clock sends before it ends: bring the running clock to the
+// front with the focus. No command line gives these words.
+QStringList RaiseRequestWords();
+bool IsRaiseRequest(const QStringList& words);
 std::optional<CommandAnswer> AnswerOf(const QByteArray& payload);

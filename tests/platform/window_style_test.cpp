@@ -90,8 +90,8 @@ TEST(WindowStyle, ListScrollBarsKeepTheDesktopsColours) {
     option.sliderValue = bar->value();
     option.pageStep = bar->pageStep();
     option.singleStep = bar->singleStep();
-    const QRect thumb =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarSlider, bar);
     ASSERT_FALSE(thumb.isEmpty());
     const QImage image = Rendered(bar);
     const int thumbGrey = qGray(image.pixel(thumb.center()));

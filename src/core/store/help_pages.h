@@ -2,7 +2,17 @@
 #include <QString>
 
 // The manual's pages, one for each window, beside the contents page (the help file itself).
-enum class HelpPage { Contents, Clock, Register, Repeat, Ringing, Notices, History, List, Settings };
+enum class HelpPage {
+    Contents,
+    Clock,
+    Register,
+    Repeat,
+    Ringing,
+    Notices,
+    History,
+    List,
+    Settings
+};
 
 // The page's file name in the manual's folder ("register.html").
 QString HelpPageFile(HelpPage page);

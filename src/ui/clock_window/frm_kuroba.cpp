@@ -38,8 +38,7 @@ MouseLabel* clockLabel(QWidget* parent, const char* name, const TwipsRect& at, c
 }  // namespace
 
 frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::FramelessWindowHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       lblDate(clockLabel(this, "lblDate", {60, 60, 2115, 195}, "Pellory Chime")),
       lblAMPM(clockLabel(this, "lblAMPM", {60, 255, 2115, 315}, "只今準備中")),
       lblDisp(clockLabel(this, "lblDisp", {60, 510, 2115, 255}, "→ 掲示欄 ←")),
@@ -55,6 +54,7 @@ frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
       lblNext(clockLabel(this, "lblNext", {240, 1020, 1935, 255}, "Alarm List")),
       lblMidoku(clockLabel(this, "lblMidoku", {60, 1020, 2115, 255}, "留守中にｱﾗｰﾑが鳴りました")),
       Timer(new QTimer(this)),
+      dragTitle(new MouseLabel(QString(), this)),
       m_k(k),
       m_dragger(this),
       m_alignTimer(new QTimer(this)) {
@@ -71,6 +71,14 @@ frmKuroba::~frmKuroba() {
 void frmKuroba::buildControls() {
     ResizeTwips(this, 2235, 1350);
     setFixedSize(size());
+    dragTitle->setObjectName(QStringLiteral("dragTitle"));
+    dragTitle->setGeometry(0, 0, width(), TwipsToPixels(270));
+    dragTitle->setFont(JapaneseFont(kMsPGothic, 9));
+    dragTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    dragTitle->setIndent(TwipsToPixels(45));
+    SetWidgetColours(dragTitle, kVbWhite, VbRgb(0, 0, 128));
+    dragTitle->hide();
+    setWindowCaption(QString());
     setWindowBackColour(kVbDarkGrey);
     Timer->setObjectName(QStringLiteral("Timer"));
 
@@ -114,7 +122,9 @@ void frmKuroba::connectControls() {
     connect(lblDate, &MouseLabel::pressed, this, [this](Qt::MouseButton button, QPointF global) {
         if (button == Qt::LeftButton) startMove(global);
     });
-    for (MouseLabel* l : {lblAMPM, lblDate}) {
+    connect(dragTitle, &MouseLabel::pressed, this,
+            [this](Qt::MouseButton, QPointF global) { m_dragger.begin(global); });
+    for (MouseLabel* l : {lblAMPM, lblDate, dragTitle}) {
         connect(l, &MouseLabel::moved, this, [this](Qt::MouseButtons buttons, QPointF global) {
             m_dragger.track(buttons, global);
         });
@@ -378,6 +388,19 @@ void frmKuroba::lblDisp_Click() {
     // Unlike the other windows the notice list leaves the clock lowered: the next window
     // opened from the clock, or the settings, put it on top again.
     setPressedLook(lblDisp, false);
+}
+
+void frmKuroba::BringToFront() {
+    if (m_unloaded) return;
+    if (QWidget::isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    // A window of the clock's that is open (a dialog, the message window) stays in front of it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void frmKuroba::lblMidoku_Click() {

@@ -7,6 +7,7 @@
 
 #include "core/base/alarm_host.h"
 #include "ui/clock_window/window_dragger.h"
+#include "ui/clock_window/window_position.h"
 
 class QTimer;
 class MouseLabel;
@@ -49,6 +50,8 @@ public:
     void lblMidoku_Click();
     // The pop-up menu at the window, as from the keyboard (Menu key, Shift+F10).
     void showMenuAtWindow();
+    // Shown, in front of the other windows and with the focus (a second copy asks for it).
+    void BringToFront();
 
     // AlarmHost
     double Now() override;
@@ -93,6 +96,9 @@ public:
     MouseLabel* const lblNext;
     MouseLabel* const lblMidoku;
     QTimer* const Timer;
+    // The title bar shown while the window has a caption: drawn by the clock itself, so that no
+    // window manager adds buttons or a window menu, and it holds the caption whole.
+    MouseLabel* const dragTitle;
 
 signals:
     void programEnded();
@@ -124,6 +130,7 @@ private:
 
     Kuroba& m_k;
     WindowDragger m_dragger;
+    WindowPosition m_position{WindowPosition::PlatformReports()};
     QString m_caption;
     bool m_topMost = false;
     bool m_unloaded = false;

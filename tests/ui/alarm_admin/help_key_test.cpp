@@ -50,8 +50,8 @@ TEST(HelpKey, F1OpensThePageOfTheWindowInFront) {
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);
         FakedKuroba f;
-        FixStartupPaths(
-            f.k, ProgramPaths::Beside(QFileInfo(QStringLiteral(PELLORY_BINARY_PATH)).absolutePath()));
+        FixStartupPaths(f.k, ProgramPaths::Beside(
+                                 QFileInfo(QStringLiteral(PELLORY_BINARY_PATH)).absolutePath()));
         FillTable(f.k, {QStringLiteral("一般")}, {{"a", 0}});
         const HelpKey help([&f](QWidget* window) {
             ShowHelp(f.k, HelpPageOfWindow(QString::fromLatin1(window->metaObject()->className())));

@@ -108,16 +108,31 @@ TEST_F(ClockWindow, TopMostKeepsThePosition) {
     }
 }
 
+// A caption brings the clock's own title bar holding the whole caption; the window manager
+// never gets to frame the clock, so it adds no buttons and no window menu.
 TEST_F(ClockWindow, CaptionBringsTheTitleBar) {
+    clock->show();
     EXPECT_TRUE(clock->windowFlags().testFlag(Qt::FramelessWindowHint));
     for (const QString& caption :
          {QStringLiteral("この部分をつかんで移動"), QStringLiteral(" "), QString()}) {
+        SCOPED_TRACE(caption.toStdString());
         clock->setWindowCaption(caption);
         EXPECT_EQ(clock->windowCaption(), caption);
-        EXPECT_EQ(clock->windowTitle(), caption);
-        EXPECT_EQ(clock->windowFlags().testFlag(Qt::FramelessWindowHint), caption.isEmpty());
-        EXPECT_FALSE(clock->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        EXPECT_FALSE(clock->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(clock->windowTitle(), caption.isEmpty() ? QStringLiteral("ペロリー") : caption);
+        EXPECT_TRUE(clock->windowFlags().testFlag(Qt::FramelessWindowHint));
+        for (const Qt::WindowType button :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+              Qt::WindowSystemMenuHint})
+            EXPECT_FALSE(clock->windowFlags().testFlag(button));
+        EXPECT_EQ(clock->dragTitle->isVisible(), !caption.isEmpty());
+        if (caption.isEmpty()) continue;
+        EXPECT_EQ(clock->dragTitle->text(), caption);
+        EXPECT_EQ(clock->dragTitle->shownText(), caption);
+        EXPECT_LE(clock->dragTitle->fontMetrics().horizontalAdvance(caption),
+                  clock->dragTitle->contentsRect().width() - clock->dragTitle->indent())
+            << "the caption does not fit its title bar";
+        EXPECT_EQ(clock->dragTitle->width(), clock->width());
+        EXPECT_EQ(clock->dragTitle->pos(), QPoint(0, 0));
     }
 }
 
