@@ -194,6 +194,27 @@ TEST_F(ClockWindow, DragFromTheClockLineMovesTheWindow) {
     QTest::mouseRelease(clock->lblAMPM, Qt::LeftButton, {}, QPoint(70, 45));
 }
 
+// While the caption shows, the clock's own title bar is what the user grabs: a drag on it
+// carries the window along, as on a window manager's title bar.
+TEST_F(ClockWindow, DragOnTheTitleBarMovesTheWindow) {
+    clock->show();
+    clock->move(200, 150);
+    clock->BeginMove();
+    ASSERT_TRUE(clock->dragTitle->isVisible());
+    const QPoint inTitle(20, clock->dragTitle->height() / 2);
+    const QPointF press = clock->dragTitle->mapToGlobal(QPointF(inTitle));
+    QTest::mousePress(clock->dragTitle, Qt::LeftButton, {}, inTitle);
+    const QPoint atPress = clock->geometry().topLeft();
+    QMouseEvent drag(QEvent::MouseMove, QPointF(inTitle) + QPointF(-50, 30),
+                     press + QPointF(-50, 30), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(clock->dragTitle, &drag);
+    const QPoint moved = clock->geometry().topLeft() - atPress;
+    EXPECT_NEAR(moved.x(), -50, 3);
+    EXPECT_NEAR(moved.y(), 30, 3);
+    QTest::mouseRelease(clock->dragTitle, Qt::LeftButton, {}, inTitle + QPoint(-50, 30));
+    EXPECT_EQ(clock->windowCaption(), QStringLiteral("この部分をつかんで移動"));
+}
+
 TEST_F(ClockWindow, CompactButtonShrinksToTheDateLine) {
     QTest::mouseClick(clock->cmdMin, Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_TRUE(clock->lblAMPM->isHidden());
