@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/command_mode.h"
 #include "core/base/kuroba.h"
@@ -13,6 +15,7 @@
 #include "platform/command_client.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
+#include "platform/display_check.h"
 #include "platform/fonts.h"
 #include "platform/help_key.h"
 #include "platform/lazy_beeper.h"
@@ -39,12 +42,24 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             RunCommandLineIfAsked(argc, argv, [] { return ProgramPaths::OfRunningProgram(); }))
         return *status;
+    {
+        QStringList args;
+        for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+        const QString why =
+            MissingDisplayReason(args, [](const char* name) { return qEnvironmentVariable(name); });
+        if (!why.isEmpty()) {
+            std::fputs((why + QLatin1Char('\n')).toUtf8().constData(), stderr);
+            return kNoDisplayStatus;
+        }
+    }
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // The application name stays the executable's: the lock of a running copy is recognised
     // by it.
+    std::optional<FatalDisplayGuard> unreachableDisplay(std::in_place);
     QApplication app(argc, argv);
+    unreachableDisplay.reset();
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(kApplicationId);
     InstallFontSubstitutions();
@@ -66,13 +81,19 @@ int main(int argc, char** argv) {
     const ProgramPaths paths = ProgramPaths::OfRunningProgram();
     paths.makeWriteDir();
     SingleInstance instance(paths.settingsFile());
-    if (!instance.acquire()) {
+    // A command-line change holds the lock for a moment only: the clock waits for it.
+    if (!instance.acquire(kCommandLockWaitMs)) {
         beeper.Beep();
-        prompter.tell(QStringLiteral("すでに起動しているペロリーがあります"),
+        const QString otherMachine = instance.otherMachineText();
+        prompter.tell(otherMachine.isEmpty()
+                          ? QStringLiteral("すでに起動しているペロリーがあります")
+                          : otherMachine,
                       Prompter::Icon::Exclamation);
-        // Then the running clock comes to the front, so the user finds it.
-        AskRunningCopy(SingleInstance::socketPathFor(paths.settingsFile()), RaiseRequestWords(),
-                       kRaiseAnswerMs);
+        // Then the running clock comes to the front, so the user finds it (a clock on another
+        // machine has no socket here).
+        if (otherMachine.isEmpty())
+            AskRunningCopy(SingleInstance::socketPathFor(paths.settingsFile(), paths.installed()),
+                           RaiseRequestWords(), kRaiseAnswerMs);
         return 0;
     }
     if (!instance.holdsLock())
@@ -103,8 +124,10 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
     bool loaded = false;
-    const auto commands =
-        ServeCommands(k, paths.settingsFile(), loaded, [&clock] { clock.BringToFront(); });
+    const auto commands = ServeCommands(k, paths.settingsFile(), loaded, paths.installed(),
+                                        [&clock] { clock.BringToFront(); });
+    if (const QString problem = commands->listenProblemText(); !problem.isEmpty())
+        prompter.tell(problem, Prompter::Icon::Exclamation);
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
     clock.show();
