@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "clock_e2e_fixture.h"
+#include "core/admin/command_line.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -89,7 +90,8 @@ TEST_F(CommandSocketE2E, AnOversizeCommandIsTooLong) {
     const CommandResult r = command(dir.path(), {QStringLiteral("--add"), QStringLiteral("+5"),
                                                  QString(70000, QLatin1Char('x'))});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, QStringLiteral("pellory: コマンドが長すぎます\n"));
+    EXPECT_EQ(r.err,
+              QStringLiteral("pellory: コマンドが長すぎます") + kHelpHint + QLatin1Char('\n'));
     EXPECT_EQ(contents(file("zanbel.ini")), before);
 }
 

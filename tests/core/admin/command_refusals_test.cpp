@@ -69,7 +69,7 @@ TEST(CommandRefusals, WhatTheRestOfTheProgramCannotHoldIsBadInput) {
         const CommandReply r =
             RunAlarmCommand(k, ParseCommandLine(c.words, QStringLiteral("/")), now, &changed);
         EXPECT_EQ(r.status, kCommandBadInput);
-        EXPECT_EQ(r.err, QStringLiteral("pellory: ") + c.message);
+        EXPECT_EQ(r.err, QStringLiteral("pellory: ") + c.message + kHelpHint);
         EXPECT_FALSE(changed);
         EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.end()), before);
     }
