@@ -15,6 +15,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/desktop_notifier.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/desktop_notifier.h
     ${CMAKE_SOURCE_DIR}/src/core/base/current_time.h
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.h
@@ -55,6 +57,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/help_pages.h
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.cpp
@@ -165,6 +169,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_disp.h
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_message.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_message.h
+    ${CMAKE_SOURCE_DIR}/src/ui/notices/notified_message.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/notices/notified_message.h
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_record.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_record.h
     ${CMAKE_SOURCE_DIR}/src/ui/schedule_editor/frm_edit_rule.cpp
@@ -185,6 +191,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/command_server.h
     ${CMAKE_SOURCE_DIR}/src/platform/command_wire.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/command_wire.h
+    ${CMAKE_SOURCE_DIR}/src/platform/dbus_desktop_notifier.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/dbus_desktop_notifier.h
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/platform/display_check.cpp
@@ -203,6 +211,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.h
+    ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.h
     ${CMAKE_SOURCE_DIR}/src/platform/program_icon.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/program_icon.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.cpp

@@ -14,6 +14,7 @@
 #include "core/store/startup.h"
 #include "platform/command_client.h"
 #include "platform/command_server.h"
+#include "platform/dbus_desktop_notifier.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/display_check.h"
 #include "platform/fonts.h"
@@ -21,6 +22,7 @@
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
+#include "platform/no_sound_warning.h"
 #include "platform/program_icon.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
@@ -69,8 +71,16 @@ int main(int argc, char** argv) {
 
     Kuroba k;
     QtPrompter prompter;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    // A clock without sound says so once; its rings still beep (the desktop's bell) and notify.
+    NoSoundWarning noSound(prompter, programDir);
     // The beep's tone needs the media framework too: it is loaded on the first beep.
-    LazyBeeper beeper([] { return LoadMultimediaBeeper(QCoreApplication::applicationDirPath()); });
+    LazyBeeper beeper([&noSound, programDir] {
+        QString failure;
+        std::unique_ptr<Beeper> real = LoadMultimediaBeeper(programDir, &failure);
+        if (!real) noSound.report(failure);
+        return real;
+    });
     DesktopShellOpener shell;
     QtFilePicker picker;
     k.prompter.use(prompter);
@@ -101,11 +111,18 @@ int main(int argc, char** argv) {
 
     // The media framework is loaded on the first sound, recording or file probe, or shortly
     // before the next alarm rings, never for a clock that just shows the time.
-    auto lazyMedia = std::make_unique<LazyMediaBackend>(
-        [] { return LoadMultimediaBackend(QCoreApplication::applicationDirPath()); });
+    auto lazyMedia = std::make_unique<LazyMediaBackend>([&noSound, programDir] {
+        QString failure;
+        std::unique_ptr<MediaBackend> real = LoadMultimediaBackend(programDir, &failure);
+        if (!real) noSound.report(failure);
+        return real;
+    });
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);
+    // Connected now: a ring never waits for the bus.
+    DBusDesktopNotifier notifier(QDBusConnection::sessionBus(), kApplicationId, kApplicationId);
+    k.notifier.use(notifier);
     frmKuroba clock(k);
     // F1 opens the manual's page for the window in front.
     const HelpKey help([&k](QWidget* window) {
@@ -131,5 +148,6 @@ int main(int argc, char** argv) {
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
     clock.show();
+    noSound.start();
     return app.exec();
 }

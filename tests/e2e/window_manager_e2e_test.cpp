@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <memory>
 
 #include "clock_e2e_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -36,9 +38,15 @@ QString ActiveWindow() {
     return ok ? QString::number(id) : QString();
 }
 
+// On the test services' display with a window manager (openbox).
 class WindowManagerE2E : public ClockE2E {
 protected:
+    std::unique_ptr<ScopedEnv> m_display;
+
     void SetUp() override {
+        const QString wmDisplay = qEnvironmentVariable("PELLORY_TEST_WM_DISPLAY");
+        if (wmDisplay.isEmpty()) GTEST_SKIP() << "no display with a window manager";
+        m_display = std::make_unique<ScopedEnv>("PELLORY_TEST_DISPLAY", wmDisplay);
         ClockE2E::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (!WindowManagerCheck().contains(QStringLiteral("window id")))

@@ -124,7 +124,35 @@ void MediaControl::mciPlayer_StatusUpdate() {
         return;
     }
     // While the length is still unknown the medium has not begun; it is not at its end.
+    if (m_repeat) {
+        // Again only once the last play has been heard to its end: a device that has taken
+        // all of the medium may still be sounding its tail.
+        if (p.ended && !playAgain()) Command(QStringLiteral("Close"));
+        return;
+    }
     if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) Command(QStringLiteral("Close"));
+}
+
+void MediaControl::setRepeatUntilClosed(bool on) {
+    m_repeat = on && m_medium == Medium::Playback;
+}
+
+void MediaControl::endRepeat() {
+    if (!m_repeat) return;
+    m_repeat = false;
+    Command(QStringLiteral("Close"));
+}
+
+bool MediaControl::playAgain() {
+    // A medium played to its end plays again from its start; one that will not is opened
+    // afresh.
+    if (m_backend->play() == MediaFault::None && !m_backend->progress().ended) return true;
+    m_backend->close();
+    if (m_backend->openPlayback(FileName) == MediaFault::None &&
+        m_backend->play() == MediaFault::None)
+        return true;
+    m_repeat = false;
+    return false;
 }
 
 bool MediaControl::wantsRecording() const {
@@ -202,6 +230,7 @@ void MediaControl::close() {
     m_mode = kModeNotOpen;
     m_openFault = MediaFault::None;
     m_onPlaybackFailed = nullptr;
+    m_repeat = false;
 }
 
 void MediaControl::failNotOpen() {

@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
 #include "platform/colours.h"
 #include "platform/qt_prompter.h"
 #include "platform/twips.h"
@@ -12,6 +13,7 @@
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/notices/frm_message.h"
+#include "ui/notices/notified_message.h"
 
 double frmKuroba::Now() {
     return CurrentDate();
@@ -179,6 +181,5 @@ bool frmKuroba::isAlarmListVisible() const {
 
 MessageWindowOutcome frmKuroba::showMessageWindow(const MessageWindowContent& content) {
     frmMessage message(content, *this);
-    message.run();
-    return message.outcome();
+    return RunNotifiedMessage(message, content, *m_k.notifier);
 }

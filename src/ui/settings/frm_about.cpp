@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,12 @@
 #include "core/engine/clock_tick.h"
 #include "core/store/autostart.h"
 #include "core/store/file_box.h"
+#include "core/store/own_options_state.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_format.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
+#include "core/store/stored_path.h"
 #include "platform/focus_mark.h"
 #include "platform/window_helpers.h"
 #include "ui/alarm_admin/frm_mount.h"
@@ -31,6 +34,8 @@ const QString kOwnFileNotShared =
     QStringLiteral("この時計の設定ファイルは共有アラームファイルにできません。");
 const QString kAutostartFailed = QStringLiteral("ログイン時の起動を設定できませんでした。");
 const QString kSharedFileField = QStringLiteral("共有アラームファイル");
+// The alarm rings with the fallback beeps meanwhile.
+const QString kDefaultSoundMissing = QStringLiteral("このファイルがありません");
 
 }  // namespace
 
@@ -65,12 +70,19 @@ void frmAbout::Form_Load() {
     showDefaultAlarm();
     chkMBeep->setChecked(m_k.settings.BeepOnce == 0);
     chkAutostart->setChecked(AutostartEnabled());
+    chkNotify->setChecked(m_k.options.desktopNotifications);
+    chkRepeat->setChecked(m_k.options.repeatSound);
     CenterForm(this);
 }
 
 void frmAbout::showDefaultAlarm() {
     const QString sound = m_k.AlarmCount() > 0 ? m_k.Alarms.back().SoundFile : QString();
+    // A default sound that is not there rings as beeps: the line says so before it happens.
+    const QString played = ResolveSoundPath(sound, {m_k.ProgramDir, m_k.ShippedDir});
+    const bool missing = !played.isEmpty() && !QFileInfo::exists(played);
     lblDefAlarm->setText(sound);
+    lblDefAlarmMissing->setText(missing ? kDefaultSoundMissing : QString());
+    lblDefAlarmMissing->setVisible(missing);
     // A tip is read as markup when it looks like it: the path goes in escaped.
     lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
                                             : QStringLiteral("<p style='white-space:pre'>") +
@@ -162,6 +174,13 @@ void frmAbout::Form_Unload() {
         }
     }
     m_k.settings.BeepOnce = chkMBeep->isChecked() ? 0 : 1;
+    OwnOptions options = m_k.options;
+    options.desktopNotifications = chkNotify->isChecked();
+    options.repeatSound = chkRepeat->isChecked();
+    if (options != m_k.options) {
+        m_k.options = options;
+        SaveOwnOptions(m_k);
+    }
     RefreshNextAlarm(m_k);
 }
 

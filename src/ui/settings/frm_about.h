@@ -48,9 +48,12 @@ public:
     QLabel* const lblAlarmHeading;
     QPushButton* const cmdDefAlarm;
     QLabel* const lblDefAlarm;
+    QLabel* const lblDefAlarmMissing;  // says so when the default sound's file is not there
     QCheckBox* const chkMBeep;
     QCheckBox* const chkTopMost;
     QCheckBox* const chkAutostart;  // the desktop's autostart entry exists
+    QCheckBox* const chkNotify;     // a desktop notification with every message window
+    QCheckBox* const chkRepeat;     // the alarm's sound again and again until the window closes
     QPushButton* const cmdNoSaveENd;
     QPushButton* const Command1;
     QPushButton* const cmdClose;
