@@ -10,6 +10,9 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/beeper.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_fetcher.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
@@ -127,6 +130,21 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_description.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_export.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_export.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/libical_use.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commit.cpp
@@ -135,6 +153,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_groups.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_list.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_list.h
+    ${CMAKE_SOURCE_DIR}/src/core/admin/calendar_transfer.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/admin/calendar_transfer.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/storable_text.cpp
@@ -213,6 +233,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.h
     ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.h
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module.h
     ${CMAKE_SOURCE_DIR}/src/platform/program_icon.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/program_icon.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.cpp
@@ -253,6 +275,14 @@ set(PELLORY_MEDIA_SOURCES
 )
 set(PELLORY_MODULE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module_entry.cpp
+)
+# The adapters that need Qt Network, built into the module loaded for a calendar on the network.
+set(PELLORY_NETWORK_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.h
+)
+set(PELLORY_NETWORK_MODULE_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module_entry.cpp
 )
 set(PELLORY_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/command_mode.cpp

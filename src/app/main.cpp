@@ -22,6 +22,7 @@
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
+#include "platform/network_module.h"
 #include "platform/no_sound_warning.h"
 #include "platform/program_icon.h"
 #include "platform/qt_file_picker.h"
@@ -123,6 +124,10 @@ int main(int argc, char** argv) {
     // Connected now: a ring never waits for the bus.
     DBusDesktopNotifier notifier(QDBusConnection::sessionBus(), kApplicationId, kApplicationId);
     k.notifier.use(notifier);
+    // Qt Network is loaded only when a calendar on the network is looked at.
+    k.calendar.makeFetcher = [] {
+        return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
+    };
     frmKuroba clock(k);
     // F1 opens the manual's page for the window in front.
     const HelpKey help([&k](QWidget* window) {

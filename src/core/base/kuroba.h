@@ -9,6 +9,7 @@
 
 #include "core/base/alarm_record.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar_group.h"
 #include "core/base/clock_settings.h"
 #include "core/base/desktop_notifier.h"
 #include "core/base/group_list.h"
@@ -100,4 +101,7 @@ struct Kuroba {
     // Looks at the shared file off the user-interface thread; made on first use, unless a test
     // puts in one of its own.
     std::shared_ptr<SharedFileWatch> sharedWatch;
+
+    // ---- the calendar rung as a read-only group (never in the settings file) -------------
+    CalendarState calendar;
 };

@@ -105,6 +105,8 @@ void ReadStartupSettings(Kuroba& k, const ProgramPaths& paths, const ClockMetric
 }
 
 void RestoreStartupState(Kuroba& k) {
+    // The calendar's reminders come back after the file's groups.
+    const CalendarGroupAside aside(k);
     QString path = k.SettingsPath;
     LoadSettingsFile(k, path);
     // As at start-up, the table ends with the default alarm whatever the file held.

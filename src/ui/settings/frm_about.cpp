@@ -11,9 +11,12 @@
 #include <QRadioButton>
 
 #include "core/admin/alarm_commit.h"
+#include "core/admin/calendar_transfer.h"
 #include "core/base/alarm_host.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_source.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/autostart.h"
 #include "core/store/file_box.h"
@@ -47,6 +50,7 @@ void frmAbout::connectControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
     connect(chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
+    connect(cmdCalendar, &QPushButton::clicked, this, &frmAbout::cmdCalendar_Click);
     for (QLabel* swatch : lblColor) {
         // In the Tab cycle like a button: the focus shows on it, Space or Enter opens the
         // colour dialog.
@@ -67,6 +71,7 @@ void frmAbout::Form_Load() {
         setSwatch(lblColor[i], colours[i]);
     }
     txtRefIni->setText(m_k.settings.SharedAlarmFile);
+    txtCalendar->setText(m_k.options.calendarSource);
     showDefaultAlarm();
     chkMBeep->setChecked(m_k.settings.BeepOnce == 0);
     chkAutostart->setChecked(AutostartEnabled());
@@ -135,7 +140,7 @@ void frmAbout::cmdNoSaveENd_Click() {
 }
 
 void frmAbout::Command1_Click() {
-    ReadAlarmAdditionFile(m_k);
+    ReadAlarmAdditionOrCalendarFile(m_k);
     RefreshNextAlarm(m_k);
 }
 
@@ -181,7 +186,28 @@ void frmAbout::Form_Unload() {
         m_k.options = options;
         SaveOwnOptions(m_k);
     }
+    applyCalendarSource();
     RefreshNextAlarm(m_k);
+}
+
+void frmAbout::cmdCalendar_Click() {
+    AddFileFilter(m_k, QStringLiteral("iCalendar"), QStringLiteral("*.ics"));
+    QString name = txtCalendar->text();
+    if (OpenFileDialog(m_k, QStringLiteral("カレンダーのファイル"), name))
+        txtCalendar->setText(name);
+}
+
+void frmAbout::applyCalendarSource() {
+    const QString source = txtCalendar->text().trimmed();
+    if (source == m_k.options.calendarSource) return;
+    const QString problem = IsCalendarAddress(source) ? CalendarAddressProblem(source) : QString();
+    if (!problem.isEmpty()) {
+        m_k.prompter->tell(problem, Prompter::Icon::Exclamation);
+        return;
+    }
+    QString error;
+    if (!SetCalendarSource(m_k, source, m_k.options.calendarUser, &error))
+        m_k.prompter->tell(error, Prompter::Icon::Exclamation);
 }
 
 bool frmAbout::refuseUnstorableSharedPath(const QString& path) {

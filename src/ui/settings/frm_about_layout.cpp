@@ -15,10 +15,12 @@
 namespace {
 
 constexpr int kClientWidth = 5640;
-constexpr int kClientHeight = 6780;
-// The rows of the options file of our own, between the top-most row and the buttons.
+constexpr int kClientHeight = 7500;
+// The rows of the options file of our own, between the top-most row and the calendar line.
 constexpr int kOwnOptionsTop = 5400;
-constexpr int kButtonsTop = 6180;
+// The calendar line, between those rows and the buttons.
+constexpr int kCalendarTop = 6060;
+constexpr int kButtonsTop = 6900;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const TwipsRect& at) {
     auto* l = MakeTwipsControl<QLabel>(parent, name, at, text);
@@ -103,6 +105,13 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent)
                       {2160, kButtonsTop, 1800, 375})),
       cmdClose(
           button(this, "cmdClose", QStringLiteral("閉じる(&C)"), {4200, kButtonsTop, 1200, 375})),
+      lblCalendarHeading(label(this, "lblCalendarHeading",
+                               QStringLiteral("カレンダー（iCalendar .ics ファイル）"),
+                               {240, kCalendarTop, 5160, 255})),
+      txtCalendar(
+          MakeTwipsControl<QLineEdit>(this, "txtCalendar", {240, kCalendarTop + 300, 4080, 345})),
+      cmdCalendar(button(this, "cmdCalendar", QStringLiteral("参照"),
+                         {4440, kCalendarTop + 285, 960, 375})),
       m_k(k) {
     buildControls();
     connectControls();
@@ -142,6 +151,7 @@ void frmAbout::buildControls() {
         setSwatch(s, kVbBlack);
     }
     SetWidgetColours(txtRefIni, kVbWhite, kVbBlack);
+    SetWidgetColours(txtCalendar, kVbWhite, kVbBlack);
     const int lines[] = {720, 1560, 2520, 3420, 4740, 5280, kButtonsTop - 120};
     for (int i = 0; i < 7; ++i) separator(i + 1, lines[i]);
 }
