@@ -56,6 +56,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/field_writer.h
     ${CMAKE_SOURCE_DIR}/src/core/store/file_box.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/file_box.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/help_pages.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/help_pages.h
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.cpp
@@ -188,6 +190,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_dragger.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/alarm_list_view.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/alarm_list_view.h
+    ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_position.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/clock_window/window_position.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_alarms.h
     ${CMAKE_SOURCE_DIR}/src/ui/alarm_admin/frm_mount.cpp
@@ -228,8 +232,12 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/display_check.h
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.h
+    ${CMAKE_SOURCE_DIR}/src/platform/focus_mark.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/focus_mark.h
     ${CMAKE_SOURCE_DIR}/src/platform/fonts.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/fonts.h
+    ${CMAKE_SOURCE_DIR}/src/platform/help_key.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/help_key.h
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.h
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.cpp
@@ -240,6 +248,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.h
     ${CMAKE_SOURCE_DIR}/src/platform/network_module.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/network_module.h
+    ${CMAKE_SOURCE_DIR}/src/platform/program_icon.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/program_icon.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.cpp
@@ -269,6 +279,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.h
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
+    ${CMAKE_SOURCE_DIR}/src/platform/window_style.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/window_style.h
 )
 set(PELLORY_MEDIA_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.cpp

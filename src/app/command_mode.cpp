@@ -111,11 +111,16 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
 }
 
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
-                                             const bool& loaded, bool installed) {
+                                             const bool& loaded, bool installed,
+                                             std::function<void()> raise) {
     auto server = std::make_unique<CommandServer>(
-        [&k, &loaded](const QStringList& words) -> std::optional<CommandAnswer> {
+        [&k, &loaded, raise](const QStringList& words) -> std::optional<CommandAnswer> {
             // The catch-up at start-up shows message windows over a table still being read.
             if (!loaded) return std::nullopt;
+            if (IsRaiseRequest(words)) {
+                if (raise) raise();
+                return CommandAnswer{kCommandDone, QString(), QString()};
+            }
             // A dialog, a message window or a menu may hold a position in the table.
             const bool windowsOpen = QApplication::activeModalWidget() != nullptr ||
                                      QApplication::activePopupWidget() != nullptr;

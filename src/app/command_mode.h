@@ -23,6 +23,8 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
 // out on `k` in the event loop once `loaded` is true (start-up is over) and no modal window
 // holds the table. Commands that come during start-up wait for it.
 // An installed copy serves under the user's runtime folder. When it cannot listen, the server's
-// listenProblemText() says why.
+// listenProblemText() says why. A second copy's request to come to the front runs `raise` once
+// start-up is over.
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
-                                             const bool& loaded, bool installed = false);
+                                             const bool& loaded, bool installed = false,
+                                             std::function<void()> raise = {});

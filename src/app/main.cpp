@@ -11,24 +11,36 @@
 #include "core/engine/recovery_keeper.h"
 #include "core/media/media_control.h"
 #include "core/media/media_warm_up.h"
+#include "core/store/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
+#include "platform/command_client.h"
 #include "platform/command_server.h"
 #include "platform/dbus_desktop_notifier.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/display_check.h"
 #include "platform/fonts.h"
+#include "platform/help_key.h"
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
 #include "platform/network_module.h"
 #include "platform/no_sound_warning.h"
+#include "platform/program_icon.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "platform/translations.h"
+#include "platform/window_style.h"
 #include "ui/clock_window/frm_kuroba.h"
+
+namespace {
+
+// A clock still starting up answers the second copy's raise request once it is shown.
+constexpr int kRaiseAnswerMs = 15000;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Commands run without a window, before any toolkit is set up.
@@ -57,6 +69,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(kApplicationId);
     InstallFontSubstitutions();
     InstallQtJapanese();
+    InstallWindowStyle();
+    InstallProgramIcon(kApplicationId);
 
     Kuroba k;
     QtPrompter prompter;
@@ -88,6 +102,11 @@ int main(int argc, char** argv) {
                           ? QStringLiteral("すでに起動しているペロリーがあります")
                           : otherMachine,
                       Prompter::Icon::Exclamation);
+        // Then the running clock comes to the front, so the user finds it (a clock on another
+        // machine has no socket here).
+        if (otherMachine.isEmpty())
+            AskRunningCopy(SingleInstance::socketPathFor(paths.settingsFile(), paths.installed()),
+                           RaiseRequestWords(), kRaiseAnswerMs);
         return 0;
     }
     if (!instance.holdsLock())
@@ -115,6 +134,10 @@ int main(int argc, char** argv) {
     RecoveryKeeper recovery(k);
     frmKuroba clock(k);
     clock.setRecoveryKeeper(&recovery);
+    // F1 opens the manual's page for the window in front.
+    const HelpKey help([&k](QWidget* window) {
+        ShowHelp(k, HelpPageOfWindow(QString::fromLatin1(window->metaObject()->className())));
+    });
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
     QObject::connect(&clock, &frmKuroba::programEnded, &app, [] { QCoreApplication::exit(0); });
@@ -128,7 +151,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
     bool loaded = false;
-    const auto commands = ServeCommands(k, paths.settingsFile(), loaded, paths.installed());
+    const auto commands = ServeCommands(k, paths.settingsFile(), loaded, paths.installed(),
+                                        [&clock] { clock.BringToFront(); });
     if (const QString problem = commands->listenProblemText(); !problem.isEmpty())
         prompter.tell(problem, Prompter::Icon::Exclamation);
     if (!clock.Form_Load(paths)) return 0;

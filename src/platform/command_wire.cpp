@@ -6,6 +6,7 @@ namespace {
 
 const QByteArray kRequestKind = QByteArrayLiteral("pellory-command-1");
 const QByteArray kAnswerKind = QByteArrayLiteral("pellory-answer-1");
+const QString kRaiseWord = QStringLiteral("pellory-raise-1");
 
 void putLength(QByteArray& out, qsizetype n) {
     const quint32 be = qToBigEndian(static_cast<quint32>(n));
@@ -91,4 +92,12 @@ std::optional<CommandAnswer> AnswerOf(const QByteArray& payload) {
     answer.out = QString::fromUtf8(fields->at(2));
     answer.err = QString::fromUtf8(fields->at(3));
     return answer;
+}
+
+QStringList RaiseRequestWords() {
+    return {kRaiseWord};
+}
+
+bool IsRaiseRequest(const QStringList& words) {
+    return words.size() == 1 && words.first() == kRaiseWord;
 }

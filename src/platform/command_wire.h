@@ -28,4 +28,9 @@ std::optional<QByteArray> TakeFrame(QByteArray& buffer, bool* broken,
                                     qsizetype limit = kMaxCommandFrame);
 
 std::optional<QStringList> RequestWords(const QByteArray& payload);
+
+// The request a second copy of the clock sends before it ends: bring the running clock to the
+// front with the focus. No command line gives these words.
+QStringList RaiseRequestWords();
+bool IsRaiseRequest(const QStringList& words);
 std::optional<CommandAnswer> AnswerOf(const QByteArray& payload);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/colours.h"
@@ -46,6 +48,28 @@ std::optional<int32_t> QtFilePicker::showColor(int32_t colour) {
     return VbFromColor(chosen);
 }
 
-bool QtFilePicker::openHelp(const QString& helpFile) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+// Qt hands a file to xdg-open without waiting for its answer; run it ourselves, so that an
+// opener that finds no browser (and exits non-zero) is noticed. The URL is its one argument.
+bool QtFilePicker::openHelp(const QString& helpFile, std::function<void()> failedLater) {
+    const QUrl url = QUrl::fromLocalFile(helpFile);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(&m_openers);
+    process->setProgram(opener);
+    process->setArguments({url.toString()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failedLater](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) && failedLater)
+                             failedLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failedLater](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         process->deleteLater();
+                         if (failedLater) failedLater();
+                     });
+    process->start();
+    return true;
 }

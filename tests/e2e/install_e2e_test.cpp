@@ -265,7 +265,10 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
         kEventTimeoutMs);
     ASSERT_TRUE(form) << "no registration window";
     first.key(*form, "alt+v");
-    const auto isBox = [](const XWindow& w) { return w.name == QStringLiteral("ペロリー"); };
+    // The message boxes carry the program's title, as the clock window does.
+    const auto isBox = [](const XWindow& w) {
+        return w.name == QStringLiteral("ペロリー") && !IsClockWindow(w);
+    };
     const auto start = first.waitForWindow(isBox, kEventTimeoutMs);
     ASSERT_TRUE(start) << "no question before recording";
     first.key(*start, "Return");

@@ -50,9 +50,11 @@ TEST_F(ClockE2E, ACopyWithoutItsSoundModuleSaysSoAndRingsWithTheBellAndANotifica
         [&](double ring) { return std::vector<AlarmRecord>{once(ring, message.constData())}; }, 12);
     ASSERT_TRUE(due);
 
-    // The start-up says once that there is no sound, in a box of the program's own.
+    // The start-up says once that there is no sound, in a box of the program's own (titled
+    // like the clock window).
     const auto box = clock.waitForWindow(
-        [](const XWindow& w) { return w.name == QStringLiteral("ペロリー"); }, kEventTimeoutMs);
+        [](const XWindow& w) { return w.name == QStringLiteral("ペロリー") && !IsClockWindow(w); },
+        kEventTimeoutMs);
     ASSERT_TRUE(box) << "no message box about the sound";
     const int bellsBefore = bell.bells();
 
@@ -65,7 +67,8 @@ TEST_F(ClockE2E, ACopyWithoutItsSoundModuleSaysSoAndRingsWithTheBellAndANotifica
     })) << "no desktop notification";
     // Still one box: it is told once, not at every ring.
     int boxes = 0;
-    for (const XWindow& w : clock.windows()) boxes += w.name == QStringLiteral("ペロリー");
+    for (const XWindow& w : clock.windows())
+        boxes += w.name == QStringLiteral("ペロリー") && !IsClockWindow(w);
     EXPECT_EQ(boxes, 1);
     clock.kill();
 }

@@ -23,6 +23,7 @@ public:
 
     QStringList helpOpened;
     bool helpOpens = true;
+    bool helpFailsLater = false;  // the opener starts, then reports its failure
 
     OpenResult showOpen(const QString& title, const QStringList& nameFilters,
                         const QString& initialName) override {
@@ -39,8 +40,9 @@ public:
         colourAnswers.pop_front();
         return a;
     }
-    bool openHelp(const QString& helpFile) override {
+    bool openHelp(const QString& helpFile, std::function<void()> failedLater) override {
         helpOpened << helpFile;
+        if (helpOpens && helpFailsLater) failedLater();
         return helpOpens;
     }
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/fonts.h"
+#include "platform/window_style.h"
 
 // Every test program runs inside a QApplication; windows use the offscreen platform unless the
 // caller chose another (end-to-end tests run the real binary under Xvfb themselves).
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     InstallFontSubstitutions();
+    InstallWindowStyle();
     return RUN_ALL_TESTS();
 }

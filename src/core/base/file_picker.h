@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // The standard dialogs shared by the whole program: open a file, pick a colour, open the help.
@@ -25,6 +26,7 @@ public:
                                 const QString& initialName) = 0;
     // A colour 0x00BBGGRR, or nothing when the user cancelled or the dialog failed.
     virtual std::optional<int32_t> showColor(int32_t colour) = 0;
-    // Opens the help file with its associated program; false when nothing could open it.
-    virtual bool openHelp(const QString& helpFile) = 0;
+    // Opens the help file with its associated program; false when nothing could open it. An
+    // opener that starts but then fails runs `failedLater` (from the event loop).
+    virtual bool openHelp(const QString& helpFile, std::function<void()> failedLater) = 0;
 };

@@ -65,7 +65,7 @@ class NoPickers final : public FilePicker {
 public:
     OpenResult showOpen(const QString&, const QStringList&, const QString&) override { return {}; }
     std::optional<int32_t> showColor(int32_t) override { return std::nullopt; }
-    bool openHelp(const QString&) override { return false; }
+    bool openHelp(const QString&, std::function<void()>) override { return false; }
 };
 
 }  // namespace

@@ -94,14 +94,18 @@ int32_t PickColor(Kuroba& k, int32_t colour) {
     return chosen ? *chosen : -1;
 }
 
-void ShowHelp(Kuroba& k) {
-    const QString file = QDir::toNativeSeparators(k.HelpFile);
-    if (!QFileInfo(k.HelpFile).isFile()) {
+void ShowHelp(Kuroba& k, HelpPage page) {
+    // The window's page lies beside the contents; a manual without it opens at its contents.
+    const QString pageFile = QFileInfo(k.HelpFile).dir().filePath(HelpPageFile(page));
+    const QString help = QFileInfo(pageFile).isFile() ? pageFile : k.HelpFile;
+    const QString file = QDir::toNativeSeparators(help);
+    if (!QFileInfo(help).isFile()) {
         tell(k, QStringLiteral("ヘルプファイル ") + file + QStringLiteral(" が見つかりません"));
         return;
     }
-    if (!k.picker->openHelp(k.HelpFile))
-        tell(k,
-             QStringLiteral("ヘルプファイル ") + file +
-                 QStringLiteral(" を開けませんでした。ヘルプを表示できるプログラムがありません"));
+    const QString cannotOpen =
+        QStringLiteral("ヘルプファイル ") + file +
+        QStringLiteral(" を開けませんでした。ヘルプを表示できるプログラムがありません");
+    // The desktop's opener may start and then fail (no browser): that is told when it ends.
+    if (!k.picker->openHelp(help, [&k, cannotOpen] { tell(k, cannotOpen); })) tell(k, cannotOpen);
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "core/store/help_pages.h"
+
 struct Kuroba;
 
 // Appends "description(pattern)|pattern|" to the filter list of the next open-file dialog.
@@ -13,8 +15,9 @@ void AddFileFilter(Kuroba& k, const QString& description, const QString& pattern
 bool OpenFileDialog(Kuroba& k, const QString& title, QString& name);
 // The colour dialog starting at `colour` (0x00BBGGRR); -1 when cancelled or failed.
 int32_t PickColor(Kuroba& k, int32_t colour);
-// Opens the help file k.HelpFile with its associated program.
-void ShowHelp(Kuroba& k);
+// Opens the manual's page for a window (beside the help file k.HelpFile) with its associated
+// program; the user is told when nothing opens it, at once or when the opener fails later.
+void ShowHelp(Kuroba& k, HelpPage page);
 
 // "desc(*.x)|*.x|..." as Qt name filters ("desc (*.x)"), in the same order. "*.*" means every
 // file, so it becomes "*"; patterns separated by ";" become one filter with several patterns.

@@ -283,7 +283,7 @@ void frmAlarms::cmdOpenRecord_Click() {
 }
 
 void frmAlarms::cmdHelp_Click() {
-    ShowHelp(m_k);
+    ShowHelp(m_k, HelpPage::List);
 }
 
 void frmAlarms::cmdClose_Click() {

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/colours.h"
+#include "platform/focus_mark.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/twips_control.h"
@@ -99,6 +100,13 @@ void frmMount::buildControls() {
     lblTime->setBuddy(cmdTime);
     Label4->setBuddy(cmdDisp);
     lblMessage->setBuddy(txtMessage);
+    // A label's access key would also press a button buddy: the schedule dialogs open on the
+    // next Enter or Space, never on the access key itself.
+    lblTime->installEventFilter(this);
+    Label4->installEventFilter(this);
+    // The two keyboard buttons lie outside the window; their labels show the focus instead.
+    new FocusMark(lblFrom, cmdTime);
+    new FocusMark(lblDisp, cmdDisp);
 
     QWidget* order[] = {cmdTime,      Command1,   cmdDisp,       cmdPlay, cmdVoiceRec, cmbRef,
                         txtAlarmFile, txtMessage, chkTimeSignal, cmdHelp, cmdMount,    cmdCancel};
@@ -124,8 +132,12 @@ void frmMount::connectHandlers() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmMount::cmdCancel_Click);
 }
 
-// The four value labels are clicked like buttons.
+// The four value labels are clicked like buttons; two headings only move the focus.
 bool frmMount::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && (watched == lblTime || watched == Label4)) {
+        static_cast<QLabel*>(watched)->buddy()->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         auto* label = qobject_cast<QLabel*>(watched);

@@ -111,7 +111,7 @@ void frmMount::cmbRef_Click() {
 }
 
 void frmMount::cmdHelp_Click() {
-    ShowHelp(m_k);
+    ShowHelp(m_k, HelpPage::Register);
 }
 
 bool frmMount::textsAreStorable(const QString& message) {

@@ -16,7 +16,29 @@ const std::array<std::pair<ClockCommand, const char*>, 8> kWords = {{
     {ClockCommand::Quit, "QUIT"},
 }};
 
+// The skin buttons' commands, the list and the notices; Ctrl+, is the desktops' settings key.
+const std::array<std::pair<ClockCommand, QKeyCombination>, 6> kKeys = {{
+    {ClockCommand::Setting, Qt::CTRL | Qt::Key_Comma},
+    {ClockCommand::Mount, Qt::CTRL | Qt::Key_N},
+    {ClockCommand::List, Qt::CTRL | Qt::Key_L},
+    {ClockCommand::Disp, Qt::CTRL | Qt::Key_D},
+    {ClockCommand::Mini, Qt::CTRL | Qt::Key_M},
+    {ClockCommand::Quit, Qt::CTRL | Qt::Key_Q},
+}};
+
 }  // namespace
+
+QString ClockCommandWord(ClockCommand command) {
+    for (const auto& [c, word] : kWords)
+        if (c == command) return QString::fromLatin1(word);
+    return {};
+}
+
+QKeySequence ClockCommandShortcut(ClockCommand command) {
+    for (const auto& [c, key] : kKeys)
+        if (c == command) return QKeySequence(key);
+    return {};
+}
 
 ClockCommand ClockCommandOf(const QString& caption) {
     for (const auto& [command, word] : kWords)

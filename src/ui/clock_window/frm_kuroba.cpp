@@ -1,10 +1,13 @@
 #include "ui/clock_window/frm_kuroba.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShortcut>
 #include <QTimer>
 
 #include "core/base/beeper.h"
@@ -36,8 +39,7 @@ MouseLabel* clockLabel(QWidget* parent, const char* name, const TwipsRect& at, c
 }  // namespace
 
 frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::FramelessWindowHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       lblDate(clockLabel(this, "lblDate", {60, 60, 2115, 195}, "Pellory Chime")),
       lblAMPM(clockLabel(this, "lblAMPM", {60, 255, 2115, 315}, "只今準備中")),
       lblDisp(clockLabel(this, "lblDisp", {60, 510, 2115, 255}, "→ 掲示欄 ←")),
@@ -53,12 +55,14 @@ frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
       lblNext(clockLabel(this, "lblNext", {240, 1020, 1935, 255}, "Alarm List")),
       lblMidoku(clockLabel(this, "lblMidoku", {60, 1020, 2115, 255}, "留守中にｱﾗｰﾑが鳴りました")),
       Timer(new QTimer(this)),
+      dragTitle(new MouseLabel(QString(), this)),
       m_k(k),
       m_dragger(this),
       m_alignTimer(new QTimer(this)),
       m_sleeper(new WallClockAlarm(this)) {
     buildControls();
     connectControls();
+    installCommandKeys();
     k.host.use(*this);
 }
 
@@ -69,12 +73,22 @@ frmKuroba::~frmKuroba() {
 void frmKuroba::buildControls() {
     ResizeTwips(this, 2235, 1350);
     setFixedSize(size());
+    dragTitle->setObjectName(QStringLiteral("dragTitle"));
+    dragTitle->setGeometry(0, 0, width(), TwipsToPixels(270));
+    dragTitle->setFont(JapaneseFont(kMsPGothic, 9));
+    dragTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    dragTitle->setIndent(TwipsToPixels(45));
+    SetWidgetColours(dragTitle, kVbWhite, VbRgb(0, 0, 128));
+    dragTitle->hide();
+    setWindowCaption(QString());
     setWindowBackColour(kVbDarkGrey);
     Timer->setObjectName(QStringLiteral("Timer"));
 
     const QFont small = JapaneseFont(kMsPMincho, 9);
     for (MouseLabel* l : {lblDate, lblDisp, Label1, lblNext, lblMidoku}) l->setFont(small);
     lblAMPM->setFont(JapaneseFont(kMsPMincho, 13.5, true));
+    // The compact line carries the notice after the date and time: a long one ends in "…".
+    lblDate->setElided(true);
 
     setLabelForeColour(kVbGreen);
     setLabelBackColour(kVbBlack);
@@ -113,7 +127,9 @@ void frmKuroba::connectControls() {
     connect(lblDate, &MouseLabel::pressed, this, [this](Qt::MouseButton button, QPointF global) {
         if (button == Qt::LeftButton) startMove(global);
     });
-    for (MouseLabel* l : {lblAMPM, lblDate}) {
+    connect(dragTitle, &MouseLabel::pressed, this,
+            [this](Qt::MouseButton, QPointF global) { m_dragger.begin(global); });
+    for (MouseLabel* l : {lblAMPM, lblDate, dragTitle}) {
         connect(l, &MouseLabel::moved, this, [this](Qt::MouseButtons buttons, QPointF global) {
             m_dragger.track(buttons, global);
         });
@@ -262,11 +278,59 @@ void frmKuroba::lblDate_DblClick() {
 
 void frmKuroba::lblDate_MouseUp(Qt::MouseButton button, QPointF globalPos) {
     if (button != Qt::RightButton) return;
+    showMenu(globalPos.toPoint());
+}
+
+void frmKuroba::showMenuAtWindow() {
+    showMenu(lblDate->mapToGlobal(QPoint(0, lblDate->height())));
+}
+
+void frmKuroba::showMenu(QPoint globalPos) {
     frmMount host(m_k);
     // Beeps sounding for a file that could not be played are stopped by the same command.
     const bool beeping = m_k.beeper->IsBeeping();
     if (m_k.mci->Mode() == MediaControl::kModeNotOpen && !beeping) host.mnuStop->setVisible(false);
-    host.mnuWindow->exec(globalPos.toPoint());
+    const std::pair<QAction*, ClockCommand> keyed[] = {
+        {host.mnuSetting, ClockCommand::Setting}, {host.mnuMount, ClockCommand::Mount},
+        {host.mnuAlarmList, ClockCommand::List},  {host.mnuDisp, ClockCommand::Disp},
+        {host.mnuWindowMin, ClockCommand::Mini},  {host.mnuWindowQuit, ClockCommand::Quit},
+    };
+    // The menu shows the clock's keys beside their items; the keys themselves are the clock's.
+    for (const auto& [action, command] : keyed) {
+        action->setShortcut(ClockCommandShortcut(command));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    host.mnuWindow->exec(globalPos);
+}
+
+// Each key writes its command word into the date line, as the menu item does.
+void frmKuroba::installCommandKeys() {
+    setFocusPolicy(Qt::StrongFocus);
+    for (const ClockCommand command :
+         {ClockCommand::Setting, ClockCommand::Mount, ClockCommand::List, ClockCommand::Disp,
+          ClockCommand::Mini, ClockCommand::Quit}) {
+        auto* key = new QShortcut(ClockCommandShortcut(command), this);
+        connect(key, &QShortcut::activated, this,
+                [this, command] { setLabelCaption(ClockLabel::Date, ClockCommandWord(command)); });
+    }
+}
+
+void frmKuroba::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    showMenuAtWindow();
+}
+
+// Some platforms turn the Menu key into a context-menu request of their own.
+void frmKuroba::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) showMenuAtWindow();
 }
 
 void frmKuroba::lblDate_Change() {
@@ -339,10 +403,22 @@ void frmKuroba::lblDisp_Click() {
         frmDisp notices(m_k, this);
         notices.exec();
     }
+    // Unlike the other windows the notice list leaves the clock lowered: the next window
+    // opened from the clock, or the settings, put it on top again.
     setPressedLook(lblDisp, false);
-    // Like every other window opened from the clock, the notice list gives the top-most
-    // state back when it closes.
-    SetTopMost(m_k, true);
+}
+
+void frmKuroba::BringToFront() {
+    if (m_unloaded) return;
+    if (QWidget::isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    // A window of the clock's that is open (a dialog, the message window) stays in front of it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void frmKuroba::lblMidoku_Click() {

@@ -7,6 +7,7 @@
 
 #include "core/base/alarm_host.h"
 #include "ui/clock_window/window_dragger.h"
+#include "ui/clock_window/window_position.h"
 
 class QTimer;
 class WallClockAlarm;
@@ -58,6 +59,10 @@ public:
     void lblNext_Click();
     void lblDisp_Click();
     void lblMidoku_Click();
+    // The pop-up menu at the window, as from the keyboard (Menu key, Shift+F10).
+    void showMenuAtWindow();
+    // Shown, in front of the other windows and with the focus (a second copy asks for it).
+    void BringToFront();
 
     // AlarmHost
     double Now() override;
@@ -103,6 +108,9 @@ public:
     MouseLabel* const lblNext;
     MouseLabel* const lblMidoku;
     QTimer* const Timer;
+    // The title bar shown while the window has a caption: drawn by the clock itself, so that no
+    // window manager adds buttons or a window menu, and it holds the caption whole.
+    MouseLabel* const dragTitle;
 
 signals:
     void programEnded();
@@ -113,11 +121,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildControls();
     void connectControls();
     void startMove(QPointF globalPress);
+    void installCommandKeys();
+    void showMenu(QPoint globalPos);
     void tick();
     // What the window changed in place (its position, its layout, what a window opened from it
     // changed) is told to whoever keeps the state on disk.
@@ -137,6 +149,7 @@ private:
 
     Kuroba& m_k;
     WindowDragger m_dragger;
+    WindowPosition m_position{WindowPosition::PlatformReports()};
     QString m_caption;
     bool m_topMost = false;
     bool m_unloaded = false;

@@ -7,6 +7,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "platform/colours.h"
+#include "platform/qt_prompter.h"
 #include "platform/twips.h"
 #include "platform/wall_clock_alarm.h"
 #include "ui/alarm_admin/frm_alarms.h"
@@ -70,8 +71,11 @@ void frmKuroba::setMidokuVisible(bool visible) {
 
 void frmKuroba::setWindowCaption(const QString& caption) {
     m_caption = caption;
-    setWindowTitle(caption);
-    applyWindowFlags();
+    // Without a caption there is no title bar, but task bars and Alt+Tab still name the clock.
+    setWindowTitle(caption.isEmpty() ? QString::fromUtf8(kProgramTitle) : caption);
+    dragTitle->setText(caption);
+    dragTitle->setVisible(!caption.isEmpty());
+    if (!caption.isEmpty()) dragTitle->raise();
 }
 
 void frmKuroba::setTopMostWindow(bool topMost) {
@@ -79,11 +83,11 @@ void frmKuroba::setTopMostWindow(bool topMost) {
     applyWindowFlags();
 }
 
-// A caption brings the title bar, an empty one hides it; top-most follows SetTopMost. The
-// hints go straight to the platform window, so that the window keeps its place and stays shown.
+// The window never has a frame of the window manager's (the caption's title bar is the clock's
+// own); top-most follows SetTopMost. The hints go straight to the platform window, so that the
+// window keeps its place and stays shown.
 void frmKuroba::applyWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (m_caption.isEmpty()) flags |= Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (m_topMost) flags |= Qt::WindowStaysOnTopHint;
     if (flags == windowFlags()) return;
     overrideWindowFlags(flags);
@@ -91,13 +95,15 @@ void frmKuroba::applyWindowFlags() {
 }
 
 int frmKuroba::windowLeft() const {
-    return PixelsToTwips(pos().x());
+    return PixelsToTwips(m_position.current(pos()).x());
 }
 int frmKuroba::windowTop() const {
-    return PixelsToTwips(pos().y());
+    return PixelsToTwips(m_position.current(pos()).y());
 }
 void frmKuroba::moveWindow(int left, int top) {
-    move(TwipsToPixels(left), TwipsToPixels(top));
+    const QPoint at(TwipsToPixels(left), TwipsToPixels(top));
+    m_position.placed(at);
+    move(at);
 }
 int frmKuroba::windowWidth() const {
     return PixelsToTwips(width());

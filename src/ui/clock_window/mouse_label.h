@@ -9,6 +9,11 @@ class MouseLabel final : public QLabel {
 public:
     explicit MouseLabel(const QString& text, QWidget* parent = nullptr);
 
+    // A text too long for the label ends in "…" on screen; its caption stays whole.
+    void setElided(bool elided);
+    // The text as the label draws it.
+    QString shownText() const;
+
 signals:
     void pressed(Qt::MouseButton button, QPointF globalPos);
     void moved(Qt::MouseButtons buttons, QPointF globalPos);
@@ -21,4 +26,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_elided = false;
 };

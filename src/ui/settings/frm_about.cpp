@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
 #include "core/store/stored_path.h"
+#include "platform/focus_mark.h"
 #include "platform/window_helpers.h"
 #include "ui/alarm_admin/frm_mount.h"
 
@@ -49,7 +51,13 @@ void frmAbout::connectControls() {
     connect(chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
     connect(cmdCalendar, &QPushButton::clicked, this, &frmAbout::cmdCalendar_Click);
-    for (QLabel* swatch : lblColor) swatch->installEventFilter(this);
+    for (QLabel* swatch : lblColor) {
+        // In the Tab cycle like a button: the focus shows on it, Space or Enter opens the
+        // colour dialog.
+        swatch->setFocusPolicy(Qt::StrongFocus);
+        new FocusMark(swatch, swatch);
+        swatch->installEventFilter(this);
+    }
 }
 
 void frmAbout::Form_Load() {
@@ -149,7 +157,7 @@ void frmAbout::chkAutostart_Click() {
 }
 
 void frmAbout::cmdHelp_Click() {
-    ShowHelp(m_k);
+    ShowHelp(m_k, HelpPage::Settings);
 }
 
 void frmAbout::cmdClose_Click() {
@@ -239,6 +247,16 @@ void frmAbout::closeEvent(QCloseEvent* event) {
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+        for (size_t i = 0; presses && i < lblColor.size(); ++i) {
+            if (watched == lblColor[i]) {
+                lblColor_Click(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (size_t i = 0; i < lblColor.size(); ++i) {

@@ -29,7 +29,7 @@ TEST(ServiceSlot, AStateWithoutServicesAnswersQuietly) {
         k.prompter->askText(QStringLiteral("名前"), QString(), QStringLiteral("前")).isEmpty());
     EXPECT_EQ(k.picker->showOpen(QString(), {}, QString()).outcome, FilePicker::Outcome::Cancelled);
     EXPECT_FALSE(k.picker->showColor(0x123456).has_value());
-    EXPECT_FALSE(k.picker->openHelp(QStringLiteral("/manual/index.html")));
+    EXPECT_FALSE(k.picker->openHelp(QStringLiteral("/manual/index.html"), {}));
     k.mci->FileName = QStringLiteral("/sounds/bell.wav");
     k.mci->Command(QStringLiteral("Open"));
     EXPECT_EQ(k.mci->Error(), MediaControl::kErrNoHardware);

@@ -166,21 +166,67 @@ TEST_F(FileBoxTest, PickColorGivesMinusOneOnCancelAndLeavesTheOpenDialogAlone) {
 
 TEST_F(FileBoxTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     k.HelpFile = dir.filePath(QStringLiteral("zanbel.hlp"));
-    ShowHelp(k);
+    ShowHelp(k, HelpPage::Contents);
     EXPECT_TRUE(picker.helpOpened.isEmpty());
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("が見つかりません")));
 
     makeFile(QStringLiteral("zanbel.hlp"));
     prompter.shown.clear();
-    ShowHelp(k);
+    ShowHelp(k, HelpPage::Contents);
     EXPECT_EQ(picker.helpOpened, QStringList({k.HelpFile}));
     EXPECT_TRUE(prompter.shown.isEmpty());
 
     picker.helpOpens = false;
-    ShowHelp(k);
+    ShowHelp(k, HelpPage::Contents);
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("開けませんでした")));
+}
+
+// A window's help opens its own page beside the contents; a manual without that page opens
+// at its contents. An opener that starts and then fails is told like a missing one.
+TEST_F(FileBoxTest, HelpOpensTheWindowsPageBesideTheContents) {
+    k.HelpFile = makeFile(QStringLiteral("index.html"));
+    const QString registerPage = makeFile(QStringLiteral("register.html"));
+    const struct {
+        const char* name;
+        HelpPage page;
+        QString opened;
+    } cases[] = {
+        {"a page that is there", HelpPage::Register, registerPage},
+        {"a page that is missing", HelpPage::History, k.HelpFile},
+        {"the contents", HelpPage::Contents, k.HelpFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker.helpOpened.clear();
+        ShowHelp(k, c.page);
+        EXPECT_EQ(picker.helpOpened, QStringList({c.opened}));
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+    picker.helpFailsLater = true;
+    ShowHelp(k, HelpPage::Register);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("register.html")));
+    EXPECT_TRUE(prompter.shown[0].contains(QStringLiteral("開けませんでした")));
+}
+
+TEST(HelpPages, EachWindowHasItsPage) {
+    const struct {
+        const char* window;
+        const char* file;
+    } cases[] = {
+        {"frmKuroba", "clock.html"},      {"frmMount", "register.html"},
+        {"frmTimeDialog", "repeat.html"}, {"frmMessage", "ringing.html"},
+        {"frmDisp", "notices.html"},      {"frmRecord", "history.html"},
+        {"frmAlarms", "list.html"},       {"frmAbout", "settings.html"},
+        {"QMessageBox", "index.html"},    {"", "index.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        EXPECT_EQ(HelpPageFile(HelpPageOfWindow(QString::fromLatin1(c.window))),
+                  QString::fromLatin1(c.file));
+    }
 }
 
 TEST(DirectoryOfTest, CutsBehindTheLastSeparator) {

@@ -13,6 +13,7 @@
 
 #include "core/base/display_formats.h"
 #include "core/schedule/schedule_description.h"
+#include "platform/focus_mark.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_host.h"
 #include "support/modal_driver.h"
@@ -534,6 +535,125 @@ TEST_F(FrmMountTest, MenuItemsWriteTheirCommandWords) {
         expected << QString::fromUtf8(word);
     }
     EXPECT_EQ(host.dateCaptions, expected);
+}
+
+// The window shows a focus mark over `label` (standing for a keyboard button beside it).
+bool MarkShownOver(const frmMount& f, const QLabel* label) {
+    for (const FocusMark* mark : f.findChildren<FocusMark*>())
+        if (mark->isVisible() && mark->geometry() == label->geometry()) return true;
+    return false;
+}
+
+// An access key only moves the focus to its keyboard button; no dialog opens on the key itself,
+// and the labels keep their values.
+TEST_F(FrmMountTest, AccessKeysOfThePeriodHeadingsOnlyMoveTheFocus) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QPushButton* const frmMount::*button;
+        QLabel* const frmMount::*marked;
+    } cases[] = {
+        {"Alt+T", Qt::Key_T, &frmMount::cmdTime, &frmMount::lblFrom},
+        {"Alt+D", Qt::Key_D, &frmMount::cmdDisp, &frmMount::lblDisp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(commit(0, [&](frmMount& f) {
+            if (!QTest::qWaitForWindowActive(&f)) ADD_FAILURE() << "the window never became active";
+            QTest::mouseClick(f.txtMessage, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), f.txtMessage);
+            const QStringList before = {f.lblFrom->text(), f.lblStep->text(), f.lblTo->text(),
+                                        f.lblDisp->text()};
+            QTest::keyClick(&f, c.key, Qt::AltModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), f.*c.button);
+            EXPECT_EQ(QApplication::activeModalWidget(), &f) << "a dialog opened on the key";
+            EXPECT_TRUE(MarkShownOver(f, f.*c.marked)) << "the focus is not shown";
+            EXPECT_EQ(before, QStringList({f.lblFrom->text(), f.lblStep->text(), f.lblTo->text(),
+                                           f.lblDisp->text()}));
+            f.cmdCancel->click();
+        }));
+    }
+}
+
+// Alt+D then Space opens the notice period, and the Space does not reach the dialog: the
+// period "1ヶ月 2時間" comes back unchanged when the dialog is confirmed at once.
+TEST_F(FrmMountTest, AltDThenSpaceKeepsTheNoticePeriod) {
+    const double period = 512 + MakeTime(2, 0, 0);
+    ASSERT_EQ(DescribeSchedule(period, 0), QStringLiteral("1ヶ月 2時間"));
+    k.Alarms[0].BulletinPeriod = period;
+    QStringList shownInDialog;
+    ASSERT_TRUE(commit(0, [&](frmMount& f) {
+        if (!QTest::qWaitForWindowActive(&f)) ADD_FAILURE() << "the window never became active";
+        AnswerTimeDialogs(&f, {[&](frmTimeDialog& d) {
+            QApplication::processEvents();
+            shownInDialog << d.txtMonth->text() << d.txtHour->text();
+            d.cmdOK->click();
+        }});
+        QTest::keyClick(&f, Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), f.cmdDisp);
+        QTest::keyClick(f.cmdDisp, Qt::Key_Space);
+        EXPECT_EQ(f.lblDisp->text(), QStringLiteral("1ヶ月 2時間"));
+        f.cmdMount->click();
+    }));
+    EXPECT_EQ(shownInDialog, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    const int i = indexOf(QStringLiteral("a"));
+    ASSERT_GE(i, 0);
+    EXPECT_DOUBLE_EQ(k.Alarms[static_cast<size_t>(i)].BulletinPeriod, period);
+}
+
+// Alt+T then Enter opens the start time with its month box focused and its value unchanged.
+TEST_F(FrmMountTest, AltTThenEnterOpensTheStartTimeOnItsMonthBox) {
+    k.Alarms[0].RingTime = MakeDate(2030, 7, 9) + MakeTime(6, 30, 0);
+    k.Alarms[0].EndTime = k.Alarms[0].RingTime;
+    QWidget* focusInDialog = nullptr;
+    QWidget* monthBox = nullptr;
+    QString month;
+    ASSERT_FALSE(commit(0, [&](frmMount& f) {
+        if (!QTest::qWaitForWindowActive(&f)) ADD_FAILURE() << "the window never became active";
+        auto cancel = [](frmTimeDialog& d) { d.cmdUndo->click(); };
+        AnswerTimeDialogs(&f, {[&](frmTimeDialog& d) {
+                                   if (!QTest::qWaitForWindowActive(&d))
+                                       ADD_FAILURE() << "the dialog never became active";
+                                   focusInDialog = QApplication::focusWidget();
+                                   monthBox = d.txtMonth;
+                                   month = d.txtMonth->text();
+                                   d.cmdUndo->click();
+                               },
+                               cancel, cancel});
+        QTest::keyClick(&f, Qt::Key_T, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), f.cmdTime);
+        QTest::keyClick(f.cmdTime, Qt::Key_Return);
+        f.cmdCancel->click();
+    }));
+    ASSERT_NE(monthBox, nullptr) << "the start-time dialog did not open";
+    EXPECT_EQ(focusInDialog, monthBox);
+    EXPECT_EQ(month, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(k.Alarms[0].RingTime, MakeDate(2030, 7, 9) + MakeTime(6, 30, 0));
+}
+
+// Every stop of the Tab cycle is seen: a control inside the window, or a keyboard button whose
+// label shows the focus. The first focus is shown at once.
+TEST_F(FrmMountTest, EveryTabStopIsVisibleFromTheFirstOn) {
+    ASSERT_FALSE(commit(0, [&](frmMount& f) {
+        if (!QTest::qWaitForWindowActive(&f)) ADD_FAILURE() << "the window never became active";
+        EXPECT_TRUE(MarkShownOver(f, f.lblFrom)) << "the first focus is not shown";
+        QList<QWidget*> seen;
+        for (int i = 0; i < 40; ++i) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w || seen.contains(w)) break;
+            seen << w;
+            SCOPED_TRACE(w->objectName().toStdString());
+            const bool inside = f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size()));
+            const bool marked = (w == f.cmdTime && MarkShownOver(f, f.lblFrom)) ||
+                                (w == f.cmdDisp && MarkShownOver(f, f.lblDisp));
+            EXPECT_TRUE((inside && w->isVisible()) || marked) << "an invisible tab stop";
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(seen.contains(f.cmdDisp));
+        EXPECT_TRUE(seen.contains(f.cmdCancel));
+        f.cmdCancel->click();
+    }));
 }
 
 }  // namespace

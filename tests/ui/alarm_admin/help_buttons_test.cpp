@@ -19,13 +19,14 @@
 
 namespace {
 
-// Every window's "?" opens the manual that the build laid beside the executable, so a copy run
-// from its build folder has its help.
+// Every window's "?" opens its own page of the manual that the build laid beside the executable, so
+// a copy run from its build folder has its help.
 TEST(HelpButtons, EveryQuestionMarkOpensTheManualBesideTheExecutable) {
     const QString exeDir = QFileInfo(QStringLiteral(PELLORY_BINARY_PATH)).absolutePath();
     const struct {
         const char* window;
         std::function<std::unique_ptr<QWidget>(Kuroba&)> open;
+        const char* page;
     } windows[] = {
         {"registration",
          [](Kuroba& k) {
@@ -33,9 +34,12 @@ TEST(HelpButtons, EveryQuestionMarkOpensTheManualBesideTheExecutable) {
              auto form = std::make_unique<frmMount>(k);
              form->Form_Load();
              return std::unique_ptr<QWidget>(std::move(form));
-         }},
-        {"alarm list", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmAlarms(k)); }},
-        {"settings", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmAbout(k)); }},
+         },
+         "register.html"},
+        {"alarm list", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmAlarms(k)); },
+         "list.html"},
+        {"settings", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmAbout(k)); },
+         "settings.html"},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);
@@ -63,7 +67,9 @@ TEST(HelpButtons, EveryQuestionMarkOpensTheManualBesideTheExecutable) {
             }
         ASSERT_NE(help, nullptr);
         QTest::mouseClick(help, Qt::LeftButton);
-        EXPECT_EQ(picker.helpOpened, QStringList{k.HelpFile});
+        EXPECT_EQ(picker.helpOpened,
+                  QStringList{exeDir + QStringLiteral("/manual/") + QString::fromLatin1(w.page)});
+        EXPECT_TRUE(QFileInfo(picker.helpOpened.value(0)).isFile());
         EXPECT_TRUE(prompter.shown.isEmpty())
             << prompter.shown.join(QLatin1Char('|')).toStdString();
         window->hide();

@@ -108,16 +108,31 @@ TEST_F(ClockWindow, TopMostKeepsThePosition) {
     }
 }
 
+// A caption brings the clock's own title bar holding the whole caption; the window manager
+// never gets to frame the clock, so it adds no buttons and no window menu.
 TEST_F(ClockWindow, CaptionBringsTheTitleBar) {
+    clock->show();
     EXPECT_TRUE(clock->windowFlags().testFlag(Qt::FramelessWindowHint));
     for (const QString& caption :
          {QStringLiteral("この部分をつかんで移動"), QStringLiteral(" "), QString()}) {
+        SCOPED_TRACE(caption.toStdString());
         clock->setWindowCaption(caption);
         EXPECT_EQ(clock->windowCaption(), caption);
-        EXPECT_EQ(clock->windowTitle(), caption);
-        EXPECT_EQ(clock->windowFlags().testFlag(Qt::FramelessWindowHint), caption.isEmpty());
-        EXPECT_FALSE(clock->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        EXPECT_FALSE(clock->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(clock->windowTitle(), caption.isEmpty() ? QStringLiteral("ペロリー") : caption);
+        EXPECT_TRUE(clock->windowFlags().testFlag(Qt::FramelessWindowHint));
+        for (const Qt::WindowType button :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+              Qt::WindowSystemMenuHint})
+            EXPECT_FALSE(clock->windowFlags().testFlag(button));
+        EXPECT_EQ(clock->dragTitle->isVisible(), !caption.isEmpty());
+        if (caption.isEmpty()) continue;
+        EXPECT_EQ(clock->dragTitle->text(), caption);
+        EXPECT_EQ(clock->dragTitle->shownText(), caption);
+        EXPECT_LE(clock->dragTitle->fontMetrics().horizontalAdvance(caption),
+                  clock->dragTitle->contentsRect().width() - clock->dragTitle->indent())
+            << "the caption does not fit its title bar";
+        EXPECT_EQ(clock->dragTitle->width(), clock->width());
+        EXPECT_EQ(clock->dragTitle->pos(), QPoint(0, 0));
     }
 }
 
@@ -179,12 +194,64 @@ TEST_F(ClockWindow, DragFromTheClockLineMovesTheWindow) {
     QTest::mouseRelease(clock->lblAMPM, Qt::LeftButton, {}, QPoint(70, 45));
 }
 
+// While the caption shows, the clock's own title bar is what the user grabs: a drag on it
+// carries the window along, as on a window manager's title bar.
+TEST_F(ClockWindow, DragOnTheTitleBarMovesTheWindow) {
+    clock->show();
+    clock->move(200, 150);
+    clock->BeginMove();
+    ASSERT_TRUE(clock->dragTitle->isVisible());
+    const QPoint inTitle(20, clock->dragTitle->height() / 2);
+    const QPointF press = clock->dragTitle->mapToGlobal(QPointF(inTitle));
+    QTest::mousePress(clock->dragTitle, Qt::LeftButton, {}, inTitle);
+    const QPoint atPress = clock->geometry().topLeft();
+    QMouseEvent drag(QEvent::MouseMove, QPointF(inTitle) + QPointF(-50, 30),
+                     press + QPointF(-50, 30), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(clock->dragTitle, &drag);
+    const QPoint moved = clock->geometry().topLeft() - atPress;
+    EXPECT_NEAR(moved.x(), -50, 3);
+    EXPECT_NEAR(moved.y(), 30, 3);
+    QTest::mouseRelease(clock->dragTitle, Qt::LeftButton, {}, inTitle + QPoint(-50, 30));
+    EXPECT_EQ(clock->windowCaption(), QStringLiteral("この部分をつかんで移動"));
+}
+
 TEST_F(ClockWindow, CompactButtonShrinksToTheDateLine) {
     QTest::mouseClick(clock->cmdMin, Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_TRUE(clock->lblAMPM->isHidden());
     EXPECT_FALSE(clock->isClockVisible());
     EXPECT_EQ(clock->height(), TwipsToPixels(k.CompactHeight));
     EXPECT_EQ(clock->windowWidth(), k.FullWidth);
+}
+
+// The compact line ends in "…" when the notice after the date and time is too long for it;
+// the caption itself stays whole, and a short line is drawn as it is.
+TEST_F(ClockWindow, CompactLineElidesALongNotice) {
+    clock->show();
+    clock->cmdMin_MouseUp(Qt::LeftButton, Qt::NoModifier, 100, 100);
+    ASSERT_FALSE(clock->isClockVisible());
+    const struct {
+        const char* name;
+        QString notice;
+        bool elided;
+    } cases[] = {
+        {"short", QStringLiteral("会議"), false},
+        {"long", QStringLiteral("午後の会議の資料を印刷して三階の大会議室へ持っていくこと"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->setLabelCaption(ClockLabel::Date, QStringLiteral("12/21月 10:00 ") + c.notice);
+        const QString caption = clock->lblDate->text();
+        EXPECT_TRUE(caption.endsWith(c.notice));
+        const QString shown = clock->lblDate->shownText();
+        const int room = clock->lblDate->contentsRect().width();
+        EXPECT_LE(clock->lblDate->fontMetrics().horizontalAdvance(shown), room);
+        if (c.elided) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(caption.startsWith(shown.chopped(1)));
+        } else {
+            EXPECT_EQ(shown, caption);
+        }
+    }
 }
 
 // The clock line comes back at once; the full height with the first tick that finds the
@@ -283,11 +350,14 @@ TEST_F(ClockWindow, MenuWhileFallbackBeepsSoundOffersStopAndItSilencesThem) {
     k.beeper.useQuiet();
 }
 
+// Both lists lower the clock from top-most while they are open; only the alarm list puts it
+// back, the notice list leaves it as it is.
 TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {
     const struct {
         MouseLabel* label;
         const char* dialog;
-    } cases[] = {{clock->lblNext, "frmAlarms"}, {clock->lblDisp, "frmDisp"}};
+        bool topMostAfter;
+    } cases[] = {{clock->lblNext, "frmAlarms", true}, {clock->lblDisp, "frmDisp", false}};
     clock->show();
     for (const auto& c : cases) {
         bool pressedLook = false, topMost = true;
@@ -301,7 +371,9 @@ TEST_F(ClockWindow, ValueLabelsOpenTheirListsWithAPressedLook) {
         EXPECT_TRUE(pressedLook) << c.dialog;
         EXPECT_FALSE(topMost) << c.dialog;
         EXPECT_TRUE(c.label->autoFillBackground());
-        EXPECT_TRUE(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.topMostAfter)
+            << c.dialog;
+        SetTopMost(k, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
 #include "platform/colours.h"
+#include "platform/focus_mark.h"
 #include "platform/twips.h"
 #include "support/fake_file_picker.h"
 #include "support/modal_driver.h"
@@ -336,6 +338,43 @@ TEST(SettingsDialog, ASwatchColoursTheClockAtOnceAndIsSaved) {
         next.put(QStringLiteral("zanbel.ini"), env.get(QStringLiteral("zanbel.ini")));
         next.loadSettings();
         EXPECT_EQ(next.k.settings.*c.saved, chosen);
+    }
+}
+
+// The three swatches are stops of the Tab cycle: each shows the focus with a mark of its own
+// and opens the colour dialog on Space or Enter.
+TEST(SettingsDialog, TabReachesEachSwatchAndSpaceOrEnterOpensTheColourDialog) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+    } keys[] = {{"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        AboutEnv env;
+        Dialog d(env.k);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d.form));
+        std::vector<QLabel*> reached;
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr);
+        for (int i = 0; i < 60; ++i) {
+            QWidget* w = QApplication::focusWidget();
+            for (QLabel* swatch : d->lblColor) {
+                if (w != swatch) continue;
+                reached.push_back(swatch);
+                bool marked = false;
+                for (const FocusMark* m : d.form.findChildren<FocusMark*>())
+                    marked |= m->isVisible() && m->geometry() == swatch->geometry();
+                EXPECT_TRUE(marked) << "the focus on a swatch is not shown";
+                const size_t calls = env.picker.colourCalls.size();
+                QTest::keyClick(swatch, key.key);
+                EXPECT_EQ(env.picker.colourCalls.size(), calls + 1);
+                EXPECT_TRUE(d.form.isVisible()) << "the key reached the dialog's buttons";
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first) break;
+        }
+        EXPECT_EQ(reached, std::vector<QLabel*>(d->lblColor.begin(), d->lblColor.end()));
+        d.click(d->cmdClose);
     }
 }
 

@@ -1,0 +1,7 @@
+#include "ui/clock_window/window_position.h"
+
+#include <QGuiApplication>
+
+bool WindowPosition::PlatformReports() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
