@@ -32,7 +32,8 @@ private:
     int m_pending = 0;
     bool m_soundQueued = false;
     bool m_noOutput = false;
-    std::unique_ptr<QAudioSink> m_sink;
     QByteArray m_pcm;
     QBuffer m_buffer;
+    // After the buffer it reads from: the output goes first.
+    std::unique_ptr<QAudioSink> m_sink;
 };
