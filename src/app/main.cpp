@@ -15,6 +15,7 @@
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
+#include "platform/posted_events_drain.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     // The application name stays the executable's: the lock of a running copy is recognised
     // by it.
     QApplication app(argc, argv);
+    // Everything below, the media module's beeper, players and audio outputs among it, ends
+    // before this drain, and the drain before the application object.
+    const PostedEventsDrain drain;
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(kApplicationId);
     InstallFontSubstitutions();

@@ -178,6 +178,8 @@ void QtMediaBackend::releasePlayer() {
     m_wave.close();
     if (!m_player) return;
     m_player->stop();
+    // Without a source the player starts taking its pipeline down before it goes.
+    m_player->setSource(QUrl());
     m_player.reset();
     m_output.reset();
     m_video.reset();

@@ -12,6 +12,12 @@ namespace {
 // the program ten times, taking the three kinds in turn; the five batches make fifty rounds.
 constexpr int kRoundsPerBatch = 10;
 
+bool MultimediaLoaded(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) &&
+           maps.readAll().contains(QByteArrayLiteral(PELLORY_MULTIMEDIA_MODULE));
+}
+
 class QuitWhileSounding : public ClockE2E, public ::testing::WithParamInterface<int> {};
 
 TEST_P(QuitWhileSounding, EndsCleanlyEveryTime) {
@@ -40,6 +46,8 @@ TEST_P(QuitWhileSounding, EndsCleanlyEveryTime) {
         ClockProcess clock(dir.path());
         ASSERT_TRUE(clock.start());
         ASSERT_TRUE(clock.waitForWindow(IsMessageWindow, kStartTimeoutMs)) << "no message window";
+        // The sound stack is up: the multimedia module has been loaded for the ring.
+        ASSERT_TRUE(WaitFor([&] { return MultimediaLoaded(clock.pid()); }, kEventTimeoutMs));
         ASSERT_TRUE(clock.terminate()) << "still running after the termination signal";
         // A crash in the sound stack's teardown, or a sanitizer's finding, is not a clean exit.
         EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);

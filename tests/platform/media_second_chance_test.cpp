@@ -117,12 +117,12 @@ public:
         if (gst.isEmpty()) GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools)";
         const Medium& m = std::get<0>(GetParam());
         const QString wave = dir.filePath(QStringLiteral("tones.wav"));
-        ASSERT_TRUE(WriteWaveFile(wave, PcmFormat{kRate, 1, 16, false},
-                                  SinePcm16(kLowHz, kLowMs, kRate, 0.25) +
-                                      SinePcm16(kHighHz, kHighMs, kRate, 0.25)));
+        ASSERT_TRUE(WriteWaveFile(
+            wave, PcmFormat{kRate, 1, 16, false},
+            SinePcm16(kLowHz, kLowMs, kRate, 0.25) + SinePcm16(kHighHz, kHighMs, kRate, 0.25)));
         medium = dir.filePath(QStringLiteral("tones.") + QLatin1String(m.suffix));
-        const QString pipeline = QLatin1String("-q ") + QLatin1String(kAudioIn) +
-                                 QLatin1String(m.encode);
+        const QString pipeline =
+            QLatin1String("-q ") + QLatin1String(kAudioIn) + QLatin1String(m.encode);
         ASSERT_EQ(QProcess::execute(gst, pipeline.arg(wave, medium).split(QLatin1Char(' '))), 0);
 
         seam = new FaultAfterPlay(std::make_unique<QtMediaBackend>(), std::get<1>(GetParam()));
@@ -175,8 +175,10 @@ TEST_P(MediaSecondChance, PlaysOnFromWhereItBrokeDownAndBeepsOnlyWhenItBreaksAga
             return mci->Mode() == MediaControl::kModeNotOpen && heard.size() > kRate;
         });
         EXPECT_EQ(mci->Mode(), MediaControl::kModeNotOpen) << "the medium never ended";
-        EXPECT_GT(ToneLevel(after, kRate, kHighHz), kHeard) << "the medium played again was not heard";
-        EXPECT_LT(ToneLevel(after, kRate, kLowHz), kSliver) << "it started again from its beginning";
+        EXPECT_GT(ToneLevel(after, kRate, kHighHz), kHeard)
+            << "the medium played again was not heard";
+        EXPECT_LT(ToneLevel(after, kRate, kLowHz), kSliver)
+            << "it started again from its beginning";
         EXPECT_LT(ToneLevel(after, kRate, kBeepToneHz), kSilent);
         EXPECT_FALSE(beeper.IsBeeping());
         EXPECT_EQ(seam->opens, 2);
