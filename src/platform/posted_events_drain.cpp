@@ -11,9 +11,16 @@ namespace {
 
 // How long the exit waits at most for a media pipeline that is still winding down.
 constexpr int kStreamingEndMs = 3000;
+constexpr int kThreadsStillMs = 150;
 
 // Whether a thread of this process is a media pipeline's streaming thread: GStreamer names
 // them after their element and pad ("oggdemux0:sink", "audioQueue:src").
+int ThreadCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
 bool StreamingThreadsRun() {
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -41,5 +48,16 @@ PostedEventsDrain::~PostedEventsDrain() {
     while (StreamingThreadsRun() && waited.elapsed() < kStreamingEndMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
+    }
+    // The threads the pipeline leaves behind (its sound server connection, a worker pool)
+    // end a moment later: until the number of threads has held still for a while.
+    int threads = ThreadCount();
+    QElapsedTimer still;
+    still.start();
+    while (still.elapsed() < kThreadsStillMs && waited.elapsed() < kStreamingEndMs) {
+        QThread::msleep(10);
+        const int now = ThreadCount();
+        if (now != threads) still.restart();
+        threads = now;
     }
 }
