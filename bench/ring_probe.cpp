@@ -1,14 +1,18 @@
 // Measures how close to the minute the real clock rings and shows the minute:
-//   ring_probe [--rings N] <program directory>
+//   ring_probe [--rings N] [--silent-clients C --table T] <program directory>
 // The directory holds the pellory executable. The probe writes a settings file there with N
 // alarms, one at each of the next minutes (the first at least 20 s away, with one plain minute
 // before it), starts the clock under $DISPLAY and listens to the default sink's monitor of
 // $PULSE_SERVER. For every minute it prints "minute_ms <ms>", the time from hh:mm:00 to the
 // first change of the clock window's picture, and for every alarm "ring_ms <ms>", the time
-// from hh:mm:00 to the first sound on the sink (the monitor's own latency included).
+// from hh:mm:00 to the first sound on the sink (the monitor's own latency included). With
+// --silent-clients, the table holds T more alarms far ahead, and 3 s before each ring C clients
+// ask the clock for --list over its socket and never read the answer, and one more sends a
+// single byte and stops; they hang up after the ring.
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -32,6 +36,10 @@
 #include "core/base/kuroba.h"
 #include "core/media/wave_file.h"
 #include "core/store/settings_file.h"
+#include "platform/command_client.h"
+#include "platform/command_wire.h"
+#include "platform/single_instance.h"
+#include "platform/unix_socket.h"
 
 namespace {
 
@@ -62,7 +70,32 @@ double DateOfMs(int64_t ms) {
            MakeTime(local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-bool WriteSettings(const QString& dir, const std::vector<int64_t>& rings) {
+// Connections to the clock's socket that ask and never read; the last sends one byte only.
+std::vector<int> SilentClients(const QString& dir, int count) {
+    std::vector<int> fds;
+    const QString path = SingleInstance::socketPathFor(dir + QStringLiteral("zanbel.ini"));
+    const std::optional<sockaddr_un> address = UnixSocketAddress(path);
+    if (!address) return fds;
+    const QByteArray request = RequestFrame({QStringLiteral("--list")});
+    for (int i = 0; i <= count; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) break;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 &&
+            errno != EAGAIN) {
+            ::close(fd);
+            continue;
+        }
+        const size_t size = i < count ? static_cast<size_t>(request.size()) : 1;
+        if (::send(fd, request.constData(), size, MSG_NOSIGNAL) < 0) {
+            ::close(fd);
+            continue;
+        }
+        fds.push_back(fd);
+    }
+    return fds;
+}
+
+bool WriteSettings(const QString& dir, const std::vector<int64_t>& rings, int table) {
     const QString sound = dir + QStringLiteral("ring.wav");
     if (!WriteWaveFile(sound, PcmFormat{kRate, 1, 16, false}, [] {
             QByteArray pcm;
@@ -82,6 +115,13 @@ bool WriteSettings(const QString& dir, const std::vector<int64_t>& rings) {
         k.WorkAlarm.EndTime = k.WorkAlarm.RingTime;
         k.WorkAlarm.Message = QStringLiteral("ベンチの%1回目").arg(i + 1);
         k.WorkAlarm.SoundFile = sound;
+        if (!AddAlarm(k)) return false;
+    }
+    for (int i = 0; i < table; ++i) {
+        k.WorkAlarm = AlarmRecord{};
+        k.WorkAlarm.RingTime = DateOfMs(rings.front()) + 30 + i;
+        k.WorkAlarm.EndTime = k.WorkAlarm.RingTime;
+        k.WorkAlarm.Message = QStringLiteral("ずっと先の予定%1").arg(i);
         if (!AddAlarm(k)) return false;
     }
     k.WorkAlarm = DefaultAlarm(dir);
@@ -198,13 +238,24 @@ uint64_t PictureOf(xcb_connection_t* c, xcb_window_t window, uint16_t width, uin
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int rings = 3;
+    int silent = 0;
+    int table = 0;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--rings") == 0) {
-        rings = std::atoi(argv[2]);
-        first = 3;
+    while (first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0) {
+        if (std::strcmp(argv[first], "--rings") == 0)
+            rings = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--silent-clients") == 0)
+            silent = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--table") == 0)
+            table = std::atoi(argv[first + 1]);
+        else
+            break;
+        first += 2;
     }
-    if (first + 1 != argc || rings < 1) {
-        std::fprintf(stderr, "usage: ring_probe [--rings N] <program directory>\n");
+    if (first + 1 != argc || rings < 1 || silent < 0 || table < 0) {
+        std::fprintf(stderr,
+                     "usage: ring_probe [--rings N] [--silent-clients C --table T] <program "
+                     "directory>\n");
         return 2;
     }
     const QString dir = QDir(QString::fromLocal8Bit(argv[first])).absolutePath() + QLatin1Char('/');
@@ -215,7 +266,7 @@ int main(int argc, char** argv) {
     std::vector<int64_t> minutes, ringMinutes;
     for (int i = 0; i <= rings; ++i) minutes.push_back(firstMinute + int64_t{i} * 60000);
     ringMinutes.assign(minutes.begin() + 1, minutes.end());
-    if (!WriteSettings(dir, ringMinutes)) return 1;
+    if (!WriteSettings(dir, ringMinutes, table)) return 1;
 
     MonitorListener monitor;
     if (!monitor.start()) return 1;
@@ -268,6 +319,14 @@ int main(int argc, char** argv) {
 
     for (size_t m = 0; status == 0 && m < minutes.size(); ++m) {
         const double at = static_cast<double>(minutes[m]);
+        std::vector<int> clients;
+        if (m > 0 && silent > 0) {
+            SleepUntilMs(at - 3000);
+            clients = SilentClients(dir, silent);
+            if (static_cast<int>(clients.size()) != silent + 1)
+                std::fprintf(stderr, "ring_probe: only %zu of the clients connected\n",
+                             clients.size());
+        }
         SleepUntilMs(at - 400);
         const uint64_t before = PictureOf(c, clock, width, height);
         double changed = -1;
@@ -301,7 +360,19 @@ int main(int argc, char** argv) {
             break;
         }
         std::printf("ring_ms %.1f\n", heard - at);
+        if (silent > 0) {
+            // A client that reads, while the silent ones still hold their connections.
+            const double asked = WallMsPrecise();
+            const RunningCopyReply reply =
+                AskRunningCopy(SingleInstance::socketPathFor(dir + QStringLiteral("zanbel.ini")),
+                               {QStringLiteral("--list")}, 30000);
+            if (reply.reach == RunningCopyReply::Reach::Answered)
+                std::printf("answer_ms %.1f\n", WallMsPrecise() - asked);
+            else
+                std::fprintf(stderr, "ring_probe: a reading client got no answer\n");
+        }
         std::fflush(stdout);
+        for (const int client : clients) ::close(client);
     }
     if (!monitor.live()) std::fprintf(stderr, "ring_probe: the monitor delivered nothing\n");
 

@@ -1,5 +1,5 @@
 # What makes Pellory a desktop application: the manual beside the executable, the install tree
-# (program, shipped files, desktop entry, icon, metainfo) and the Debian package.
+# (program, shipped files, desktop entry, icon, metainfo).
 
 # The manual lies beside the executable, so a copy run from its build folder finds its help.
 add_custom_target(pellory_manual ALL
@@ -32,20 +32,3 @@ foreach(size 16 22 24 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${PELLORY_APP_ID}.png)
 endforeach()
-
-# scripts/package: a Debian package of the install tree.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME pellory)
-set(CPACK_PACKAGE_VENDOR "The Pellory developers")
-set(CPACK_PACKAGE_CONTACT "The Pellory developers <pellory@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop alarm and notice clock with a Japanese interface")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY pellory)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so shlibdeps cannot see them: sound decoding and output, the MIDI sound
-# font, the Japanese fonts and Qt's own Japanese texts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-pulseaudio, fluid-soundfont-gm, fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-translations-l10n")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-include(CPack)

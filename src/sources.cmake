@@ -89,6 +89,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/media_warm_up.h
     ${CMAKE_SOURCE_DIR}/src/core/media/quiet_media_control.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/media/sound_parts.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/media/sound_parts.h
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_file.h
     ${CMAKE_SOURCE_DIR}/src/core/media/wave_recording_file.cpp
@@ -181,6 +183,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/command_wire.h
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.h
+    ${CMAKE_SOURCE_DIR}/src/platform/display_check.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/display_check.h
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.h
     ${CMAKE_SOURCE_DIR}/src/platform/fonts.cpp
@@ -197,6 +201,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.h
+    ${CMAKE_SOURCE_DIR}/src/platform/lock_owner.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/lock_owner.h
     ${CMAKE_SOURCE_DIR}/src/platform/single_instance.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/single_instance.h
     ${CMAKE_SOURCE_DIR}/src/platform/termination_signals.cpp

@@ -32,12 +32,12 @@ int finish(int status, const QString& out, const QString& err) {
 }
 
 int fail(int status, const QString& why) {
-    return finish(status, QString(), QStringLiteral("pellory: ") + why);
+    return finish(status, QString(), CommandErrorLine(status, why));
 }
 
 int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
     const QString settings = paths.settingsFile();
-    const QString socket = SingleInstance::socketPathFor(settings);
+    const QString socket = SingleInstance::socketPathFor(settings, paths.installed());
     const QStringList words = CommandWords(command);
     QElapsedTimer waited;
     waited.start();
@@ -47,11 +47,32 @@ int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
             return finish(asked.answer.status, asked.answer.out, asked.answer.err);
         if (asked.reach == RunningCopyReply::Reach::NoAnswer)
             return fail(kCommandRefused, QStringLiteral("起動中のペロリーから返事がありません"));
+        if (asked.reach == RunningCopyReply::Reach::TooLong)
+            return fail(kCommandBadInput, QStringLiteral("コマンドが長すぎます"));
+        if (asked.reach == RunningCopyReply::Reach::NotOurs)
+            return fail(kCommandRefused,
+                        QStringLiteral("ソケット「%1」は別のユーザーのものか安全でないため、"
+                                       "使いません")
+                            .arg(QDir::toNativeSeparators(socket)));
         {
-            SingleInstance lock(settings);
-            if (lock.acquire()) {
+            // The file is read only once the lock is held: another command may be changing it.
+            SingleInstance lock(settings, LockOwner::Kind::Command);
+            if (lock.acquire(kCommandLockWaitMs)) {
                 const CommandReply r = ApplyCommandToSettingsFile(paths, command, CurrentDate());
                 return finish(r.status, r.out, r.err);
+            }
+            switch (lock.holder()) {
+                case SingleInstance::Holder::OtherMachine:
+                    return fail(kCommandRefused, lock.otherMachineText().replace(QLatin1Char('\n'),
+                                                                                 QLatin1Char(' ')));
+                case SingleInstance::Holder::Command:
+                case SingleInstance::Holder::Starting:
+                    return fail(kCommandRefused,
+                                QStringLiteral("別のコマンドが設定ファイルを変更しているため、"
+                                               "%1 秒待っても変更できませんでした")
+                                    .arg(kCommandLockWaitMs / 1000));
+                default:
+                    break;  // a clock that is starting: it answers once it serves
             }
         }
         if (waited.elapsed() > kStartingCopyWaitMs)
@@ -86,7 +107,7 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
 }
 
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
-                                             const bool& loaded) {
+                                             const bool& loaded, bool installed) {
     auto server = std::make_unique<CommandServer>(
         [&k, &loaded](const QStringList& words) -> std::optional<CommandAnswer> {
             // The catch-up at start-up shows message windows over a table still being read.
@@ -98,6 +119,6 @@ std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsP
             if (!r) return std::nullopt;
             return CommandAnswer{r->status, r->out, r->err};
         });
-    server->listen(SingleInstance::socketPathFor(settingsPath));
+    server->listen(SingleInstance::socketPathFor(settingsPath, installed));
     return server;
 }

@@ -8,6 +8,9 @@ class CommandServer;
 struct Kuroba;
 class ProgramPaths;
 
+// How long a clock or a command waits while another command holds the lock.
+inline constexpr int kCommandLockWaitMs = 10000;
+
 // When the program's words ask for a command (--add, --list, --delete, --help, --version, or
 // anything it does not know), carries it out without a window and returns the exit status:
 // handed to the running copy over its socket, or done on the settings file under the lock
@@ -19,5 +22,7 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
 // The running copy's side: serves the commands beside the lock of `settingsPath`, carrying them
 // out on `k` in the event loop once `loaded` is true (start-up is over) and no modal window
 // holds the table. Commands that come during start-up wait for it.
+// An installed copy serves under the user's runtime folder. When it cannot listen, the server's
+// listenProblemText() says why.
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
-                                             const bool& loaded);
+                                             const bool& loaded, bool installed = false);

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/command_mode.h"
 #include "core/base/kuroba.h"
@@ -11,6 +13,7 @@
 #include "core/store/startup.h"
 #include "platform/command_server.h"
 #include "platform/desktop_shell_opener.h"
+#include "platform/display_check.h"
 #include "platform/fonts.h"
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
@@ -28,12 +31,24 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             RunCommandLineIfAsked(argc, argv, [] { return ProgramPaths::OfRunningProgram(); }))
         return *status;
+    {
+        QStringList args;
+        for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+        const QString why =
+            MissingDisplayReason(args, [](const char* name) { return qEnvironmentVariable(name); });
+        if (!why.isEmpty()) {
+            std::fputs((why + QLatin1Char('\n')).toUtf8().constData(), stderr);
+            return kNoDisplayStatus;
+        }
+    }
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // The application name stays the executable's: the lock of a running copy is recognised
     // by it.
+    std::optional<FatalDisplayGuard> unreachableDisplay(std::in_place);
     QApplication app(argc, argv);
+    unreachableDisplay.reset();
     // Everything below, the media module's beeper, players and audio outputs among it, ends
     // before this drain, and the drain before the application object.
     const PostedEventsDrain drain;
@@ -56,9 +71,13 @@ int main(int argc, char** argv) {
     const ProgramPaths paths = ProgramPaths::OfRunningProgram();
     paths.makeWriteDir();
     SingleInstance instance(paths.settingsFile());
-    if (!instance.acquire()) {
+    // A command-line change holds the lock for a moment only: the clock waits for it.
+    if (!instance.acquire(kCommandLockWaitMs)) {
         beeper.Beep();
-        prompter.tell(QStringLiteral("すでに起動しているペロリーがあります"),
+        const QString otherMachine = instance.otherMachineText();
+        prompter.tell(otherMachine.isEmpty()
+                          ? QStringLiteral("すでに起動しているペロリーがあります")
+                          : otherMachine,
                       Prompter::Icon::Exclamation);
         return 0;
     }
@@ -86,7 +105,9 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, &frmKuroba::Form_Unload);
 
     bool loaded = false;
-    const auto commands = ServeCommands(k, paths.settingsFile(), loaded);
+    const auto commands = ServeCommands(k, paths.settingsFile(), loaded, paths.installed());
+    if (const QString problem = commands->listenProblemText(); !problem.isEmpty())
+        prompter.tell(problem, Prompter::Icon::Exclamation);
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
     clock.show();

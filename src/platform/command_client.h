@@ -6,7 +6,9 @@
 
 // The asking end of the command socket, used before any event loop runs.
 struct RunningCopyReply {
-    enum class Reach { NoCopy, Answered, NoAnswer } reach = Reach::NoCopy;
+    // NotOurs: the socket, or the process serving it, belongs to another user; nothing was sent.
+    // TooLong: the command does not fit into one frame; nothing was sent.
+    enum class Reach { NoCopy, Answered, NoAnswer, NotOurs, TooLong } reach = Reach::NoCopy;
     CommandAnswer answer;
 };
 

@@ -59,11 +59,11 @@ QByteArray AnswerFrame(const CommandAnswer& answer) {
     return frameOf(payload);
 }
 
-std::optional<QByteArray> TakeFrame(QByteArray& buffer, bool* broken) {
+std::optional<QByteArray> TakeFrame(QByteArray& buffer, bool* broken, qsizetype limit) {
     if (broken) *broken = false;
     const std::optional<quint32> n = lengthAt(buffer, 0);
     if (!n) return std::nullopt;
-    if (static_cast<qsizetype>(*n) > kMaxCommandFrame) {
+    if (static_cast<qsizetype>(*n) > limit) {
         if (broken) *broken = true;
         return std::nullopt;
     }

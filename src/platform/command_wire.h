@@ -14,15 +14,18 @@ struct CommandAnswer {
     QString err;
 };
 
-// Nothing longer is ever read: a command line is a few hundred bytes.
+// No longer command is ever read: a command line is a few hundred bytes.
 inline constexpr qsizetype kMaxCommandFrame = 64 * 1024;
+// An answer lists at most the whole table: a few megabytes.
+inline constexpr qsizetype kMaxAnswerFrame = 256 * 1024 * 1024;
 
 QByteArray RequestFrame(const QStringList& words);
 QByteArray AnswerFrame(const CommandAnswer& answer);
 
 // Takes one whole frame off the front of `buffer` and returns its payload; nothing while the
 // frame is incomplete. `broken` is set when the buffer can never hold a valid frame.
-std::optional<QByteArray> TakeFrame(QByteArray& buffer, bool* broken);
+std::optional<QByteArray> TakeFrame(QByteArray& buffer, bool* broken,
+                                    qsizetype limit = kMaxCommandFrame);
 
 std::optional<QStringList> RequestWords(const QByteArray& payload);
 std::optional<CommandAnswer> AnswerOf(const QByteArray& payload);

@@ -2,6 +2,8 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,4 +48,25 @@ bool SendAll(int fd, const QByteArray& bytes, int limitMs) {
         }
     }
     return true;
+}
+
+bool PeerUser(int fd, uid_t* uid) {
+#ifdef SO_PEERCRED
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    *uid = peer.uid;
+    return true;
+#else
+    gid_t gid = 0;
+    return getpeereid(fd, uid, &gid) == 0;
+#endif
+}
+
+bool SocketFileIsOurs(const QString& path, bool* exists) {
+    struct stat st {};
+    *exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    if (!*exists) return false;
+    return S_ISSOCK(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 #include <sys/un.h>
 
 #include <QByteArray>
@@ -15,3 +16,10 @@ bool SendAll(int fd, const QByteArray& bytes, int limitMs);
 
 // Waits until `fd` is ready for `events` (poll's) or `ms` have passed; false on time-out or error.
 bool WaitForSocket(int fd, short events, qint64 ms);
+
+// The user of the process at the other end of the connected socket `fd`.
+bool PeerUser(int fd, uid_t* uid);
+
+// Whether `path` names a socket that only this user owns and may use (no rights for the group or
+// others). `exists` tells whether anything is there at all.
+bool SocketFileIsOurs(const QString& path, bool* exists);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <functional>
 
 #include "clock_e2e_fixture.h"
 #include "core/admin/alarm_list.h"
@@ -14,19 +16,43 @@ struct CommandRun {
     QString err;
 };
 
+// Where the program may show windows: the test's X server, nowhere, or a display that is
+// named but has no server.
+enum class Screen { Test, None, Unreachable };
+
+// An X display number no server listens on.
+QString UnservedDisplay() {
+    for (int n = 917; n < 999; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    return {};
+}
+
 class CommandLineE2E : public ClockE2E {
 protected:
     // Runs the program as a command in its directory; without `display` it has no X display
     // at all, so it could not show a window if it tried.
     CommandRun command(const QStringList& words, bool display = true) const {
+        return commandOn(words, display ? Screen::Test : Screen::None);
+    }
+
+    CommandRun commandOn(const QStringList& words, Screen screen) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        if (display) {
-            env.insert(QStringLiteral("DISPLAY"), TestDisplay());
-        } else {
-            env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_SOCKET"));
+        switch (screen) {
+            case Screen::Test:
+                env.insert(QStringLiteral("DISPLAY"), TestDisplay());
+                break;
+            case Screen::None:
+                env.remove(QStringLiteral("DISPLAY"));
+                break;
+            case Screen::Unreachable:
+                env.insert(QStringLiteral("DISPLAY"), UnservedDisplay());
+                break;
         }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
@@ -190,9 +216,10 @@ TEST_F(CommandLineE2E, SnoozeFromTheKeyboardRegistersTheCopy) {
     EXPECT_EQ(k.Alarms[0].Message, QStringLiteral("今鳴る"));
     EXPECT_EQ(k.Alarms[0].RepeatStep, 0);
     EXPECT_EQ(k.Alarms[0].EndTime, k.Alarms[0].RingTime);
-    // Five minutes from the minute the window closed in.
-    EXPECT_GE(k.Alarms[0].RingTime, MinuteStart(pressedFrom) + 5.0 / 1440 - 1e-9);
-    EXPECT_LE(k.Alarms[0].RingTime, MinuteStart(CurrentDate()) + 5.0 / 1440 + 1e-9);
+    // Five full minutes after the press at the earliest, at the start of a minute.
+    EXPECT_GE(k.Alarms[0].RingTime, pressedFrom + 5.0 / 1440 - 1e-9);
+    EXPECT_LE(k.Alarms[0].RingTime, MinuteStart(CurrentDate()) + 6.0 / 1440 + 1e-9);
+    EXPECT_EQ(k.Alarms[0].RingTime, MinuteStart(k.Alarms[0].RingTime + 1e-7));
 }
 
 TEST_F(CommandLineE2E, AddWithNoCopyRunningChangesTheFileWithoutAWindowAndReleasesTheLock) {
@@ -240,10 +267,12 @@ TEST_F(CommandLineE2E, ListPrintsTheAlarmListsLinesFromTheFileAndFromARunningCop
 TEST_F(CommandLineE2E, DeleteRefusesTheDefaultAlarm) {
     writeSettings({once(CurrentDate() + 7, "来週の会議")});
     const QByteArray before = contents(file("zanbel.ini"));
-    const QString refusal = QStringLiteral("pellory: 既定のアラームは削除できません\n");
+    // The default alarm is never listed, so its place is no number at all.
+    const QString refusal =
+        QStringLiteral("pellory: 番号 2 のアラームはありません（詳しくは pellory --help）\n");
 
     const CommandRun offline = command({QStringLiteral("--delete"), QStringLiteral("2")}, false);
-    EXPECT_EQ(offline.exitCode, 1);
+    EXPECT_EQ(offline.exitCode, 2);
     EXPECT_EQ(offline.err, refusal);
     EXPECT_EQ(contents(file("zanbel.ini")), before);
 
@@ -251,7 +280,7 @@ TEST_F(CommandLineE2E, DeleteRefusesTheDefaultAlarm) {
     std::optional<XWindow> window;
     ASSERT_NO_FATAL_FAILURE(startClock(clock, window));
     const CommandRun running = command({QStringLiteral("--delete"), QStringLiteral("2")});
-    EXPECT_EQ(running.exitCode, 1);
+    EXPECT_EQ(running.exitCode, 2);
     EXPECT_EQ(running.err, refusal);
     ASSERT_NO_FATAL_FAILURE(stopClock(clock));
     const Kuroba k = saved();
@@ -275,7 +304,9 @@ TEST_F(CommandLineE2E, ABadTimeLeavesTheFileByteForByte) {
     }
     const CommandRun unknown = command({QStringLiteral("--snooze")}, false);
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_EQ(unknown.err, QStringLiteral("pellory: 不明なオプションです: --snooze\n"));
+    EXPECT_EQ(
+        unknown.err,
+        QStringLiteral("pellory: 不明なオプションです: --snooze（詳しくは pellory --help）\n"));
     EXPECT_EQ(contents(file("zanbel.ini")), before);
 
     // A running copy refuses it the same way and keeps its table.
@@ -286,7 +317,8 @@ TEST_F(CommandLineE2E, ABadTimeLeavesTheFileByteForByte) {
     const CommandRun r =
         command({QStringLiteral("--add"), QStringLiteral("2001-01-01 10:00"), QStringLiteral("x")});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, QStringLiteral("pellory: 時刻「2001-01-01 10:00」はもう過ぎています\n"));
+    EXPECT_EQ(r.err, QStringLiteral("pellory: 時刻「2001-01-01 10:00」はもう過ぎています"
+                                    "（詳しくは pellory --help）\n"));
     EXPECT_EQ(command({QStringLiteral("--list")}).out, listed);
     ASSERT_NO_FATAL_FAILURE(stopClock(clock));
 }
@@ -297,8 +329,135 @@ TEST_F(CommandLineE2E, HelpAndVersionNeedNoDisplay) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("--add 時刻 伝言文")));
     const CommandRun version = command({QStringLiteral("--version")}, false);
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.startsWith(QStringLiteral("ペロリー ")));
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("pellory ")));
     EXPECT_FALSE(QFileInfo::exists(file("zanbel.ini")));
+}
+
+TEST_F(CommandLineE2E, EveryConventionOfTheCommandLineFromTheOutside) {
+    const QString hint = QStringLiteral("（詳しくは pellory --help）");
+    const QRegularExpression versionLine(QStringLiteral("^pellory \\d+(\\.\\d+)+\n"));
+    const struct {
+        QStringList words;
+        bool withAlarm;  // one alarm of the user's besides the hidden default alarm
+        Screen screen;
+        int exitCode;
+        std::function<bool(const QString&)> out;
+        std::function<bool(const QString&)> err;
+    } cases[] = {
+        {{QStringLiteral("-h")},
+         true,
+         Screen::None,
+         0,
+         [](const QString& o) { return o.startsWith(QStringLiteral("使い方: pellory")); },
+         &QString::isEmpty},
+        {{QStringLiteral("-V")},
+         true,
+         Screen::None,
+         0,
+         [&](const QString& o) { return versionLine.match(o).hasMatch(); },
+         &QString::isEmpty},
+        {{QStringLiteral("-v")},
+         true,
+         Screen::None,
+         0,
+         [&](const QString& o) { return versionLine.match(o).hasMatch(); },
+         &QString::isEmpty},
+        {{QStringLiteral("--version")},
+         true,
+         Screen::None,
+         0,
+         [&](const QString& o) {
+             return versionLine.match(o).hasMatch() && o.contains(QStringLiteral("ペロリー"));
+         },
+         &QString::isEmpty},
+        {{QStringLiteral("--add=+30"), QStringLiteral("電話"), QStringLiteral("--repeat=every:2h")},
+         true,
+         Screen::None,
+         0,
+         [](const QString& o) {
+             return o.startsWith(QStringLiteral("1\t")) && o.contains(QStringLiteral("電話"));
+         },
+         &QString::isEmpty},
+        {{QStringLiteral("--delete=1")},
+         true,
+         Screen::None,
+         0,
+         [](const QString& o) { return o.contains(QStringLiteral("来週の会議")); },
+         &QString::isEmpty},
+        {{QStringLiteral("--frobnicate")},
+         true,
+         Screen::None,
+         2,
+         &QString::isEmpty,
+         [&](const QString& e) {
+             return e == QStringLiteral("pellory: 不明なオプションです: --frobnicate") + hint +
+                             QLatin1Char('\n');
+         }},
+        {{QStringLiteral("--list=2")},
+         true,
+         Screen::None,
+         2,
+         &QString::isEmpty,
+         [&](const QString& e) {
+             return e ==
+                    QStringLiteral("pellory: --list は値を取りません") + hint + QLatin1Char('\n');
+         }},
+        // The hidden default alarm is the only record: no number names it.
+        {{QStringLiteral("--delete"), QStringLiteral("1")},
+         false,
+         Screen::None,
+         2,
+         &QString::isEmpty,
+         [&](const QString& e) {
+             return e == QStringLiteral("pellory: 番号 1 のアラームはありません") + hint +
+                             QLatin1Char('\n');
+         }},
+        {{QStringLiteral("--list")},
+         false,
+         Screen::None,
+         0,
+         [](const QString& o) { return o == QStringLiteral("アラームはありません\n"); },
+         &QString::isEmpty},
+        {{},
+         true,
+         Screen::None,
+         1,
+         &QString::isEmpty,
+         [](const QString& e) {
+             return e == QStringLiteral(
+                             "pellory: 表示先がありません: DISPLAY も WAYLAND_DISPLAY "
+                             "も設定されていません\n");
+         }},
+        {{},
+         true,
+         Screen::Unreachable,
+         1,
+         &QString::isEmpty,
+         [](const QString& e) {
+             return e.startsWith(QStringLiteral("pellory: 表示先 :")) &&
+                    e.endsWith(QStringLiteral("に接続できません\n")) &&
+                    e.count(QLatin1Char('\n')) == 1;
+         }},
+    };
+    ASSERT_FALSE(UnservedDisplay().isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString() + " on screen " +
+                     std::to_string(static_cast<int>(c.screen)));
+        QFile::remove(file("zanbel.ini"));
+        if (c.withAlarm) {
+            writeSettings({once(CurrentDate() + 7, "来週の会議")});
+        } else {
+            writeSettings({});
+        }
+        const QByteArray before = contents(file("zanbel.ini"));
+        const CommandRun r = commandOn(c.words, c.screen);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(c.out(r.out)) << "stdout: " << r.out.toStdString();
+        EXPECT_TRUE(c.err(r.err)) << "stderr: " << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_EQ(contents(file("zanbel.ini")), before);
+        }
+    }
 }
 
 }  // namespace

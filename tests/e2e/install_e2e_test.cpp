@@ -92,8 +92,40 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
           QStringLiteral("share/pellory/manual/index.html"),
           QStringLiteral("share/applications/") + id + QStringLiteral(".desktop"),
           QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"),
-          QStringLiteral("share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg")})
+          QStringLiteral("share/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg"),
+          QStringLiteral("share/man/man1/pellory.1.gz"),
+          QStringLiteral("share/man/ja/man1/pellory.1.gz"),
+          QStringLiteral("share/doc/pellory/copyright"),
+          QStringLiteral("share/doc/pellory/changelog.Debian.gz"),
+          // The documentation folder leads to the manual the help buttons open.
+          QStringLiteral("share/doc/pellory/manual/index.html")})
         EXPECT_TRUE(QFileInfo(installed(f)).isFile()) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(installed(QStringLiteral("share/doc/pellory/manual"))).isSymLink());
+    // Each manual page renders without a warning from groff.
+    for (const char* page : {"share/man/man1/pellory.1.gz", "share/man/ja/man1/pellory.1.gz"}) {
+        QProcess man;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        man.setProcessEnvironment(env);
+        man.start(QStringLiteral("man"),
+                  {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                   QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"),
+                   installed(QString::fromLatin1(page))});
+        ASSERT_TRUE(man.waitForFinished(60000)) << page;
+        EXPECT_EQ(man.exitCode(), 0) << page;
+        QStringList warnings = QString::fromUtf8(man.readAllStandardError())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // groff cannot break Japanese text between words it does not see; lintian lets these
+        // two warnings pass for Japanese pages, and so does this check.
+        if (QString::fromLatin1(page).contains(QLatin1String("/ja/")))
+            warnings.removeIf([](const QString& w) {
+                return w.contains(QLatin1String("can't break line")) ||
+                       w.contains(QLatin1String("cannot adjust line"));
+            });
+        EXPECT_TRUE(warnings.isEmpty())
+            << page << ": " << warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(man.readAllStandardOutput().size(), 1000) << page;
+    }
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("bin/pellory"))).isExecutable());
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString png = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/").arg(size) +
@@ -106,7 +138,8 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
     QFile entryFile(entry);
     ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entryFile.readAll());
-    for (const char* line : {"Name[ja]=ペロリー", "Categories=Utility;Clock;", "Exec=pellory"})
+    for (const char* line :
+         {"Name[ja]=ペロリー", "Categories=Utility;Clock;", "TryExec=pellory", "Exec=pellory"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line) + QLatin1Char('\n'))) << line;
     EXPECT_TRUE(text.contains(QStringLiteral("Icon=") + id + QLatin1Char('\n')));
 
@@ -117,9 +150,20 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
     const QString metainfo =
         installed(QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"));
     EXPECT_EQ(RunTo(QStringLiteral("appstreamcli"),
-                    {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &out),
+                    {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                     QStringLiteral("--no-net"), metainfo},
+                    &out),
               0)
         << out.toStdString();
+    {
+        // No web address until the project has a home of its own, and a free licence.
+        QFile meta(metainfo);
+        ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(meta.readAll());
+        EXPECT_FALSE(xml.contains(QLatin1String("http"))) << xml.toStdString();
+        EXPECT_TRUE(
+            xml.contains(QLatin1String("<project_license>GPL-3.0-or-later</project_license>")));
+    }
 
     // The installed copy's autostart entry is the installed entry, and valid as well.
     const QString config = tmp.filePath(QStringLiteral("config"));
@@ -146,6 +190,51 @@ TEST_F(InstalledCopy, TreeHoldsTheProgramItsFilesAndValidDesktopMetadata) {
     EXPECT_EQ(RunTo(QStringLiteral("desktop-file-validate"), {autostart}, &out), 0)
         << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("error"))) << out.toStdString();
+}
+
+// What a desktop session makes of an autostart entry: GLib's loader, which the sessions use,
+// refuses an entry whose TryExec names no program on the session's PATH.
+int SessionLaunch(const QString& entry, const QString& path, QString* output) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), path);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // Started for real, the clock finds no display and ends at once.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/bin/gio"), {QStringLiteral("launch"), entry});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST_F(InstalledCopy, AutostartLeftByARemovedPackageIsSkippedBySessions) {
+    if (!QFileInfo(QStringLiteral("/usr/bin/gio")).isExecutable())
+        GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+    const QString config = tmp.filePath(QStringLiteral("config"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", config);
+    Kuroba k;
+    FixStartupPaths(k, ProgramPaths(installed(QStringLiteral("bin")), dataDir("someone")));
+    QString error;
+    ASSERT_TRUE(EnableAutostart(k, &error)) << error.toStdString();
+    const QString autostart = AutostartFile();
+    // Only the installed program's folder on the PATH: a copy elsewhere on this machine must
+    // not stand in for it.
+    const QString path = installed(QStringLiteral("bin"));
+    QString out;
+    EXPECT_EQ(SessionLaunch(autostart, path, &out), 0) << out.toStdString();
+
+    // Removing the package takes every file it installed and leaves the user's own.
+    ASSERT_TRUE(QDir(prefix).removeRecursively());
+    ASSERT_TRUE(QFileInfo::exists(autostart));
+    EXPECT_NE(SessionLaunch(autostart, path, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Unable to load"))) << out.toStdString();
 }
 
 TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUntouched) {

@@ -5,6 +5,7 @@
 #include "core/admin/alarm_list.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
+#include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/engine/clock_tick.h"
@@ -16,7 +17,7 @@
 namespace {
 
 CommandReply problem(int status, const QString& why) {
-    return {status, QString(), QStringLiteral("pellory: ") + why};
+    return {status, QString(), CommandErrorLine(status, why)};
 }
 
 QString numberedLine(int32_t index, const QString& line) {
@@ -37,8 +38,7 @@ CommandReply addAlarm(Kuroba& k, const AddCommand& add, double now, bool* change
 
 CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     const int32_t index = number - 1;
-    if (index == k.AlarmCount() - 1)
-        return problem(kCommandRefused, QStringLiteral("既定のアラームは削除できません"));
+    // The default alarm that ends the table is never listed, so no number names it.
     if (index < 0 || index >= k.AlarmCount() - 1)
         return problem(kCommandBadInput,
                        QStringLiteral("番号 %1 のアラームはありません").arg(number));
@@ -78,6 +78,7 @@ QString ListedAlarmsText(const Kuroba& k) {
     QString text;
     for (qsizetype i = 0; i < list.Lines.size(); ++i)
         text += numberedLine(static_cast<int32_t>(i), list.Lines.at(i));
+    if (text.isEmpty()) text = kNoAlarmsLine;
     return text;
 }
 
@@ -141,6 +142,19 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     ReloadSharedAlarms(k);
     bool changed = false;
     CommandReply reply = RunAlarmCommand(k, command, now, &changed);
+    if (command.kind == CommandKind::List && (!readWhole || report.recordsLeftOut > 0)) {
+        // What could be read is shown, but never as if it were the whole table.
+        reply.status = kCommandRefused;
+        reply.err = QStringLiteral(
+                        "pellory: 設定ファイル「%1」は全部は読み込めませんでした"
+                        "（表示したのは読み込めた分だけです）")
+                        .arg(report.path);
+        if (report.outcome == SettingsReadReport::Outcome::CannotOpen)
+            reply.err += QStringLiteral("（理由：%1）").arg(FileReadReasonText(report.errorNumber));
+        else if (!held.messages.isEmpty())
+            reply.err += QLatin1Char(' ') + held.messages.first().simplified();
+        return reply;
+    }
     if (!changed) return reply;
     QString error;
     if (!SaveSettingsFile(k, &error))

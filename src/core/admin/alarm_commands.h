@@ -16,8 +16,9 @@ struct CommandReply {
 };
 
 // The alarm list's lines (the flat view, in table order), each after its number and a tab: the
-// numbers --delete takes.
+// numbers --delete takes. A table with nothing listed gives kNoAlarmsLine.
 QString ListedAlarmsText(const Kuroba& k);
+inline const QString kNoAlarmsLine = QStringLiteral("アラームはありません\n");
 
 // Carries out --add, --list or --delete on the table at `now`, as the list and the
 // registration form would: sorted after a change, and the next-alarm line refreshed when there

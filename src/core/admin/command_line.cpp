@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/admin/alarm_commit.h"
 #include "core/admin/alarm_groups.h"
 #include "core/base/alarm_table.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/base/regular_file.h"
 #include "core/base/sound_markers.h"
 #include "core/engine/snooze.h"
+#include "core/schedule/dialog_value.h"
 #include "core/schedule/rule_encoding.h"
 
 #ifndef PELLORY_VERSION
@@ -30,6 +33,18 @@ const QRegularExpression kMinutesAhead(QStringLiteral("^\\+(\\d{1,9})$"));
 const QRegularExpression kEvery(QStringLiteral("^every:(\\d{1,9})([mhd])$"));
 
 enum class TimeForm { DateTime, Clock, Ahead };
+
+// The date dialog, the list and the editor hold the years 1990 to 2200 only.
+bool withinDialogYears(double when, const QString& spec, QString* error) {
+    const int year = YearOf(when);
+    if (year >= kFirstDialogYear && year <= kLastDialogYear) return true;
+    if (error)
+        *error = QStringLiteral("時刻「%1」の年は %2 年から %3 年までにして下さい")
+                     .arg(spec)
+                     .arg(kFirstDialogYear)
+                     .arg(kLastDialogYear);
+    return false;
+}
 
 struct TimeSpec {
     TimeForm form = TimeForm::Ahead;
@@ -162,6 +177,30 @@ ParsedCommand parseAdd(const QStringList& words, const QString& workingDir) {
     return c;
 }
 
+// The words with every "--name=value" taken as "--name value", the GNU way, so that each
+// option that takes a value takes it in both forms; `attached` marks the values that came so.
+struct SplitWords {
+    QStringList words;
+    QList<qsizetype> attached;
+    bool attachedAt(qsizetype i) const { return attached.contains(i); }
+};
+
+SplitWords splitAttachedValues(const QStringList& given) {
+    static const QRegularExpression withValue(QStringLiteral("^(--[A-Za-z][A-Za-z0-9-]*)=(.*)$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    SplitWords split;
+    for (const QString& word : given) {
+        if (const auto m = withValue.match(word); m.hasMatch()) {
+            split.words << m.captured(1);
+            split.attached << split.words.size();
+            split.words << m.captured(2);
+        } else {
+            split.words << word;
+        }
+    }
+    return split;
+}
+
 ParsedCommand parseDelete(const QStringList& words) {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
     if (words.size() != 2 || !digits.match(words.at(1)).hasMatch())
@@ -176,22 +215,28 @@ ParsedCommand parseDelete(const QStringList& words) {
 
 }  // namespace
 
-ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingDir) {
-    if (words.isEmpty()) return {};
+ParsedCommand ParseCommandLine(const QStringList& given, const QString& workingDir) {
+    if (given.isEmpty()) return {};
+    const SplitWords split = splitAttachedValues(given);
+    const QStringList& words = split.words;
     const QString& first = words.first();
-    if (first.startsWith(QLatin1Char('-')) && !first.startsWith(QLatin1String("--")) &&
-        first.size() > 1)
+    const bool shortHelp = first == QLatin1String("-h");
+    const bool shortVersion = first == QLatin1String("-V") || first == QLatin1String("-v");
+    // Any other single-dash word is the toolkit's (-platform, -style ...) and starts the clock.
+    if (!shortHelp && !shortVersion && first.startsWith(QLatin1Char('-')) &&
+        !first.startsWith(QLatin1String("--")) && first.size() > 1)
         return {};
 
     const auto alone = [&](CommandKind kind) {
+        if (split.attachedAt(1)) return invalid(QStringLiteral("%1 は値を取りません").arg(first));
         if (words.size() > 1)
             return invalid(QStringLiteral("余分な引数があります: %1").arg(words.at(1)));
         ParsedCommand c;
         c.kind = kind;
         return c;
     };
-    if (first == QLatin1String("--help")) return alone(CommandKind::Help);
-    if (first == QLatin1String("--version")) return alone(CommandKind::Version);
+    if (shortHelp || first == QLatin1String("--help")) return alone(CommandKind::Help);
+    if (shortVersion || first == QLatin1String("--version")) return alone(CommandKind::Version);
     if (first == QLatin1String("--list")) return alone(CommandKind::List);
     if (first == QLatin1String("--delete")) return parseDelete(words);
     if (first == QLatin1String("--add")) return parseAdd(words, workingDir);
@@ -231,6 +276,7 @@ std::optional<double> ResolveCommandTime(const QString& spec, double now, QStrin
     switch (t->form) {
         case TimeForm::DateTime:
             when = MakeDate(t->year, t->month, t->day) + MakeTime(t->hour, t->minute, 0);
+            if (!withinDialogYears(when, spec, error)) return std::nullopt;
             if (when <= now) {
                 fail(error, QStringLiteral("時刻「%1」はもう過ぎています").arg(spec));
                 return std::nullopt;
@@ -247,6 +293,7 @@ std::optional<double> ResolveCommandTime(const QString& spec, double now, QStrin
                 fail(error, QStringLiteral("時刻「%1」は先すぎます").arg(spec));
                 return std::nullopt;
             }
+            if (!withinDialogYears(when, spec, error)) return std::nullopt;
             return when;
     }
     return std::nullopt;
@@ -322,7 +369,11 @@ std::optional<AlarmRecord> BuildAddedAlarm(const Kuroba& k, const AddCommand& ad
             return std::nullopt;
         }
         if (!QFileInfo(add.sound).isFile()) {
-            fail(error, QStringLiteral("音のファイルが見つかりません: %1").arg(add.sound));
+            const QString kind = SpecialFileKind(add.sound);
+            fail(error,
+                 kind.isEmpty()
+                     ? QStringLiteral("音のファイルが見つかりません: %1").arg(add.sound)
+                     : QStringLiteral("音のファイルではなく%1です: %2").arg(kind, add.sound));
             return std::nullopt;
         }
         a.SoundFile = add.sound;
@@ -331,6 +382,12 @@ std::optional<AlarmRecord> BuildAddedAlarm(const Kuroba& k, const AddCommand& ad
     // A message starting with the default-alarm marker would make a second default alarm.
     if (SoundMarkerKind(add.message) == 2) {
         fail(error, QStringLiteral("伝言文を「#defaultbeep」で始めることはできません"));
+        return std::nullopt;
+    }
+    // The list, the history and the notice line each hold one line per alarm.
+    if (std::any_of(add.message.cbegin(), add.message.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        fail(error, QStringLiteral("伝言文に改行や制御文字は使えません"));
         return std::nullopt;
     }
     if (const QString why = UnstorableTextReason(add.message, QStringLiteral("伝言文"));
@@ -364,13 +421,28 @@ QString CommandHelpText() {
         "        規則: daily / weekly / weekdays（月～金）/ monthly / every:N{m,h,d}\n"
         "  --list        アラームを一覧と同じ順に番号付きで表示します。\n"
         "  --delete 番号 --list の番号のアラームを削除します。\n"
-        "  --help        この説明を表示します。\n"
-        "  --version     版を表示します。\n"
+        "  -h, --help    この説明を表示します。\n"
+        "  -V, -v, --version\n"
+        "                版を表示します。\n"
+        "値を取るオプションは --オプション=値 の形でも指定できます。\n"
         "\n"
         "ペロリーが起動していればそのペロリーに頼み、起動していなければ設定ファイルを直接\n"
         "変更します。終了状態: 0 成功、1 今は実行できない、2 指定の誤り（何も変更しません）。\n");
 }
 
 QString CommandVersionText() {
-    return QStringLiteral("ペロリー ") + QStringLiteral(PELLORY_VERSION) + QLatin1Char('\n');
+    return QStringLiteral("pellory ") + QStringLiteral(PELLORY_VERSION) +
+           QStringLiteral(
+               "\n"
+               "ペロリー（アラームとお知らせのデスクトップ時計）\n"
+               "Copyright (C) 2026 The Pellory developers\n"
+               "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+QString CommandErrorLine(int status, const QString& why) {
+    QString line = QStringLiteral("pellory: ") + why;
+    if (status == kCommandBadInput) line += kHelpHint;
+    return line;
 }

@@ -32,9 +32,11 @@ inline constexpr int kCommandDone = 0;
 inline constexpr int kCommandRefused = 1;   // a sound request that cannot be carried out now
 inline constexpr int kCommandBadInput = 2;  // unusable words; nothing was changed
 
-// Reads the words after the program's name. No words, or a first word with a single dash (a
-// toolkit option such as -platform), start the clock. A relative --sound path is taken from
-// `workingDir`; with an empty `workingDir` it is refused (a running copy gets absolute paths).
+// Reads the words after the program's name. -h and -V or -v stand for --help and --version;
+// no words, or another first word with a single dash (a toolkit option such as -platform),
+// start the clock. "--option=value" is the same as "--option value" for every option. A relative
+// --sound path is taken from `workingDir`; with an empty `workingDir` it is refused (a running copy
+// gets absolute paths).
 ParsedCommand ParseCommandLine(const QStringList& words, const QString& workingDir);
 
 // The words that ask a running copy for the same command (one word per time, absolute paths).
@@ -59,4 +61,11 @@ std::optional<AlarmRecord> BuildAddedAlarm(const Kuroba& k, const AddCommand& ad
                                            QString* error);
 
 QString CommandHelpText();
+// GNU form: "pellory VERSION" on the first line, the Japanese name and the licence below.
 QString CommandVersionText();
+
+// What every line about unusable words ends with: where to read how the words go.
+inline const QString kHelpHint = QStringLiteral("（詳しくは pellory --help）");
+// The stderr line of a command that ended with `status`: the program's name, the reason and,
+// for unusable words, the hint.
+QString CommandErrorLine(int status, const QString& why);

@@ -53,6 +53,10 @@ QString FileReadReasonText(int errorNumber) {
         case EACCES:
         case EPERM:
             return QStringLiteral("読み取る権限がありません。");
+        case ESPIPE:
+            return QStringLiteral("名前付きパイプ（FIFO）で、普通のファイルではありません。");
+        case ENODEV:
+            return QStringLiteral("デバイスなどの特殊なファイルで、普通のファイルではありません。");
         case 0:
             return QStringLiteral("読み取りが途中で止まりました。");
         default:

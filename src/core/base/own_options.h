@@ -8,8 +8,8 @@ struct OwnOptions {
     static constexpr int kMaxSnoozeMinutes = 60;
     static constexpr int kDefaultSnoozeMinutes = 5;
 
-    bool desktopNotifications = true;  // "デスクトップ通知を出す"
-    bool repeatSound = false;          // "アラーム音を閉じるまで繰り返す"
+    bool desktopNotifications = true;           // "デスクトップ通知を出す"
+    bool repeatSound = false;                   // "アラーム音を閉じるまで繰り返す"
     int snoozeMinutes = kDefaultSnoozeMinutes;  // the message window's 再通知 box
     // The calendar rung as a read-only group: an .ics path, a feed URL or a CalDAV collection
     // URL; empty when none is set. The password is never kept here.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -44,7 +45,35 @@ bool OpenRegularFile(QFile& file, const QString& path) {
     }
     return true;
 }
+
+QString SpecialFileKind(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("フォルダ");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("名前付きパイプ（FIFO）");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("デバイス");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("ソケット");
+    return {};
+}
+
+int SpecialFileErrorNumber(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (S_ISFIFO(st.st_mode)) return ESPIPE;
+    if (S_ISREG(st.st_mode)) return 0;
+    return ENODEV;
+}
 #else
+QString SpecialFileKind(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() ? QStringLiteral("フォルダ") : QString();
+}
+
+int SpecialFileErrorNumber(const QString& path) {
+    return QFileInfo(path).isDir() ? EISDIR : 0;
+}
+
 // Elsewhere the special files that block on open are not reached through a file path.
 bool IsRegularFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();

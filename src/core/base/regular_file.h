@@ -11,3 +11,9 @@ bool IsRegularFile(const QString& path);
 // without blocking and its type checked again on the open descriptor, so a file swapped for a
 // FIFO between the two steps cannot hang the caller. False (and `file` closed) otherwise.
 bool OpenRegularFile(QFile& file, const QString& path);
+
+// What `path` names when it is there but no regular file, in Japanese ("フォルダ", "名前付き
+// パイプ（FIFO）", "デバイス", "ソケット"); empty for a regular file or nothing at all.
+QString SpecialFileKind(const QString& path);
+// The error number a reader reports for such a file, so that its reason says what it is.
+int SpecialFileErrorNumber(const QString& path);

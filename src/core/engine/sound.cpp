@@ -8,6 +8,7 @@
 #include "core/base/shell_opener.h"
 #include "core/media/file_kind.h"
 #include "core/media/media_control.h"
+#include "core/media/sound_parts.h"
 #include "core/store/stored_path.h"
 #include "core/store/top_most.h"
 
@@ -36,9 +37,13 @@ void PlayAlarmSound(Kuroba& k, QString& file) {
     mci.Command(QStringLiteral("Open"));
     // A decoder that gives up after playback began leaves no error here; the same beeps as
     // for a failed Play follow once the control has found out.
-    mci.setPlaybackFailedHandler([&k] { BeepFallback(k); });
+    mci.setPlaybackFailedHandler([&k, path] {
+        ReportMissingSoundParts(path);
+        BeepFallback(k);
+    });
     mci.Command(QStringLiteral("Play"));
     if (mci.Error() == 0) return;
+    ReportMissingSoundParts(path);
 
     // The reason is the failed command's; the Close after it reports its own success.
     const bool noDevice = mci.ErrorMessage().contains(QLatin1String("MMSYSTEM257"));

@@ -30,6 +30,13 @@ QString execArgument(const QString& path) {
     return quoted + QLatin1Char('"');
 }
 
+// TryExec= takes the bare path, with the value's own escaping: a backslash is doubled. A
+// session skips an entry whose TryExec names no program, so a removed program is not started.
+QString tryExecValue(const QString& path) {
+    QString value = path;
+    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
 bool fail(QString* error, const QString& reason) {
     if (error) *error = reason;
     return false;
@@ -56,8 +63,9 @@ QString AutostartEntryFor(const QString& executable) {
                "Name[ja]=ペロリー\n"
                "Comment=Desktop alarm and notice clock\n"
                "Comment[ja]=アラームとお知らせのデスクトップ時計\n"
-               "Exec=") +
-           exec + QStringLiteral("\nIcon=") + kApplicationId +
+               "TryExec=") +
+           tryExecValue(executable) + QStringLiteral("\nExec=") + exec + QStringLiteral("\nIcon=") +
+           kApplicationId +
            QStringLiteral(
                "\n"
                "Terminal=false\n"

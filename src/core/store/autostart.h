@@ -15,5 +15,6 @@ bool EnableAutostart(const Kuroba& k, QString* error);
 // Removes the entry; true when none is left.
 bool DisableAutostart(QString* error);
 
-// A desktop entry that starts `executable`; empty when the path cannot be written into one.
+// A desktop entry that starts `executable`, skipped by the session once `executable` is gone;
+// empty when the path cannot be written into one.
 QString AutostartEntryFor(const QString& executable);

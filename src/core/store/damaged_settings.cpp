@@ -1,5 +1,6 @@
 #include "core/store/damaged_settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -128,13 +129,31 @@ QString KeepUnreadSettingsAside(Kuroba& k, const SettingsReadReport& report) {
     return copy;
 }
 
+QString SaveSessionInTemporaryFolder(Kuroba& k) {
+    const QString name = QFileInfo(SettingsSaveTarget(k)).fileName();
+    const QString copy = FreeNameBeside(QDir(QDir::tempPath()).filePath(name),
+                                        QStringLiteral("unsaved"), QDateTime::currentDateTime());
+    FileWriteFailure failure;
+    return WriteSettingsFileTo(k, copy, &failure) ? copy : QString();
+}
+
+QString FailedShutDownSaveText(Kuroba& k, const FileWriteFailure& failure) {
+    QString text = FailedSaveText(failure);
+    // The folder of the settings file is full or read-only: the session goes where it fits.
+    const QString copy = SaveSessionInTemporaryFolder(k);
+    if (!copy.isEmpty())
+        text += QStringLiteral("\n代わりに、今回のアラームと設定を「%1」に保存しました。")
+                    .arg(QDir::toNativeSeparators(copy));
+    return text;
+}
+
 bool SaveBesideUnreadSettings(Kuroba& k) {
     const QString target = SettingsSaveTarget(k);
     const QString beside =
         FreeNameBeside(target, QStringLiteral("unsaved"), QDateTime::currentDateTime());
     FileWriteFailure failure;
     if (!WriteSettingsFileTo(k, beside, &failure)) {
-        k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
+        k.prompter->tell(FailedShutDownSaveText(k, failure), Prompter::Icon::Critical);
         return false;
     }
     tell(k,

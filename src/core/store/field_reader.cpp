@@ -49,6 +49,7 @@ QString ReadFileString(FieldReader& in) {
 bool ReadFileString(FieldReader& in, QString& target) {
     int16_t count = 0;
     if (!in.read(count)) return false;
+    if (count < 0) in.markDamaged();  // no writer writes one
     if (count <= 0) {
         target.clear();
         return true;

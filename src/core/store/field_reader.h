@@ -29,6 +29,9 @@ public:
     void stop() { m_ok = false; }
 
     bool ok() const { return m_ok; }
+    // A value no writer produces was read; reading goes on, but the file is not whole.
+    void markDamaged() { m_damaged = true; }
+    bool damaged() const { return m_damaged; }
     int64_t bytesLeft() const;
     // The file's text converter, kept for the whole read.
     Cp932Codec& codec() { return m_codec; }
@@ -48,6 +51,7 @@ private:
     // Taken once: asking the device for its size on every field costs a system call each.
     int64_t m_size = 0;
     bool m_ok = true;
+    bool m_damaged = false;
     Cp932Codec m_codec;
 };
 

@@ -30,8 +30,7 @@ OwnOptions ReadOwnOptions(const QString& path) {
     if (!IsRegularFile(path)) return options;
     const QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) return options;
-    options.desktopNotifications =
-        readBool(ini, kNotifications, options.desktopNotifications);
+    options.desktopNotifications = readBool(ini, kNotifications, options.desktopNotifications);
     options.repeatSound = readBool(ini, kRepeatSound, options.repeatSound);
     bool ok = false;
     const int minutes = ini.value(kSnoozeMinutes).toInt(&ok);
@@ -62,8 +61,8 @@ bool WriteOwnOptions(const QString& path, const OwnOptions& options, FileWriteFa
     }
     if (bytes.isEmpty()) {
         if (failure)
-            *failure = FileWriteFailure{path, 0,
-                                        QStringLiteral("一時ファイルを作れませんでした。")};
+            *failure =
+                FileWriteFailure{path, 0, QStringLiteral("一時ファイルを作れませんでした。")};
         return false;
     }
     return WriteWholeFile(path, bytes, failure);

@@ -85,6 +85,11 @@ bool isDefaultAlarm(const AlarmRecord& r) {
     return r.Message == kDefaultBeepMarker;
 }
 
+// A count no writer produces: reading goes on in step, but the file was not read whole.
+void countNoWriterWrote(FieldReader& in) {
+    in.markDamaged();
+}
+
 // Returns how many of the file's records did not fit into the table.
 int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind) {
     int32_t count = 0;
@@ -95,6 +100,8 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
         if (!in.read(shortCount)) return 0;
         count = shortCount;
     }
+    // No writer ever wrote a negative count: the reader is out of step.
+    if (count < 0) countNoWriterWrote(in);
     count = std::max(count, 0);
     const int32_t firstOfFile = k.AlarmCount();
     // The last place of a full table belongs to the default alarm: the settings file's own (its
@@ -149,6 +156,7 @@ void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind
     }
     int32_t count = 0;
     if (!in.read(count)) return;
+    if (count < 0) countNoWriterWrote(in);
     count = std::max(count, 0);
     QStringList names;
     names.reserve(static_cast<qsizetype>(std::min<int64_t>(count, in.bytesLeft() / 2)));
@@ -172,6 +180,7 @@ void readGroups(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind kind
 void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
     int16_t lineCount = 0;
     if (!in.read(lineCount)) return;
+    if (lineCount < 0) countNoWriterWrote(in);
     QStringList lines;
     for (int i = 0; i < lineCount; ++i) {
         QString line;
@@ -182,6 +191,7 @@ void readHistoryAndNotices(Kuroba& k, FieldReader& in) {
 
     int16_t noticeCount = 0;
     if (!in.read(noticeCount)) return;
+    if (noticeCount < 0) countNoWriterWrote(in);
     const int wanted = std::clamp<int>(noticeCount, 0, kBulletinSlots);
     int16_t taken = 0;
     for (int i = 0; i < wanted; ++i) {
@@ -203,6 +213,15 @@ void regroupStrays(Kuroba& k, int32_t first, int32_t firstGroup) {
         if (group < firstGroup || group >= k.GroupCount()) group = 0;
     }
 }
+
+}  // namespace
+
+bool TailLeftByAnEarlierSave(qint64 consumed, qint64 size) {
+    const qint64 tail = size - consumed;
+    return tail >= 0 && tail <= consumed / 2;
+}
+
+namespace {
 
 // Reads an opened file (or the bytes of one) of the given kind; `report` names its path.
 SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
@@ -228,8 +247,11 @@ SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
     if (kind == FileKind::Settings) readHistoryAndNotices(k, in);
     if (kind == FileKind::Addition && format == SettingsFormat::Current)
         regroupStrays(k, firstOfFile, groupsBefore);
-    report.outcome =
-        in.ok() ? SettingsReadReport::Outcome::Whole : SettingsReadReport::Outcome::Cut;
+    // Read whole only when the last field ended the file, or left a tail an earlier save could
+    // have left: a damaged count makes the reader stop early with most of the file unread.
+    const bool whole =
+        in.ok() && !in.damaged() && TailLeftByAnEarlierSave(device.pos(), device.size());
+    report.outcome = whole ? SettingsReadReport::Outcome::Whole : SettingsReadReport::Outcome::Cut;
     return report;
 }
 
@@ -243,7 +265,8 @@ SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
     if (!OpenRegularFile(file, path)) {
         report.outcome = SettingsReadReport::Outcome::CannotOpen;
         // A folder or a special file is refused by our own check, which leaves no error number.
-        report.errorNumber = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : EACCES;
+        const int special = SpecialFileErrorNumber(path);
+        report.errorNumber = errno != 0 ? errno : special != 0 ? special : EACCES;
         return report;
     }
     return readFrom(k, file, kind, report);

@@ -34,6 +34,11 @@ struct SettingsReadReport {
 // file takes at most 32766 other records besides its own default alarm. Records left out of a
 // shared or addition file are told here; those of the settings file are only reported.
 SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path);
+// Whether `size - consumed` bytes after the last field are a tail the format allows: the writer
+// of other copies overwrites a file in place without shortening it, so an earlier, longer save
+// may have left bytes behind. A tail larger than half of what was read means the reader went
+// out of step and stopped early.
+bool TailLeftByAnEarlierSave(qint64 consumed, qint64 size);
 // "...件を読み込めませんでした..." for a read that left records out.
 QString RecordsLeftOutText(const SettingsReadReport& report);
 

@@ -114,6 +114,6 @@ bool SaveAtShutDown(Kuroba& k) {
     if (k.SettingsFileUnread) return SaveBesideUnreadSettings(k);
     FileWriteFailure failure;
     if (WriteSettingsFile(k, &failure)) return true;
-    k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
+    k.prompter->tell(FailedShutDownSaveText(k, failure), Prompter::Icon::Critical);
     return false;
 }

@@ -58,22 +58,39 @@ TEST(AlarmCommands, DeleteRefusesTheDefaultAlarmAndSharedAlarmsAsTheListDoes) {
     const struct {
         const char* number;
         int status;
-        const char* message;
+        QString err;
     } cases[] = {
-        {"5", kCommandRefused, "既定のアラームは削除できません"},  // the default alarm's place
-        {"2", kCommandRefused, "共有ｱﾗｰﾑは削除できません"},
-        {"6", kCommandBadInput, "番号 6 のアラームはありません"},
+        // The hidden default alarm's place is no number the list shows.
+        {"5", kCommandBadInput,
+         QStringLiteral("pellory: 番号 5 のアラームはありません") + kHelpHint},
+        {"2", kCommandRefused, QStringLiteral("pellory: 共有ｱﾗｰﾑは削除できません")},
+        {"6", kCommandBadInput,
+         QStringLiteral("pellory: 番号 6 のアラームはありません") + kHelpHint},
     };
     for (const auto& t : cases) {
+        SCOPED_TRACE(t.number);
         Clock c;
         const QStringList before = Messages(c.k);
         bool changed = true;
         const CommandReply r = run(c.k, words({"--delete", t.number}), c.host.now, &changed);
         EXPECT_EQ(r.status, t.status) << t.number;
-        EXPECT_EQ(r.err, QStringLiteral("pellory: ") + QString::fromUtf8(t.message));
+        EXPECT_EQ(r.err, t.err);
         EXPECT_FALSE(changed);
         EXPECT_EQ(Messages(c.k), before);
     }
+}
+
+TEST(AlarmCommands, ListOfATableWithOnlyTheDefaultAlarmSaysThereAreNone) {
+    Kuroba k;
+    FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ")}, {});
+    ASSERT_EQ(k.AlarmCount(), 1);  // the default alarm alone
+    const CommandReply r = run(k, words({"--list"}), DayAt(1, 8, 0));
+    EXPECT_EQ(r.status, kCommandDone);
+    EXPECT_EQ(r.out, QStringLiteral("アラームはありません\n"));
+    EXPECT_TRUE(r.err.isEmpty());
+    const CommandReply gone = run(k, words({"--delete", "1"}), DayAt(1, 8, 0));
+    EXPECT_EQ(gone.status, kCommandBadInput);
+    EXPECT_EQ(k.AlarmCount(), 1);
 }
 
 TEST(AlarmCommands, AnAddedAlarmIsSortedInAndShownOnTheNextAlarmLine) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -282,7 +283,7 @@ TEST(CommandLine, ValuesTheTableOrTheFileCannotTakeAreRefusedAndNothingChanges) 
             RunAlarmCommand(k, ParseCommandLine(c.words, QStringLiteral("/")), now, &changed);
         const std::string what = c.words.join(QLatin1Char(' ')).left(60).toStdString();
         EXPECT_EQ(r.status, kCommandBadInput) << what;
-        EXPECT_EQ(r.err, QStringLiteral("pellory: ") + c.message) << what;
+        EXPECT_EQ(r.err, QStringLiteral("pellory: ") + c.message + kHelpHint) << what;
         EXPECT_TRUE(r.out.isEmpty()) << what;
         EXPECT_FALSE(changed) << what;
         EXPECT_EQ(std::vector<AlarmRecord>(k.Alarms.begin(), k.Alarms.begin() + k.AlarmCount()),
@@ -299,7 +300,87 @@ TEST(CommandLine, HelpVersionAndTheClockItself) {
     EXPECT_EQ(ParseCommandLine(words({"--help"}), QString()).kind, CommandKind::Help);
     EXPECT_EQ(ParseCommandLine(words({"--version"}), QString()).kind, CommandKind::Version);
     EXPECT_TRUE(CommandHelpText().contains(QStringLiteral("--add")));
-    EXPECT_TRUE(CommandVersionText().startsWith(QStringLiteral("ペロリー ")));
+    // GNU form: the program's name and version alone on the first line.
+    const QString version = CommandVersionText();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^pellory \\d+(\\.\\d+)+\n")).match(version).hasMatch())
+        << version.toStdString();
+    EXPECT_TRUE(version.section(QLatin1Char('\n'), 1).contains(QStringLiteral("ペロリー")));
+}
+
+TEST(CommandLine, ShortOptionsAndAttachedValuesFollowTheConventions) {
+    const struct {
+        QStringList words;
+        CommandKind kind;
+        const char* error;  // Invalid only
+    } cases[] = {
+        {words({"-h"}), CommandKind::Help, ""},
+        {words({"-V"}), CommandKind::Version, ""},
+        {words({"-v"}), CommandKind::Version, ""},
+        {words({"-h", "extra"}), CommandKind::Invalid, "余分な引数があります: extra"},
+        {words({"-V", "--list"}), CommandKind::Invalid, "余分な引数があります: --list"},
+        {words({"--list=3"}), CommandKind::Invalid, "--list は値を取りません"},
+        {words({"--help=all"}), CommandKind::Invalid, "--help は値を取りません"},
+        {words({"--delete=3"}), CommandKind::Delete, ""},
+        {words({"--delete="}), CommandKind::Invalid,
+         "--delete には --list が表示した番号を一つ指定して下さい"},
+        {words({"--add=+5", "x"}), CommandKind::Add, ""},
+        {words({"--add", "+5", "x", "--sound="}), CommandKind::Invalid, "--sound の値が空です"},
+        {words({"--add", "+5", "x", "--colour=red"}), CommandKind::Invalid,
+         "不明なオプションです: --colour"},
+        {words({"--frobnicate=1"}), CommandKind::Invalid, "不明なオプションです: --frobnicate"},
+        // The toolkit's single-dash options still start the clock.
+        {words({"-platform", "offscreen"}), CommandKind::RunClock, ""},
+        {words({"-style=fusion"}), CommandKind::RunClock, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
+        const ParsedCommand p = ParseCommandLine(c.words, QStringLiteral("/home/user"));
+        EXPECT_EQ(p.kind, c.kind);
+        EXPECT_EQ(p.error, QString::fromUtf8(c.error));
+    }
+    EXPECT_EQ(ParseCommandLine(words({"--delete=3"}), QString()).number, 3);
+}
+
+TEST(CommandLine, EveryOptionWithAValueTakesItAfterAnEqualsSign) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile sound(dir.filePath(QStringLiteral("鐘.wav")));
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.close();
+    const struct {
+        QStringList spaced;
+        QStringList attached;
+    } cases[] = {
+        {words({"--add", "+5", "x", "--repeat", "every:90m"}),
+         words({"--add", "+5", "x", "--repeat=every:90m"})},
+        {words({"--add", "09:00", "朝会", "--repeat", "weekdays", "--until", "2030-06-30 09:00",
+                "--group", "仕事", "--sound", "鐘.wav"}),
+         words({"--add=09:00", "朝会", "--repeat=weekdays", "--until=2030-06-30 09:00",
+                "--group=仕事", "--sound=鐘.wav"})},
+        // A value may itself hold an equals sign or start with a dash.
+        {words({"--add", "+5", "x", "--group", "a=b"}), words({"--add", "+5", "x", "--group=a=b"})},
+        {words({"--add", "+5", "x", "--group", "-x"}), words({"--add", "+5", "x", "--group=-x"})},
+        {words({"--add", "+5", "x", "--until", "2030-06-30", "09:00"}),
+         words({"--add", "+5", "x", "--until=2030-06-30", "09:00"})},
+        {words({"--delete", "12"}), words({"--delete=12"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attached.join(QLatin1Char(' ')).toStdString());
+        const ParsedCommand spaced = ParseCommandLine(c.spaced, dir.path());
+        const ParsedCommand attached = ParseCommandLine(c.attached, dir.path());
+        EXPECT_NE(spaced.kind, CommandKind::Invalid) << spaced.error.toStdString();
+        EXPECT_EQ(attached.kind, spaced.kind) << attached.error.toStdString();
+        EXPECT_EQ(CommandWords(attached), CommandWords(spaced));
+    }
+}
+
+TEST(CommandLine, OnlyLinesAboutUnusableWordsEndWithTheHelpHint) {
+    EXPECT_EQ(CommandErrorLine(kCommandBadInput, QStringLiteral("不明なオプションです: --x")),
+              QStringLiteral("pellory: 不明なオプションです: --x（詳しくは pellory --help）"));
+    // A refusal is no matter of how the words go: the help would not help.
+    EXPECT_EQ(CommandErrorLine(kCommandRefused, QStringLiteral("共有ｱﾗｰﾑは削除できません")),
+              QStringLiteral("pellory: 共有ｱﾗｰﾑは削除できません"));
 }
 
 }  // namespace

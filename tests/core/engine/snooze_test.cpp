@@ -29,6 +29,32 @@ TEST(MinutesAfter, CountsFromTheCurrentMinuteAcrossDaysAndYears) {
     for (const auto& c : cases) EXPECT_EQ(MinutesAfter(c.now, c.minutes), c.expected);
 }
 
+TEST(FullMinutesAfter, NeverRingsBeforeTheWholeSnoozeHasPassed) {
+    const struct {
+        double now;
+        int minutes;
+        double expected;
+    } cases[] = {
+        // A press 16.4 s into a minute: one minute later is 17:01:16.4, so 17:02.
+        {at(2030, 1, 1, 17, 0, 16) + 0.4 / 86400, 1, at(2030, 1, 1, 17, 2)},
+        {at(2030, 1, 1, 10, 41, 35), 5, at(2030, 1, 1, 10, 47)},
+        {at(2030, 1, 1, 10, 41, 1), 60, at(2030, 1, 1, 11, 42)},
+        // Right at a minute's start the snooze ends at a minute's start.
+        {at(2030, 1, 1, 10, 41, 0), 1, at(2030, 1, 1, 10, 42)},
+        {at(2030, 1, 1, 10, 41, 0) + 0.3 / 86400, 1, at(2030, 1, 1, 10, 43)},
+        {at(2030, 12, 31, 23, 58, 59), 1, at(2031, 1, 1, 0, 0)},
+        {at(2030, 12, 31, 23, 59, 59) + 0.7 / 86400, 5, at(2031, 1, 1, 0, 5)},
+        {at(2032, 2, 28, 23, 30, 30), 45, at(2032, 2, 29, 0, 16)},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(row++));
+        const double ring = FullMinutesAfter(c.now, c.minutes);
+        EXPECT_NEAR(ring, c.expected, 1e-9);
+        EXPECT_GE((ring - c.now) * 86400.0, c.minutes * 60.0 - 1e-3);
+    }
+}
+
 // One alarm due now and the default alarm; the clock's user snoozes every window.
 struct Clock {
     Kuroba k;
@@ -61,7 +87,8 @@ TEST(Snooze, ASharedAlarmsCopyIsTheUsersOwn) {
     Clock c(shared, 1);
     Timer_Timer(c.k);
     ASSERT_EQ(c.k.AlarmCount(), 3);
-    EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 1, 9, 10));
+    // Closed ten seconds after 9:00: ten whole minutes later is after 9:10.
+    EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 1, 9, 11));
     EXPECT_EQ(c.k.Alarms[0].GroupIndex, 0);
     EXPECT_EQ(c.k.Alarms[0].Message, shared.Message);
     EXPECT_EQ(c.k.Alarms[1].RingTime, at(2030, 1, 2, 9, 0));

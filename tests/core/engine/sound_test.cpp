@@ -11,6 +11,7 @@
 #include "support/fake_host.h"
 #include "support/faked_kuroba.h"
 #include "support/platform_fakes.h"
+#include "support/scoped_env.h"
 #include "support/scripted_media_backend.h"
 
 namespace {
@@ -180,6 +181,64 @@ TEST_F(PlayAlarmSoundTest, TheNextAlarmsSoundSilencesTheBeepsOfTheLastOne) {
     EXPECT_EQ(beeper.beeps, 2 * kFallbackBeeps);
     PlayAlarmSound(k, next);
     EXPECT_EQ(beeper.stops, 2);
+}
+
+// The warnings the code under test writes, while it lives.
+class CapturedWarnings {
+public:
+    CapturedWarnings() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg) s_lines << text;
+            });
+    }
+    ~CapturedWarnings() { qInstallMessageHandler(m_previous); }
+    static inline QStringList s_lines;
+
+private:
+    QtMessageHandler m_previous;
+};
+
+TEST_F(PlayAlarmSoundTest, AMidiOrMp3ThatCannotPlayNamesTheMissingPartAndFallsBackAsEver) {
+    // No GStreamer plug-in at all on this "system".
+    QTemporaryDir noPlugins;
+    ScopedEnv plugins("GST_PLUGIN_SYSTEM_PATH_1_0", noPlugins.path());
+    const struct {
+        const char* name;
+        bool late;  // the decoder gives up after playback began
+        const char* package;
+    } cases[] = {
+        {"鐘.mid", false, "gstreamer1.0-plugins-bad"},
+        {"鐘.mp3", true, "gstreamer1.0-plugins-good"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedWarnings warnings;
+        beeper.beeps = 0;
+        QString file = makeFile(c.name, "MThd");
+        mci.backend->openFaults.clear();
+        mci.backend->state.failed = false;
+        if (!c.late) mci.backend->openFaults[file] = MediaFault::InvalidFile;
+        PlayAlarmSound(k, file);
+        if (c.late) {
+            mci.backend->state.failed = true;
+            mci.control.PollStatus();
+        }
+        EXPECT_EQ(beeper.beeps, kFallbackBeeps);
+        ASSERT_EQ(CapturedWarnings::s_lines.size(), 1)
+            << CapturedWarnings::s_lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(CapturedWarnings::s_lines[0].contains(QString::fromUtf8(c.package)))
+            << CapturedWarnings::s_lines[0].toStdString();
+        EXPECT_TRUE(CapturedWarnings::s_lines[0].startsWith(
+            QStringLiteral("「") + QString::fromUtf8(c.name) + QStringLiteral("」を鳴らせません")));
+    }
+    // A wave file needs none of them: its failure names nothing.
+    CapturedWarnings warnings;
+    QString wave = makeFile("a.wav", "RIFF");
+    mci.backend->openFaults[wave] = MediaFault::InvalidFile;
+    PlayAlarmSound(k, wave);
+    EXPECT_TRUE(CapturedWarnings::s_lines.isEmpty());
 }
 
 TEST_F(PlayAlarmSoundTest, QuietServicesAreHarmless) {

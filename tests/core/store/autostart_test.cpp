@@ -15,10 +15,14 @@
 
 namespace {
 
-QString execLine(const QString& entry) {
+QString keyLine(const QString& entry, const QString& key) {
     for (const QString& line : entry.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Exec="))) return line.mid(5);
+        if (line.startsWith(key + QLatin1Char('='))) return line.mid(key.size() + 1);
     return {};
+}
+
+QString execLine(const QString& entry) {
+    return keyLine(entry, QStringLiteral("Exec"));
 }
 
 QByteArray bytesOf(const QString& path) {
@@ -58,6 +62,24 @@ TEST(AutostartEntry, ExecQuotesThePathSoThatAnyFolderNameStartsThisExecutable) {
     // A line break would end the Exec line and start a key of its own.
     EXPECT_TRUE(AutostartEntryFor(QStringLiteral("/home/u/a\nExec=rm/pellory")).isEmpty());
     EXPECT_TRUE(AutostartEntryFor(QStringLiteral("/home/u/a\rb/pellory")).isEmpty());
+}
+
+TEST(AutostartEntry, TryExecNamesTheExecutableSoASessionSkipsTheEntryOnceItIsGone) {
+    const struct {
+        const char* path;
+        const char* tryExec;
+    } cases[] = {
+        {"/opt/pellory/pellory", "/opt/pellory/pellory"},
+        {"/home/u/My Apps/pellory", "/home/u/My Apps/pellory"},
+        {"/home/u/a\"b $x `y` 100%/pellory", "/home/u/a\"b $x `y` 100%/pellory"},
+        {"/home/u/back\\slash/pellory", R"(/home/u/back\\slash/pellory)"},
+        {"/home/u/時計/pellory", "/home/u/時計/pellory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString entry = AutostartEntryFor(QString::fromUtf8(c.path));
+        EXPECT_EQ(keyLine(entry, QStringLiteral("TryExec")), QString::fromUtf8(c.tryExec));
+    }
 }
 
 TEST(AutostartEntry, GeneratedEntryIsAValidDesktopEntry) {

@@ -107,7 +107,8 @@ TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithout
     ASSERT_EQ(c.k.AlarmCount(), plain.k.AlarmCount() + 1);
     const AlarmRecord r = c.rung();
     AlarmRecord expected = r;
-    expected.RingTime = at(2030, 1, 7, 9, 12);  // 12 minutes from 9:00:40, whole minutes
+    // Twelve whole minutes after the press at 9:00:40 is 9:12:40: the copy rings at 9:13.
+    expected.RingTime = at(2030, 1, 7, 9, 13);
     expected.RepeatStep = 0;
     expected.WeekdayMask = 0;
     expected.EndTime = expected.RingTime;
@@ -137,11 +138,11 @@ TEST(Snooze, TheCopyRingsWithItsMessageAndTheMinutesAreRememberedForTheSession) 
         QTest::mouseClick(snoozeButton(w), Qt::LeftButton);
     };
     c.tick();
-    ASSERT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 7, 9, 3));
+    ASSERT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 7, 9, 4));  // 9:00:40 + 3 min, rounded up
 
     int startedWith = 0;
     QString shown;
-    c.host.now = at(2030, 1, 7, 9, 3, 1);
+    c.host.now = at(2030, 1, 7, 9, 4, 1);
     c.drive = [&](frmMessage& w) {
         startedWith = minutesBox(w)->value();
         w.reject();
@@ -196,7 +197,8 @@ TEST(Snooze, KeyboardReachesSnoozeAndOtherwiseClosesAsBefore) {
         EXPECT_FALSE(c.host.midoku) << t.what;
         EXPECT_EQ(c.k.AlarmCount(), t.snoozed ? 3 : 2) << t.what;
         if (t.snoozed) {
-            EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 7, 9, t.minutes)) << t.what;
+            // Pressed at 9:00:40: the minutes run out within the next minute.
+            EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 7, 9, t.minutes + 1)) << t.what;
         }
     }
 }
