@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "core/base/kuroba.h"
@@ -171,12 +172,18 @@ TEST_P(MediaSecondChance, PlaysOnFromWhereItBrokeDownAndBeepsOnlyWhenItBreaksAga
 
     if (faults == 1) {
         // It plays on to its end without a beep, and the low tone does not come back.
-        const std::vector<int16_t> after = hearUntil([this](const std::vector<int16_t>& heard) {
-            return mci->Mode() == MediaControl::kModeNotOpen && heard.size() > kRate;
-        });
-        EXPECT_EQ(mci->Mode(), MediaControl::kModeNotOpen) << "the medium never ended";
-        EXPECT_GT(ToneLevel(after, kRate, kHighHz), kHeard)
+        std::vector<int16_t> after = monitor->listenForTone(kHighHz, kHeard, kEventTimeoutMs);
+        const size_t half = std::min(after.size(), static_cast<size_t>(kRate / 2));
+        EXPECT_GT(ToneLevel(std::vector<int16_t>(after.end() - static_cast<std::ptrdiff_t>(half),
+                                                 after.end()),
+                            kRate, kHighHz),
+                  kHeard)
             << "the medium played again was not heard";
+        const std::vector<int16_t> rest = hearUntil([this](const std::vector<int16_t>&) {
+            return mci->Mode() == MediaControl::kModeNotOpen;
+        });
+        after.insert(after.end(), rest.begin(), rest.end());
+        EXPECT_EQ(mci->Mode(), MediaControl::kModeNotOpen) << "the medium never ended";
         EXPECT_LT(ToneLevel(after, kRate, kLowHz), kSliver)
             << "it started again from its beginning";
         EXPECT_LT(ToneLevel(after, kRate, kBeepToneHz), kSilent);

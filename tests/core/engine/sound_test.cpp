@@ -222,8 +222,11 @@ TEST_F(PlayAlarmSoundTest, AMidiOrMp3ThatCannotPlayNamesTheMissingPartAndFallsBa
         if (!c.late) mci.backend->openFaults[file] = MediaFault::InvalidFile;
         PlayAlarmSound(k, file);
         if (c.late) {
-            mci.backend->state.failed = true;
-            mci.control.PollStatus();
+            // The medium played again from where it stopped breaks down too.
+            for (int i = 0; i < 2; ++i) {
+                mci.backend->state.failed = true;
+                mci.control.PollStatus();
+            }
         }
         EXPECT_EQ(beeper.beeps, kFallbackBeeps);
         ASSERT_EQ(CapturedWarnings::s_lines.size(), 1)
