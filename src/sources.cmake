@@ -10,11 +10,16 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/beeper.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_fetcher.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/desktop_notifier.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/desktop_notifier.h
     ${CMAKE_SOURCE_DIR}/src/core/base/current_time.h
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/directory_of.h
@@ -53,6 +58,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/file_box.h
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.cpp
@@ -121,6 +128,21 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_description.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_export.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_export.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_expansion.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/libical_use.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commands.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_commit.cpp
@@ -129,6 +151,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_groups.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_list.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/alarm_list.h
+    ${CMAKE_SOURCE_DIR}/src/core/admin/calendar_transfer.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/admin/calendar_transfer.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.cpp
     ${CMAKE_SOURCE_DIR}/src/core/admin/command_line.h
     ${CMAKE_SOURCE_DIR}/src/core/admin/storable_text.cpp
@@ -161,6 +185,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_disp.h
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_message.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_message.h
+    ${CMAKE_SOURCE_DIR}/src/ui/notices/notified_message.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/notices/notified_message.h
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_record.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/notices/frm_record.h
     ${CMAKE_SOURCE_DIR}/src/ui/schedule_editor/frm_edit_rule.cpp
@@ -181,6 +207,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/command_server.h
     ${CMAKE_SOURCE_DIR}/src/platform/command_wire.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/command_wire.h
+    ${CMAKE_SOURCE_DIR}/src/platform/dbus_desktop_notifier.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/dbus_desktop_notifier.h
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/platform/display_check.cpp
@@ -197,6 +225,10 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.h
+    ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.h
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.cpp
@@ -233,6 +265,14 @@ set(PELLORY_MEDIA_SOURCES
 )
 set(PELLORY_MODULE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module_entry.cpp
+)
+# The adapters that need Qt Network, built into the module loaded for a calendar on the network.
+set(PELLORY_NETWORK_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.h
+)
+set(PELLORY_NETWORK_MODULE_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/network_module_entry.cpp
 )
 set(PELLORY_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/command_mode.cpp

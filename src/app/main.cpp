@@ -12,13 +12,19 @@
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "platform/command_server.h"
+#include "platform/dbus_desktop_notifier.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/display_check.h"
 #include "platform/fonts.h"
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
+<<<<<<< HEAD
 #include "platform/posted_events_drain.h"
+=======
+#include "platform/no_sound_warning.h"
+#include "platform/network_module.h"
+>>>>>>> main
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -59,8 +65,16 @@ int main(int argc, char** argv) {
 
     Kuroba k;
     QtPrompter prompter;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    // A clock without sound says so once; its rings still beep (the desktop's bell) and notify.
+    NoSoundWarning noSound(prompter, programDir);
     // The beep's tone needs the media framework too: it is loaded on the first beep.
-    LazyBeeper beeper([] { return LoadMultimediaBeeper(QCoreApplication::applicationDirPath()); });
+    LazyBeeper beeper([&noSound, programDir] {
+        QString failure;
+        std::unique_ptr<Beeper> real = LoadMultimediaBeeper(programDir, &failure);
+        if (!real) noSound.report(failure);
+        return real;
+    });
     DesktopShellOpener shell;
     QtFilePicker picker;
     k.prompter.use(prompter);
@@ -86,11 +100,22 @@ int main(int argc, char** argv) {
 
     // The media framework is loaded on the first sound, recording or file probe, or shortly
     // before the next alarm rings, never for a clock that just shows the time.
-    auto lazyMedia = std::make_unique<LazyMediaBackend>(
-        [] { return LoadMultimediaBackend(QCoreApplication::applicationDirPath()); });
+    auto lazyMedia = std::make_unique<LazyMediaBackend>([&noSound, programDir] {
+        QString failure;
+        std::unique_ptr<MediaBackend> real = LoadMultimediaBackend(programDir, &failure);
+        if (!real) noSound.report(failure);
+        return real;
+    });
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);
+    // Connected now: a ring never waits for the bus.
+    DBusDesktopNotifier notifier(QDBusConnection::sessionBus(), kApplicationId, kApplicationId);
+    k.notifier.use(notifier);
+    // Qt Network is loaded only when a calendar on the network is looked at.
+    k.calendar.makeFetcher = [] {
+        return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
+    };
     frmKuroba clock(k);
     QObject::connect(clock.Timer, &QTimer::timeout, &clock,
                      [&k, &clock, &media] { WarmUpBeforeNextAlarm(k, clock.Now(), media); });
@@ -111,5 +136,6 @@ int main(int argc, char** argv) {
     if (!clock.Form_Load(paths)) return 0;
     loaded = true;
     clock.show();
+    noSound.start();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <algorithm>
 
 #ifndef PELLORY_MULTIMEDIA_MODULE
 #error "the build names the multimedia module (PELLORY_MULTIMEDIA_MODULE)"
@@ -18,7 +19,8 @@ QStringList MultimediaModulePaths(const QString& executableDir) {
             QDir::cleanPath(dir.filePath(QStringLiteral(PELLORY_MODULE_DIR_FROM_BIN "/") + name))};
 }
 
-QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const char* name) {
+QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const char* name,
+                                           QString* failure) {
     QStringList reasons;
     for (const QString& path : MultimediaModulePaths(executableDir)) {
         if (!QFileInfo::exists(path)) continue;
@@ -31,17 +33,36 @@ QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const c
     if (reasons.isEmpty()) reasons << QStringLiteral("not found");
     qWarning("pellory: no sound: the multimedia module cannot be used (%s)",
              qPrintable(reasons.join(QStringLiteral("; "))));
+    if (failure) *failure = reasons.join(QStringLiteral("; "));
     return nullptr;
 }
 
-std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir) {
+std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir,
+                                                    QString* failure) {
     const auto create = reinterpret_cast<MediaBackendFactoryFunction>(
-        ResolveMultimediaFunction(executableDir, kMediaBackendFactory));
+        ResolveMultimediaFunction(executableDir, kMediaBackendFactory, failure));
     return std::unique_ptr<MediaBackend>(create ? create() : nullptr);
 }
 
-std::unique_ptr<Beeper> LoadMultimediaBeeper(const QString& executableDir) {
+std::unique_ptr<Beeper> LoadMultimediaBeeper(const QString& executableDir, QString* failure) {
     const auto create = reinterpret_cast<BeeperFactoryFunction>(
-        ResolveMultimediaFunction(executableDir, kBeeperFactory));
+        ResolveMultimediaFunction(executableDir, kBeeperFactory, failure));
     return std::unique_ptr<Beeper>(create ? create() : nullptr);
+}
+
+bool MultimediaModuleFilePresent(const QString& executableDir) {
+    const QStringList paths = MultimediaModulePaths(executableDir);
+    return std::any_of(paths.begin(), paths.end(),
+                       [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+QString NoSoundText(const QString& executableDir, const QString& failure) {
+    const QString why = failure.isEmpty() || failure == QLatin1String("not found")
+                            ? QStringLiteral("サウンド用の部品 %1 が見つかりません。")
+                                  .arg(MultimediaModulePaths(executableDir).constFirst())
+                            : QStringLiteral("サウンド用の部品を読み込めません: %1").arg(failure);
+    return QStringLiteral(
+               "音を鳴らせません。\n%1\n"
+               "アラームはブザーとデスクトップ通知でお知らせします。")
+        .arg(why);
 }

@@ -21,10 +21,21 @@ using BeeperFactoryFunction = Beeper* (*)();
 QStringList MultimediaModulePaths(const QString& executableDir);
 
 // The named function of the module, which is loaded on the first call and stays loaded; null
-// when no module can be loaded or it lacks the function (the reason goes to the warnings).
-QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const char* name);
+// when no module can be loaded or it lacks the function (the reason goes to the warnings, and
+// to `failure` when given).
+QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const char* name,
+                                           QString* failure = nullptr);
 
 // The module's backend; null when there is none.
-std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir);
+std::unique_ptr<MediaBackend> LoadMultimediaBackend(const QString& executableDir,
+                                                    QString* failure = nullptr);
 // The module's beeper; null when there is none.
-std::unique_ptr<Beeper> LoadMultimediaBeeper(const QString& executableDir);
+std::unique_ptr<Beeper> LoadMultimediaBeeper(const QString& executableDir,
+                                             QString* failure = nullptr);
+
+// Whether a module file lies where it is looked for. Cheap: nothing is loaded, so the start-up
+// can tell a copy without it at once, and a module that is there but cannot be loaded is found
+// out on the first sound.
+bool MultimediaModuleFilePresent(const QString& executableDir);
+// What the user is told when sounds cannot be played, with the file looked for and why.
+QString NoSoundText(const QString& executableDir, const QString& failure);

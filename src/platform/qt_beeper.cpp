@@ -5,6 +5,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QTimer>
 
 #include "core/media/beep_tone.h"
 
@@ -24,6 +25,14 @@ void QtBeeper::Beep() {
     QMetaObject::invokeMethod(this, &QtBeeper::sound, Qt::QueuedConnection);
 }
 
+void QtBeeper::awaitDevices(int count) {
+    m_devicesAwaited = true;
+    m_pending += count;
+    m_devices = std::make_unique<QMediaDevices>();
+    connect(m_devices.get(), &QMediaDevices::audioOutputsChanged, this, &QtBeeper::sound);
+    QTimer::singleShot(kDevicesAwaitedMs, this, &QtBeeper::sound);
+}
+
 void QtBeeper::Stop() {
     m_pending = 0;
     if (!m_sink) return;
@@ -41,7 +50,9 @@ bool QtBeeper::openOutput() {
     if (m_noOutput) return false;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
-        m_noOutput = true;
+        // A process that beeps right after its start (a second copy) may ask before the sound
+        // server has listed its outputs: the list is waited for once.
+        if (m_devicesAwaited) m_noOutput = true;
         return false;
     }
     QAudioFormat format;
@@ -58,6 +69,10 @@ void QtBeeper::sound() {
     m_pending = 0;
     if (count == 0) return;
     if (!openOutput()) {
+        if (!m_noOutput) {
+            awaitDevices(count);
+            return;
+        }
         for (int i = 0; i < count; ++i) QApplication::beep();
         return;
     }

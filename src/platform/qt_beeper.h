@@ -7,6 +7,7 @@
 #include "core/base/beeper.h"
 
 class QAudioSink;
+class QMediaDevices;
 
 // Beeps with a tone of our own on the default audio output: the desktop's bell is muted on
 // most desktops and silent under Xvfb and Wayland. Beeps asked for in a row sound as one
@@ -28,10 +29,19 @@ public:
 private:
     void sound();
     bool openOutput();
+    // Sounds the beeps once the sound server has listed its outputs, or after a while.
+    void awaitDevices(int count);
+    static constexpr int kDevicesAwaitedMs = 1500;
 
     int m_pending = 0;
     bool m_soundQueued = false;
     bool m_noOutput = false;
+<<<<<<< HEAD
+=======
+    bool m_devicesAwaited = false;
+    std::unique_ptr<QMediaDevices> m_devices;
+    std::unique_ptr<QAudioSink> m_sink;
+>>>>>>> main
     QByteArray m_pcm;
     QBuffer m_buffer;
     // After the buffer it reads from: the output goes first.

@@ -55,6 +55,15 @@ MediaFault WaveDevice::play() {
         m_sink->resume();
         return MediaFault::None;
     }
+    // Played out: the same output reads the medium again from its start, without the pause
+    // of a new stream.
+    if (m_sink && m_sink->state() == QAudio::IdleState && m_buffer.isOpen() && m_buffer.atEnd() &&
+        m_sink->error() == QAudio::NoError) {
+        m_sink->suspend();
+        m_buffer.seek(0);
+        m_sink->resume();
+        return MediaFault::None;
+    }
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull()) return MediaFault::NoDevice;
     if (m_sink) m_sink->stop();

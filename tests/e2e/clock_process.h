@@ -81,9 +81,12 @@ public:
         const QString sound = QFileInfo(binary).dir().filePath(QStringLiteral("default.wav"));
         const QString module =
             QFileInfo(binary).dir().filePath(QStringLiteral(PELLORY_MULTIMEDIA_MODULE));
+        const QString network =
+            QFileInfo(binary).dir().filePath(QStringLiteral(PELLORY_NETWORK_MODULE));
         return QFile::copy(binary, QDir(dir).filePath(QStringLiteral("pellory"))) &&
                QFile::copy(sound, QDir(dir).filePath(QStringLiteral("default.wav"))) &&
-               QFile::copy(module, QDir(dir).filePath(QStringLiteral(PELLORY_MULTIMEDIA_MODULE)));
+               QFile::copy(module, QDir(dir).filePath(QStringLiteral(PELLORY_MULTIMEDIA_MODULE))) &&
+               QFile::copy(network, QDir(dir).filePath(QStringLiteral(PELLORY_NETWORK_MODULE)));
     }
 
     // Runs `program` instead of the program directory's copy, in `env` instead of this one's.

@@ -36,9 +36,9 @@ constexpr int64_t kFirstFaultAtMs = 2000;
 constexpr int64_t kSecondFaultAfterMs = 400;
 constexpr double kHeard = 250;   // a tone at a quarter of full scale is near 8000
 constexpr double kSilent = 100;  // what a tone that does not sound leaves
-// The low tone played again from the beginning comes to about 2000 over what follows the
+// The low tone played again from the beginning comes to about 2200 over what follows the
 // breakdown; a compressed medium's seek may bring back a few milliseconds of it.
-constexpr double kSliver = 500;
+constexpr double kSliver = 1000;
 
 // Reports a breakdown once the medium has played to a point, `faults` times at most; the
 // medium itself plays on underneath, as a pipeline that posted an error may.

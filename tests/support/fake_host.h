@@ -60,6 +60,7 @@ public:
     bool isMinimized() const override { return minimized; }
     void setMinimized(bool m) override { minimized = m; }
     void setTopMostWindow(bool on) override { topMostCalls.push_back(on); }
+    bool isTopMostWindow() const override { return !topMostCalls.empty() && topMostCalls.back(); }
     int32_t labelForeColour() const override { return fore; }
     int32_t labelBackColour() const override { return back; }
     int32_t windowBackColour() const override { return windowBack; }

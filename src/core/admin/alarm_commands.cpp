@@ -3,12 +3,15 @@
 #include "core/admin/alarm_commit.h"
 #include "core/admin/alarm_groups.h"
 #include "core/admin/alarm_list.h"
+#include "core/admin/calendar_transfer.h"
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/calendar/calendar_check.h"
 #include "core/engine/clock_tick.h"
+#include "core/store/checked_save_file.h"
 #include "core/store/program_paths.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
@@ -43,7 +46,8 @@ CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
         return problem(kCommandBadInput,
                        QStringLiteral("番号 %1 のアラームはありません").arg(number));
     if (IsSharedAlarm(k, index))
-        return problem(kCommandRefused, QStringLiteral("共有ｱﾗｰﾑは削除できません"));
+        return problem(kCommandRefused, ReadOnlyAlarmsName(k, k.Alarms[index].GroupIndex) +
+                                            QStringLiteral("は削除できません"));
     const QString line = FillAlarmList(k, false).Lines.value(index);
     if (!DeleteListedAlarm(k, index))
         return problem(kCommandRefused, QStringLiteral("削除できませんでした"));
@@ -96,6 +100,24 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
         case CommandKind::Delete:
             reply = deleteAlarm(k, command.number, changed);
             break;
+        case CommandKind::Calendar: {
+            QString error;
+            if (!SetCalendarSource(k, command.calendar.source, command.calendar.user, &error))
+                return problem(kCommandRefused, error.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            // The calendar group changed the table's lines, not its own alarms.
+            if (k.hasClockWindow()) RefreshNextAlarm(k);
+            return {kCommandDone, QString(), QString()};
+        }
+        case CommandKind::ExportIcs: {
+            const QByteArray ics = ExportOwnAlarms(k, now);
+            if (command.exportPath == QLatin1String("-"))
+                return {kCommandDone, QString::fromUtf8(ics), QString()};
+            FileWriteFailure failure;
+            if (!WriteWholeFile(command.exportPath, ics, &failure))
+                return problem(kCommandRefused, FailedSaveText(failure).replace(QLatin1Char('\n'),
+                                                                                QLatin1Char(' ')));
+            return {kCommandDone, QString(), QString()};
+        }
         case CommandKind::Invalid:
             return problem(kCommandBadInput, command.error);
         default:
@@ -109,12 +131,14 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
                                                      bool windowsOpen) {
     // Paths come absolute from the asking program; there is no working directory to use here.
     const ParsedCommand command = ParseCommandLine(words, QString());
-    const bool allowed = command.kind == CommandKind::Add || command.kind == CommandKind::List ||
-                         command.kind == CommandKind::Delete ||
-                         command.kind == CommandKind::Invalid;
+    const bool allowed =
+        command.kind == CommandKind::Add || command.kind == CommandKind::List ||
+        command.kind == CommandKind::Delete || command.kind == CommandKind::Calendar ||
+        command.kind == CommandKind::ExportIcs || command.kind == CommandKind::Invalid;
     if (!allowed)
         return problem(kCommandBadInput, QStringLiteral("このコマンドは受け付けられません"));
-    if (windowsOpen && changesTable(command.kind)) return std::nullopt;
+    if (windowsOpen && (changesTable(command.kind) || command.kind == CommandKind::Calendar))
+        return std::nullopt;
     const double now = k.host->Now();
     return RunAlarmCommand(k, command, now, nullptr);
 }
@@ -138,8 +162,10 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
                       .arg(report.path)
                 : held.messages.first().simplified());
     EnsureDefaultAlarm(k, paths.shippedDir());
-    // The list shows the shared alarms too; they are never written to the settings file.
+    // The list shows the shared alarms and the calendar's too; they are never written to the
+    // settings file.
     ReloadSharedAlarms(k);
+    StartCalendar(k, paths.ownOptionsFile(), CalendarCacheFile());
     bool changed = false;
     CommandReply reply = RunAlarmCommand(k, command, now, &changed);
     if (command.kind == CommandKind::List && (!readWhole || report.recordsLeftOut > 0)) {

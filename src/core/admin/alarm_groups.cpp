@@ -6,7 +6,23 @@
 #include "core/store/shared_alarms.h"
 
 bool IsSharedGroup(const Kuroba& k, int32_t group) {
-    return group == k.settings.SharedGroupIndex;
+    return group == k.settings.SharedGroupIndex || IsCalendarGroup(k, group);
+}
+
+QString ReadOnlyAlarmsName(const Kuroba& k, int32_t group) {
+    return IsCalendarGroup(k, group) ? kCalendarGroupName + QStringLiteral("のｱﾗｰﾑ")
+                                     : QStringLiteral("共有ｱﾗｰﾑ");
+}
+
+QString ReadOnlyGroupName(const Kuroba& k, int32_t group) {
+    return IsCalendarGroup(k, group) ? kCalendarGroupName + QStringLiteral("のｸﾞﾙｰﾌﾟ")
+                                     : QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟ");
+}
+
+int32_t OwnGroupCount(const Kuroba& k) {
+    const bool calendarListed =
+        k.calendar.GroupIndex >= 0 && k.calendar.GroupIndex < k.GroupCount();
+    return k.GroupCount() - (calendarListed ? 1 : 0);
 }
 
 bool IsSharedAlarm(const Kuroba& k, int32_t index) {
@@ -16,8 +32,9 @@ bool IsSharedAlarm(const Kuroba& k, int32_t index) {
 
 bool MakeGroup(Kuroba& k, const QString& name) {
     if (name.isEmpty() || !UnstorableTextReason(name, kGroupNameField).isEmpty() ||
-        k.GroupCount() >= kMaxGroups)
+        OwnGroupCount(k) >= kMaxGroups)
         return false;
+    const CalendarGroupAside aside(k);  // the calendar group stays last
     const QString sharedFile = k.settings.SharedAlarmFile;
     k.settings.SharedAlarmFile.clear();
     ReloadSharedAlarms(k);  // the shared alarms and their group go away
@@ -51,6 +68,8 @@ bool DeleteGroup(Kuroba& k, int32_t group) {
     k.Groups.removeAt(group);
     if (k.settings.SharedGroupIndex != kNoSharedGroup && k.settings.SharedGroupIndex > group)
         --k.settings.SharedGroupIndex;
+    if (k.calendar.GroupIndex != kNoSharedGroup && k.calendar.GroupIndex > group)
+        --k.calendar.GroupIndex;
     return true;
 }
 

@@ -4,8 +4,16 @@
 
 struct Kuroba;
 
+// The groups read from outside, the shared file's and the calendar's: their alarms cannot be
+// changed, moved or deleted, nor the groups renamed or deleted.
 bool IsSharedGroup(const Kuroba& k, int32_t group);
 bool IsSharedAlarm(const Kuroba& k, int32_t index);
+// How the refusals name the alarms and the group of a read-only group: "共有ｱﾗｰﾑ" and
+// "共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟ" for the shared file's, "ｶﾚﾝﾀﾞｰのｱﾗｰﾑ" and "ｶﾚﾝﾀﾞｰのｸﾞﾙｰﾌﾟ" for the calendar's.
+QString ReadOnlyAlarmsName(const Kuroba& k, int32_t group);
+QString ReadOnlyGroupName(const Kuroba& k, int32_t group);
+// The groups counted against kMaxGroups: all but the calendar's.
+int32_t OwnGroupCount(const Kuroba& k);
 
 // How messages about a group's name name the field.
 inline const QString kGroupNameField = QStringLiteral("グループの名前");
@@ -13,7 +21,7 @@ inline const QString kGroupNameField = QStringLiteral("グループの名前");
 // Appends a group named `name` in front of the shared group, which stays last: the shared
 // alarms are taken out and read again around the addition. False (nothing changes) when the
 // name is empty or one the settings file cannot hold, or kMaxGroups groups exist already, the
-// shared group counted.
+// shared group counted, the calendar group not.
 bool MakeGroup(Kuroba& k, const QString& name);
 
 // The group that takes the alarms of `group` when it is deleted: the next group that is not

@@ -12,6 +12,7 @@
 #include "core/base/kuroba.h"
 #include "core/base/regular_file.h"
 #include "core/base/sound_markers.h"
+#include "core/calendar/calendar_source.h"
 #include "core/engine/snooze.h"
 #include "core/schedule/dialog_value.h"
 #include "core/schedule/rule_encoding.h"
@@ -213,6 +214,51 @@ ParsedCommand parseDelete(const QStringList& words) {
     return c;
 }
 
+ParsedCommand parseCalendar(const QStringList& words, const QString& workingDir) {
+    if (words.size() != 2 && !(words.size() == 4 && words.at(2) == QLatin1String("--user")))
+        return invalid(QStringLiteral(
+            "--calendar にはカレンダーを一つ指定して下さい（--calendar 場所 [--user 名前]）"));
+    ParsedCommand c;
+    c.kind = CommandKind::Calendar;
+    const QString source = words.at(1);
+    if (words.size() == 4) c.calendar.user = words.at(3);
+    if (source.isEmpty()) {
+        c.calendar.user.clear();
+        return c;  // no calendar any more
+    }
+    if (IsCalendarAddress(source)) {
+        const QString problem = CalendarAddressProblem(source);
+        if (!problem.isEmpty()) return invalid(problem);
+        c.calendar.source = source;
+        return c;
+    }
+    if (QDir::isRelativePath(source) && workingDir.isEmpty())
+        return invalid(QStringLiteral("--calendar には絶対パスが必要です"));
+    c.calendar.source = QDir::cleanPath(QDir(workingDir).absoluteFilePath(source));
+    const QFileInfo file(c.calendar.source);
+    if (!file.isFile())
+        return invalid(
+            QStringLiteral("カレンダーファイル「%1」がありません").arg(c.calendar.source));
+    return c;
+}
+
+ParsedCommand parseExport(const QStringList& words, const QString& workingDir) {
+    if (words.size() != 2 || words.at(1).isEmpty())
+        return invalid(
+            QStringLiteral("--export-ics には書き出すファイルか - を一つ指定して下さい"));
+    ParsedCommand c;
+    c.kind = CommandKind::ExportIcs;
+    const QString path = words.at(1);
+    if (path == QLatin1String("-")) {
+        c.exportPath = path;
+        return c;
+    }
+    if (QDir::isRelativePath(path) && workingDir.isEmpty())
+        return invalid(QStringLiteral("--export-ics には絶対パスが必要です"));
+    c.exportPath = QDir::cleanPath(QDir(workingDir).absoluteFilePath(path));
+    return c;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& given, const QString& workingDir) {
@@ -240,6 +286,8 @@ ParsedCommand ParseCommandLine(const QStringList& given, const QString& workingD
     if (first == QLatin1String("--list")) return alone(CommandKind::List);
     if (first == QLatin1String("--delete")) return parseDelete(words);
     if (first == QLatin1String("--add")) return parseAdd(words, workingDir);
+    if (first == QLatin1String("--calendar")) return parseCalendar(words, workingDir);
+    if (first == QLatin1String("--export-ics")) return parseExport(words, workingDir);
     return invalid(QStringLiteral("不明なオプションです: %1").arg(first));
 }
 
@@ -261,6 +309,13 @@ QStringList CommandWords(const ParsedCommand& c) {
             if (c.add.group) w << QStringLiteral("--group") << *c.add.group;
             return w;
         }
+        case CommandKind::Calendar: {
+            QStringList w{QStringLiteral("--calendar"), c.calendar.source};
+            if (!c.calendar.user.isEmpty()) w << QStringLiteral("--user") << c.calendar.user;
+            return w;
+        }
+        case CommandKind::ExportIcs:
+            return {QStringLiteral("--export-ics"), c.exportPath};
         case CommandKind::RunClock:
         case CommandKind::Invalid:
             break;
@@ -421,6 +476,11 @@ QString CommandHelpText() {
         "        規則: daily / weekly / weekdays（月～金）/ monthly / every:N{m,h,d}\n"
         "  --list        アラームを一覧と同じ順に番号付きで表示します。\n"
         "  --delete 番号 --list の番号のアラームを削除します。\n"
+        "  --calendar 場所 [--user 名前]\n"
+        "        iCalendar ファイル（.ics）か https:// のカレンダーの予定の通知を\n"
+        "        「ｶﾚﾝﾀﾞｰ」グループで鳴らします。--calendar '' で取り消します。\n"
+        "  --export-ics ファイル\n"
+        "        自分のアラームを iCalendar（.ics）で書き出します（- で標準出力）。\n"
         "  -h, --help    この説明を表示します。\n"
         "  -V, -v, --version\n"
         "                版を表示します。\n"

@@ -9,7 +9,7 @@
 struct Kuroba;
 
 // What the words after the program's name ask for. Nothing here touches a file or a window.
-enum class CommandKind { RunClock, Help, Version, Add, List, Delete, Invalid };
+enum class CommandKind { RunClock, Help, Version, Add, List, Delete, Calendar, ExportIcs, Invalid };
 
 struct AddCommand {
     QString time;                  // "YYYY-MM-DD HH:MM", "HH:MM" or "+N" (minutes from now)
@@ -20,9 +20,17 @@ struct AddCommand {
     std::optional<QString> group;  // a group's name; none = the general group 0
 };
 
+// --calendar SOURCE [--user NAME]: the calendar rung as a read-only group.
+struct CalendarCommand {
+    QString source;  // an absolute path of an .ics file; empty = no calendar
+    QString user;
+};
+
 struct ParsedCommand {
     CommandKind kind = CommandKind::RunClock;
     AddCommand add;
+    CalendarCommand calendar;
+    QString exportPath;  // --export-ics: an absolute path, or "-" for standard output
     int32_t number = 0;  // --delete: the line number --list printed (1 = first)
     QString error;       // Invalid: one line saying why
 };

@@ -32,6 +32,7 @@ public:
     virtual bool isMinimized() const = 0;
     virtual void setMinimized(bool minimized) = 0;
     virtual void setTopMostWindow(bool topMost) = 0;  // the platform call behind SetTopMost
+    virtual bool isTopMostWindow() const = 0;
 
     // Colours: fore and back of the four clock labels (read from lblAMPM), window back.
     virtual int32_t labelForeColour() const = 0;

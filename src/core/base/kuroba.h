@@ -9,7 +9,9 @@
 
 #include "core/base/alarm_record.h"
 #include "core/base/alarm_table.h"
+#include "core/base/calendar_group.h"
 #include "core/base/clock_settings.h"
+#include "core/base/desktop_notifier.h"
 #include "core/base/group_list.h"
 #include "core/base/notice_board.h"
 #include "core/base/own_options.h"
@@ -54,10 +56,10 @@ struct Kuroba {
     // Set by the alarm check while it holds a due alarm back (alarm list open, board full), so
     // that the start-up catch-up loop ends instead of ringing the same alarm again and again.
     bool AlarmHeldBack = false;
-    // The message window's snooze minutes, kept for the session only (never saved).
-    int SnoozeMinutes = 5;
-    // What the options file of our own keeps (the settings file has no room for it).
+    // What the options file of our own keeps (the settings file has no room for it), and
+    // what it held at start-up, which the restore command brings back.
     OwnOptions options;
+    OwnOptions optionsAtStart;
 
     // ---- paths fixed at start-up ------------------------------------------------------
     // The folder the program writes to (settings file, lock, voice messages), ending with a
@@ -93,9 +95,13 @@ struct Kuroba {
     ServiceSlot<Beeper> beeper;
     ServiceSlot<ShellOpener> shell;
     ServiceSlot<FilePicker> picker;
+    ServiceSlot<DesktopNotifier> notifier;
     // Whether a clock window shows this state, to take its settings from and give them to.
     bool hasClockWindow() const { return host.isPutIn(); }
     // Looks at the shared file off the user-interface thread; made on first use, unless a test
     // puts in one of its own.
     std::shared_ptr<SharedFileWatch> sharedWatch;
+
+    // ---- the calendar rung as a read-only group (never in the settings file) -------------
+    CalendarState calendar;
 };

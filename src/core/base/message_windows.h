@@ -9,6 +9,7 @@ struct MessageWindowContent {
     QString note;             // lblMessage2; empty = hidden
     bool snoozable = false;   // offers 再通知 with its minutes box
     int snoozeMinutes = 5;    // what the minutes box starts with
+    bool notify = false;      // a desktop notification goes with the window
 };
 
 // How the message window was closed.
@@ -16,6 +17,7 @@ struct MessageWindowOutcome {
     bool closedByItself = false;  // nobody at the screen
     bool snoozed = false;         // closed with 再通知
     int snoozeMinutes = 0;        // the minutes box when the user closed the window
+    bool inputSeen = false;       // a key or a click inside the window: someone was there
 };
 
 // The windows a ring deals with besides the clock: the message window it shows and the alarm

@@ -15,6 +15,8 @@ struct OwnOptions {
     // URL; empty when none is set. The password is never kept here.
     QString calendarSource;
     QString calendarUser;
+    // The calendar's reminders up to this date value have rung: they do not ring again.
+    double calendarDoneTime = 0;
 
     bool operator==(const OwnOptions&) const = default;
 };

@@ -29,6 +29,7 @@ public:
     bool isMinimized() const override { return false; }
     void setMinimized(bool) override {}
     void setTopMostWindow(bool) override {}
+    bool isTopMostWindow() const override { return false; }
     int32_t labelForeColour() const override { return 0; }
     int32_t labelBackColour() const override { return 0; }
     int32_t windowBackColour() const override { return 0; }

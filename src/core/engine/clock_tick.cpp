@@ -10,6 +10,7 @@
 #include "core/base/display_formats.h"
 #include "core/base/kuroba.h"
 #include "core/base/sound_markers.h"
+#include "core/calendar/calendar_check.h"
 #include "core/engine/catch_up.h"
 #include "core/engine/recurrence.h"
 #include "core/engine/repeat_step.h"
@@ -115,6 +116,7 @@ void Timer_Timer(Kuroba& k) {
         k.AlarmHeldBack = false;
     }
     if (CheckSharedAlarms(k)) RefreshNextAlarm(k);
+    if (CheckCalendar(k)) RefreshNextAlarm(k);
 }
 
 void CheckAlarms(Kuroba& k) {
@@ -160,6 +162,9 @@ void CheckAlarms(Kuroba& k) {
     // occurrences already handled would ring again at the next re-read.
     if (shared && !k.StartupCatchUp)
         k.settings.SharedDoneTime = std::max(k.settings.SharedDoneTime, done);
+    // A calendar reminder rings once: the next read of the calendar leaves it out.
+    if (IsCalendarGroup(k, a.GroupIndex))
+        k.calendar.DoneTime = std::max(k.calendar.DoneTime, a.RingTime);
 
     RemoveAlarmAt(k, 0);
     // The rung alarm is rescheduled as ever; the snoozed copy is one more alarm.

@@ -1,6 +1,7 @@
 #include "core/engine/program_start.h"
 
 #include "core/base/kuroba.h"
+#include "core/calendar/calendar_check.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/program_paths.h"
 #include "core/store/settings_window.h"
@@ -8,6 +9,8 @@
 void StartUp(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& metrics,
              const ClockTick& tick) {
     ReadStartupSettings(k, paths, metrics);
+    // Before the catch-up: a reminder missed while the clock was off rings once.
+    StartCalendar(k, paths.ownOptionsFile(), CalendarCacheFile());
     // The compact layout's "MINI" runs a tick: only now is the table ready for one.
     ApplySettingsToWindow(k);
     RefreshNextAlarm(k);

@@ -27,7 +27,8 @@ AlarmRecord SnoozeCopy(const Kuroba& k, const AlarmRecord& rung, double now, int
     copy.RepeatStep = 0;
     copy.WeekdayMask = 0;
     copy.EndTime = copy.RingTime;
-    if (copy.GroupIndex == k.settings.SharedGroupIndex) copy.GroupIndex = 0;
+    if (copy.GroupIndex == k.settings.SharedGroupIndex || IsCalendarGroup(k, copy.GroupIndex))
+        copy.GroupIndex = 0;
     return copy;
 }
 

@@ -1,5 +1,7 @@
 #include "core/engine/sound.h"
 
+#include <QMimeDatabase>
+
 #include "core/base/alarm_host.h"
 #include "core/base/beeper.h"
 #include "core/base/directory_of.h"
@@ -9,6 +11,7 @@
 #include "core/media/file_kind.h"
 #include "core/media/media_control.h"
 #include "core/media/sound_parts.h"
+#include "core/store/own_options_state.h"
 #include "core/store/stored_path.h"
 #include "core/store/top_most.h"
 
@@ -21,6 +24,12 @@ void BeepFallback(Kuroba& k) {
     const int count = k.settings.BeepOnce == 1 ? 1 : kFallbackBeeps;
     for (int i = 0; i < count; ++i) beeper->Beep();
     k.mci->setStandInStop([beeper] { beeper->Stop(); });
+}
+
+// A video's picture is not shown again and again: only sounds repeat.
+bool IsVideoName(const QString& path) {
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    return type.name().startsWith(QLatin1String("video/"));
 }
 
 }  // namespace
@@ -72,21 +81,38 @@ int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
     content.message = text;
     content.useTextBox = text.size() >= kTextBoxMessageLength;
     content.note = note;
-    // A held-back ring comes again by itself and leaves the table as it is.
+    // A held-back ring comes again by itself and leaves the table as it is; it asks nothing of
+    // the desktop either.
     content.snoozable = note.isEmpty();
-    content.snoozeMinutes = k.SnoozeMinutes;
+    content.snoozeMinutes = k.options.snoozeMinutes;
+    content.notify = content.snoozable && k.options.desktopNotifications;
 
+    MediaControl& mci = *k.mci;
+    const bool repeating = k.options.repeatSound && mci.Mode() == MediaControl::kModePlaying &&
+                           !IsVideoName(mci.FileName);
+    if (repeating) mci.setRepeatUntilClosed(true);
+
+    // The clock may already be below another of its windows (the alarm list, a dialog).
+    const bool wasTopMost = host.isTopMostWindow();
     SetTopMost(k, false);
     const MessageWindowOutcome outcome = windows.showMessageWindow(content);
-    if (outcome.closedByItself) {
+    if (repeating) mci.endRepeat();
+    if (outcome.closedByItself && !outcome.inputSeen) {
         // Nobody was at the screen: the clock shows the away mark.
         host.setMinimized(false);
         host.setMidokuVisible(true);
     }
     host.setMinimized(wasMinimized);
+    // The clock gave way to the message window only while it was open: the user's choice to
+    // keep it in front holds again.
+    if (wasTopMost) SetTopMost(k, true);
     host.startTimer();
-    if (!content.snoozable || outcome.closedByItself) return 0;
-    if (outcome.snoozeMinutes >= kMinSnoozeMinutes && outcome.snoozeMinutes <= kMaxSnoozeMinutes)
-        k.SnoozeMinutes = outcome.snoozeMinutes;
-    return outcome.snoozed ? k.SnoozeMinutes : 0;
+    if (!content.snoozable || (outcome.closedByItself && !outcome.inputSeen)) return 0;
+    if (outcome.snoozeMinutes >= OwnOptions::kMinSnoozeMinutes &&
+        outcome.snoozeMinutes <= OwnOptions::kMaxSnoozeMinutes &&
+        outcome.snoozeMinutes != k.options.snoozeMinutes) {
+        k.options.snoozeMinutes = outcome.snoozeMinutes;
+        SaveOwnOptions(k);
+    }
+    return outcome.snoozed ? k.options.snoozeMinutes : 0;
 }

@@ -131,14 +131,43 @@ void MediaControl::mciPlayer_StatusUpdate() {
     }
     m_lastPosition = p.position;
     // While the length is still unknown the medium has not begun; it is not at its end.
+    if (m_repeat) {
+        // Again only once the last play has been heard to its end: a device that has taken
+        // all of the medium may still be sounding its tail.
+        if (p.ended && !playAgain()) Command(QStringLiteral("Close"));
+        return;
+    }
     if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) Command(QStringLiteral("Close"));
 }
 
+<<<<<<< HEAD
 bool MediaControl::reopenAt(int64_t positionMs) {
     m_backend->close();
     if (m_backend->openPlayback(m_openPath) != MediaFault::None) return false;
     if (positionMs > 0) m_backend->seek(positionMs);
     return m_backend->play() == MediaFault::None;
+=======
+void MediaControl::setRepeatUntilClosed(bool on) {
+    m_repeat = on && m_medium == Medium::Playback;
+}
+
+void MediaControl::endRepeat() {
+    if (!m_repeat) return;
+    m_repeat = false;
+    Command(QStringLiteral("Close"));
+}
+
+bool MediaControl::playAgain() {
+    // A medium played to its end plays again from its start; one that will not is opened
+    // afresh.
+    if (m_backend->play() == MediaFault::None && !m_backend->progress().ended) return true;
+    m_backend->close();
+    if (m_backend->openPlayback(FileName) == MediaFault::None &&
+        m_backend->play() == MediaFault::None)
+        return true;
+    m_repeat = false;
+    return false;
+>>>>>>> main
 }
 
 bool MediaControl::wantsRecording() const {
@@ -219,6 +248,7 @@ void MediaControl::close() {
     m_mode = kModeNotOpen;
     m_openFault = MediaFault::None;
     m_onPlaybackFailed = nullptr;
+    m_repeat = false;
 }
 
 void MediaControl::failNotOpen() {

@@ -59,6 +59,13 @@ public:
     // Runs once at the next "Close" (or the Open that closes first): whatever sounds in place
     // of a medium that could not be played ends with it.
     void setStandInStop(std::function<void()> stop);
+    // While on, the medium now playing starts again from the beginning each time it ends,
+    // instead of being closed. "Close" (the next sound, the stop command) turns it off.
+    void setRepeatUntilClosed(bool on);
+    bool repeatsUntilClosed() const { return m_repeat; }
+    // Ends a repeating medium (closes it) and turns the repeat off; a medium that does not
+    // repeat, or beeps standing in for one, go on.
+    void endRepeat();
 
 signals:
     // Raised periodically while a medium is open.
@@ -80,9 +87,14 @@ private:
     bool wantsRecording() const;
     // The end-of-medium rule of the status event.
     void mciPlayer_StatusUpdate();
+<<<<<<< HEAD
     // Opens the medium that broke down once more and plays it from `positionMs`; false when
     // it cannot be opened or played again.
     bool reopenAt(int64_t positionMs);
+=======
+    // Plays the open medium again from its beginning; false when it cannot be.
+    bool playAgain();
+>>>>>>> main
 
     std::unique_ptr<MediaBackend> m_backend;
     QTimer m_statusTimer;
@@ -94,6 +106,7 @@ private:
     bool m_reopened = false;     // the open medium already had its second chance
     std::function<void()> m_onPlaybackFailed;
     std::function<void()> m_standInStop;
+    bool m_repeat = false;
     int m_error = 0;
     QString m_errorMessage;
 };

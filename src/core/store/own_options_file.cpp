@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cmath>
 
+#include "core/base/calendar.h"
 #include "core/base/regular_file.h"
 
 namespace {
@@ -13,6 +15,7 @@ const QString kRepeatSound = QStringLiteral("sound/repeatUntilClosed");
 const QString kSnoozeMinutes = QStringLiteral("snooze/minutes");
 const QString kCalendarSource = QStringLiteral("calendar/source");
 const QString kCalendarUser = QStringLiteral("calendar/user");
+const QString kCalendarDoneTime = QStringLiteral("calendar/doneTime");
 
 bool readBool(const QSettings& ini, const QString& key, bool fallback) {
     const QVariant value = ini.value(key);
@@ -38,6 +41,9 @@ OwnOptions ReadOwnOptions(const QString& path) {
         options.snoozeMinutes = minutes;
     options.calendarSource = ini.value(kCalendarSource).toString();
     options.calendarUser = ini.value(kCalendarUser).toString();
+    const double done = ini.value(kCalendarDoneTime).toDouble(&ok);
+    if (ok && std::isfinite(done) && done >= 0 && done < kForeverDate)
+        options.calendarDoneTime = done;
     return options;
 }
 
@@ -54,6 +60,9 @@ bool WriteOwnOptions(const QString& path, const OwnOptions& options, FileWriteFa
             ini.setValue(kSnoozeMinutes, options.snoozeMinutes);
             ini.setValue(kCalendarSource, options.calendarSource);
             ini.setValue(kCalendarUser, options.calendarUser);
+            // Written in full: the seconds of a date value are in its last digits.
+            if (options.calendarDoneTime > 0)
+                ini.setValue(kCalendarDoneTime, QString::number(options.calendarDoneTime, 'g', 17));
             ini.sync();
         }
         QFile file(draft);

@@ -19,28 +19,39 @@ bool sharedGroupListed(const Kuroba& k) {
     return k.settings.SharedGroupIndex >= 0 && k.settings.SharedGroupIndex < k.GroupCount();
 }
 
+// The calendar's reminders are read from the calendar again at every start.
+bool calendarGroupListed(const Kuroba& k) {
+    return k.calendar.GroupIndex >= 0 && k.calendar.GroupIndex < k.GroupCount();
+}
+
 void writeRecords(FieldWriter& out, const Kuroba& k) {
     const auto first = k.Alarms.begin();
     const auto last = first + k.AlarmCount();
     const bool shared = sharedGroupListed(k);
+    const bool calendar = calendarGroupListed(k);
     const auto notShared = [&](const AlarmRecord& r) {
-        return !shared || r.GroupIndex != k.settings.SharedGroupIndex;
+        return (!shared || r.GroupIndex != k.settings.SharedGroupIndex) &&
+               (!calendar || r.GroupIndex != k.calendar.GroupIndex);
     };
     out.write(static_cast<int32_t>(std::count_if(first, last, notShared)));
     for (auto it = first; it != last; ++it) {
         if (!notShared(*it)) continue;
-        const int32_t group = shared && it->GroupIndex > k.settings.SharedGroupIndex
-                                  ? it->GroupIndex - 1
-                                  : it->GroupIndex;
+        int32_t group = shared && it->GroupIndex > k.settings.SharedGroupIndex ? it->GroupIndex - 1
+                                                                               : it->GroupIndex;
+        if (calendar && it->GroupIndex > k.calendar.GroupIndex) --group;
         WriteAlarmRecord(out, *it, group);
     }
 }
 
 void writeGroups(FieldWriter& out, const Kuroba& k) {
     const bool sharedListed = sharedGroupListed(k);
-    out.write(static_cast<int32_t>(k.GroupCount() - (sharedListed ? 1 : 0)));
+    const bool calendarListed = calendarGroupListed(k);
+    out.write(
+        static_cast<int32_t>(k.GroupCount() - (sharedListed ? 1 : 0) - (calendarListed ? 1 : 0)));
     for (int32_t i = 0; i < k.GroupCount(); ++i) {
-        if (i != k.settings.SharedGroupIndex) WriteFileString(out, k.Groups.value(i));
+        if (i == k.settings.SharedGroupIndex) continue;
+        if (calendarListed && i == k.calendar.GroupIndex) continue;
+        WriteFileString(out, k.Groups.value(i));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
+#include "core/base/calendar_group.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/store/file_box.h"
@@ -87,6 +88,7 @@ int32_t takeOutSharedAlarms(Kuroba& k) {
 // ReloadSharedAlarms with the content the watch has read.
 bool reloadFrom(Kuroba& k, const SharedFileLook& look) {
     if (k.settings.SharedAlarmFile == k.SettingsPath) return ReloadSharedAlarms(k);
+    const CalendarGroupAside aside(k);  // the shared group comes before the calendar's
     k.SharedSighting = {};
     const int32_t removed = takeOutSharedAlarms(k);
     LoadSharedAlarmBytes(k, look.bytes, look.modified);
@@ -128,6 +130,7 @@ bool takeLook(Kuroba& k, SharedFileWatch& watch, const SharedFileLook& look) {
 }  // namespace
 
 bool ReloadSharedAlarms(Kuroba& k) {
+    const CalendarGroupAside aside(k);  // the shared group comes before the calendar's
     k.SharedSighting = {};
     const int32_t removed = takeOutSharedAlarms(k);
     // Read as the shared file, the clock's own settings file would replace the whole state.
@@ -159,6 +162,7 @@ void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
     // A copy: the caller may pass one of the settings changed below.
     QString additionPath = chosen;
     if (additionPath.isEmpty()) return;
+    const CalendarGroupAside aside(k);
     const QString sharedFile = k.settings.SharedAlarmFile;
     k.settings.SharedAlarmFile.clear();
     ReloadSharedAlarms(k);

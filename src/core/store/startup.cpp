@@ -9,6 +9,7 @@
 #include "core/base/prompter.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/damaged_settings.h"
+#include "core/store/own_options_state.h"
 #include "core/store/program_paths.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
@@ -100,13 +101,17 @@ void ReadStartupSettings(Kuroba& k, const ProgramPaths& paths, const ClockMetric
     const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
     KeepUnreadSettingsAside(k, report);
     EnsureDefaultAlarm(k, paths.shippedDir());
+    ReadOwnOptionsAtStart(k);
 }
 
 void RestoreStartupState(Kuroba& k) {
+    // The calendar's reminders come back after the file's groups.
+    const CalendarGroupAside aside(k);
     QString path = k.SettingsPath;
     LoadSettingsFile(k, path);
     // As at start-up, the table ends with the default alarm whatever the file held.
     EnsureDefaultAlarm(k, k.ShippedDir);
+    RestoreOwnOptionsAtStart(k);
     ApplySettingsToWindow(k);
 }
 

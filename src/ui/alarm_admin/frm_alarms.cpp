@@ -183,7 +183,7 @@ void frmAlarms::lstAlarm_Click() {
     if (!e) return;
     const int32_t target = *e < 0 ? -1 - *e : m_k.Alarms[static_cast<size_t>(*e)].GroupIndex;
     if (IsSharedGroup(m_k, target)) {
-        tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟへの移動はできません"));
+        tell(ReadOnlyGroupName(m_k, target) + QStringLiteral("への移動はできません"));
         return;
     }
     if (target < 0 || target >= m_k.GroupCount()) {
@@ -211,7 +211,8 @@ void frmAlarms::cmdChange_Click() {
     const std::optional<int32_t> e = selectedAlarm();
     if (!e) return;
     if (IsSharedAlarm(m_k, *e)) {
-        tell(QStringLiteral("共有ｱﾗｰﾑは変更できません"));
+        tell(ReadOnlyAlarmsName(m_k, m_k.Alarms[*e].GroupIndex) +
+             QStringLiteral("は変更できません"));
         return;
     }
     if (CommitAlarm(m_k, static_cast<int16_t>(*e))) {
@@ -224,7 +225,8 @@ void frmAlarms::cmdDelete_Click() {
     const std::optional<int32_t> e = selectedAlarm();
     if (!e) return;
     if (IsSharedAlarm(m_k, *e)) {
-        tell(QStringLiteral("共有ｱﾗｰﾑは削除できません"));
+        tell(ReadOnlyAlarmsName(m_k, m_k.Alarms[*e].GroupIndex) +
+             QStringLiteral("は削除できません"));
         return;
     }
     const AlarmRecord doomed = m_k.Alarms[static_cast<size_t>(*e)];
@@ -262,7 +264,7 @@ void frmAlarms::reject() {
 }
 
 void frmAlarms::cmdGMake_Click() {
-    if (m_k.GroupCount() >= kMaxGroups) return;
+    if (OwnGroupCount(m_k) >= kMaxGroups) return;
     const QString name = AskStorableText(m_k, QStringLiteral("ｸﾞﾙｰﾌﾟの名前を入力して下さい"),
                                          QString(), QString(), kGroupNameField);
     if (MakeGroup(m_k, name)) FillAlarmList();
@@ -273,7 +275,7 @@ void frmAlarms::cmdGRename_Click() {
     if (!e || *e >= 0) return;
     const int32_t g = -1 - *e;
     if (IsSharedGroup(m_k, g)) {
-        tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟは名前変更できません"));
+        tell(ReadOnlyGroupName(m_k, g) + QStringLiteral("は名前変更できません"));
         return;
     }
     const QString name =
@@ -288,7 +290,8 @@ void frmAlarms::cmdGMove_Click() {
     const std::optional<int32_t> e = selectedEntry();
     if (!e || *e < 0) return;
     if (IsSharedAlarm(m_k, *e)) {
-        tell(QStringLiteral("共有ｱﾗｰﾑは移動できません"));
+        tell(ReadOnlyAlarmsName(m_k, m_k.Alarms[*e].GroupIndex) +
+             QStringLiteral("は移動できません"));
         return;
     }
     MovingIndex = *e;
@@ -301,7 +304,7 @@ void frmAlarms::cmdGDel_Click() {
     if (!e || *e >= 0) return;
     const int32_t g = -1 - *e;
     if (IsSharedGroup(m_k, g)) {
-        tell(QStringLiteral("共有ｱﾗｰﾑのｸﾞﾙｰﾌﾟは削除できません"));
+        tell(ReadOnlyGroupName(m_k, g) + QStringLiteral("は削除できません"));
         return;
     }
     // The only group (the shared one aside) has nobody to take its alarms.

@@ -67,6 +67,7 @@ public:
     bool isMinimized() const override;
     void setMinimized(bool minimized) override;
     void setTopMostWindow(bool topMost) override;
+    bool isTopMostWindow() const override { return m_topMost; }
     int32_t labelForeColour() const override;
     int32_t labelBackColour() const override;
     int32_t windowBackColour() const override;

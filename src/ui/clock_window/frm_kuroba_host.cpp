@@ -5,12 +5,14 @@
 #include <QWindow>
 
 #include "core/base/calendar.h"
+#include "core/base/kuroba.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/notices/frm_message.h"
+#include "ui/notices/notified_message.h"
 
 double frmKuroba::Now() {
     return CurrentDate();
@@ -173,6 +175,5 @@ bool frmKuroba::isAlarmListVisible() const {
 
 MessageWindowOutcome frmKuroba::showMessageWindow(const MessageWindowContent& content) {
     frmMessage message(content, *this);
-    message.run();
-    return message.outcome();
+    return RunNotifiedMessage(message, content, *m_k.notifier);
 }

@@ -1,5 +1,6 @@
 #include "ui/notices/frm_message.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,7 +9,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "core/engine/sound.h"
+#include "core/base/own_options.h"
 #include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -75,7 +76,7 @@ frmMessage::frmMessage(const MessageWindowContent& content, const ClockDisplay& 
     cmdSnooze->setFont(JapaneseFont(kMsPGothic, 9));
     connect(cmdSnooze, &QPushButton::clicked, this, &frmMessage::cmdSnooze_Click);
     txtSnooze->setFont(JapaneseFont(kMsPGothic, 9));
-    txtSnooze->setRange(kMinSnoozeMinutes, kMaxSnoozeMinutes);
+    txtSnooze->setRange(OwnOptions::kMinSnoozeMinutes, OwnOptions::kMaxSnoozeMinutes);
     txtSnooze->setSuffix(QStringLiteral("分"));
     txtSnooze->setValue(content.snoozeMinutes);
     txtSnooze->setAccessibleName(QStringLiteral("再通知までの分"));
@@ -99,9 +100,14 @@ frmMessage::frmMessage(const MessageWindowContent& content, const ClockDisplay& 
 bool frmMessage::run() {
     m_closedByItself = false;
     m_snoozed = false;
+    m_inputSeen = false;
     CenterForm(this);
     Timer->start();
+    // Input reaches the control under the pointer or with the focus, not the window: the
+    // application's events are looked at while the window is open.
+    qApp->installEventFilter(this);
     exec();
+    qApp->removeEventFilter(this);
     Timer->stop();
     return m_closedByItself;
 }
@@ -125,10 +131,21 @@ MessageWindowOutcome frmMessage::outcome() const {
     o.closedByItself = m_closedByItself;
     o.snoozed = m_snoozed;
     o.snoozeMinutes = txtSnooze->value();
+    o.inputSeen = m_inputSeen;
     return o;
 }
 
 bool frmMessage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+                noteInput();
+            break;
+        default:
+            break;
+    }
     // Enter in the minutes box means the minutes just typed: snooze with them.
     if (watched == txtSnooze && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -145,6 +162,11 @@ void frmMessage::cmdSnooze_Click() {
     // Like 閉じる: the user was there, so no away mark.
     m_snoozed = true;
     reject();
+}
+
+void frmMessage::noteInput() {
+    m_inputSeen = true;
+    if (Timer->isActive()) Timer->start();
 }
 
 void frmMessage::Timer_Timer() {

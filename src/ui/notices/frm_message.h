@@ -19,7 +19,8 @@ public:
 
     frmMessage(const MessageWindowContent& content, const ClockDisplay& clock,
                QWidget* parent = nullptr);
-    // Shows the window modally; true when it closed by itself.
+    // Shows the window modally; true when it closed by itself. Any key or click inside it
+    // starts its close timer over.
     bool run();
     // How the last run() ended: by itself, by 再通知 (with the minutes box), or by the user.
     MessageWindowOutcome outcome() const;
@@ -42,7 +43,10 @@ private:
     void cmdClose_Click();
     void Timer_Timer();
     void cmdSnooze_Click();
+    // Someone at the screen used the window: it stays open another full interval.
+    void noteInput();
 
     bool m_closedByItself = false;
     bool m_snoozed = false;
+    bool m_inputSeen = false;
 };

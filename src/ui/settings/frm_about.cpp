@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -9,16 +10,21 @@
 #include <QRadioButton>
 
 #include "core/admin/alarm_commit.h"
+#include "core/admin/calendar_transfer.h"
 #include "core/base/alarm_host.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_source.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/autostart.h"
 #include "core/store/file_box.h"
+#include "core/store/own_options_state.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_format.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
+#include "core/store/stored_path.h"
 #include "platform/window_helpers.h"
 #include "ui/alarm_admin/frm_mount.h"
 
@@ -29,6 +35,8 @@ const QString kOwnFileNotShared =
     QStringLiteral("この時計の設定ファイルは共有アラームファイルにできません。");
 const QString kAutostartFailed = QStringLiteral("ログイン時の起動を設定できませんでした。");
 const QString kSharedFileField = QStringLiteral("共有アラームファイル");
+// The alarm rings with the fallback beeps meanwhile.
+const QString kDefaultSoundMissing = QStringLiteral("このファイルがありません");
 
 }  // namespace
 
@@ -40,6 +48,7 @@ void frmAbout::connectControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmAbout::cmdHelp_Click);
     connect(chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
+    connect(cmdCalendar, &QPushButton::clicked, this, &frmAbout::cmdCalendar_Click);
     for (QLabel* swatch : lblColor) swatch->installEventFilter(this);
 }
 
@@ -54,15 +63,23 @@ void frmAbout::Form_Load() {
         setSwatch(lblColor[i], colours[i]);
     }
     txtRefIni->setText(m_k.settings.SharedAlarmFile);
+    txtCalendar->setText(m_k.options.calendarSource);
     showDefaultAlarm();
     chkMBeep->setChecked(m_k.settings.BeepOnce == 0);
     chkAutostart->setChecked(AutostartEnabled());
+    chkNotify->setChecked(m_k.options.desktopNotifications);
+    chkRepeat->setChecked(m_k.options.repeatSound);
     CenterForm(this);
 }
 
 void frmAbout::showDefaultAlarm() {
     const QString sound = m_k.AlarmCount() > 0 ? m_k.Alarms.back().SoundFile : QString();
+    // A default sound that is not there rings as beeps: the line says so before it happens.
+    const QString played = ResolveSoundPath(sound, {m_k.ProgramDir, m_k.ShippedDir});
+    const bool missing = !played.isEmpty() && !QFileInfo::exists(played);
     lblDefAlarm->setText(sound);
+    lblDefAlarmMissing->setText(missing ? kDefaultSoundMissing : QString());
+    lblDefAlarmMissing->setVisible(missing);
     // A tip is read as markup when it looks like it: the path goes in escaped.
     lblDefAlarm->setToolTip(sound.isEmpty() ? QString()
                                             : QStringLiteral("<p style='white-space:pre'>") +
@@ -115,7 +132,7 @@ void frmAbout::cmdNoSaveENd_Click() {
 }
 
 void frmAbout::Command1_Click() {
-    ReadAlarmAdditionFile(m_k);
+    ReadAlarmAdditionOrCalendarFile(m_k);
     RefreshNextAlarm(m_k);
 }
 
@@ -154,7 +171,35 @@ void frmAbout::Form_Unload() {
         }
     }
     m_k.settings.BeepOnce = chkMBeep->isChecked() ? 0 : 1;
+    OwnOptions options = m_k.options;
+    options.desktopNotifications = chkNotify->isChecked();
+    options.repeatSound = chkRepeat->isChecked();
+    if (options != m_k.options) {
+        m_k.options = options;
+        SaveOwnOptions(m_k);
+    }
+    applyCalendarSource();
     RefreshNextAlarm(m_k);
+}
+
+void frmAbout::cmdCalendar_Click() {
+    AddFileFilter(m_k, QStringLiteral("iCalendar"), QStringLiteral("*.ics"));
+    QString name = txtCalendar->text();
+    if (OpenFileDialog(m_k, QStringLiteral("カレンダーのファイル"), name))
+        txtCalendar->setText(name);
+}
+
+void frmAbout::applyCalendarSource() {
+    const QString source = txtCalendar->text().trimmed();
+    if (source == m_k.options.calendarSource) return;
+    const QString problem = IsCalendarAddress(source) ? CalendarAddressProblem(source) : QString();
+    if (!problem.isEmpty()) {
+        m_k.prompter->tell(problem, Prompter::Icon::Exclamation);
+        return;
+    }
+    QString error;
+    if (!SetCalendarSource(m_k, source, m_k.options.calendarUser, &error))
+        m_k.prompter->tell(error, Prompter::Icon::Exclamation);
 }
 
 bool frmAbout::refuseUnstorableSharedPath(const QString& path) {

@@ -30,6 +30,7 @@ public:
     void chkAutostart_Click();
     void cmdHelp_Click();
     void cmdClose_Click();
+    void cmdCalendar_Click();
     void Form_Unload();
 
     void done(int result) override;
@@ -48,12 +49,19 @@ public:
     QLabel* const lblAlarmHeading;
     QPushButton* const cmdDefAlarm;
     QLabel* const lblDefAlarm;
+    QLabel* const lblDefAlarmMissing;  // says so when the default sound's file is not there
     QCheckBox* const chkMBeep;
     QCheckBox* const chkTopMost;
     QCheckBox* const chkAutostart;  // the desktop's autostart entry exists
+    QCheckBox* const chkNotify;     // a desktop notification with every message window
+    QCheckBox* const chkRepeat;     // the alarm's sound again and again until the window closes
     QPushButton* const cmdNoSaveENd;
     QPushButton* const Command1;
     QPushButton* const cmdClose;
+    // The calendar rung as the read-only group "ｶﾚﾝﾀﾞｰ": an .ics file.
+    QLabel* const lblCalendarHeading;
+    QLineEdit* const txtCalendar;
+    QPushButton* const cmdCalendar;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +80,8 @@ private:
     bool refuseUnstorableSharedPath(const QString& path);
     // False (with the message) while the shared path typed in cannot be stored.
     bool mayClose();
+    // Takes the calendar typed in; a source this clock cannot read is refused with a message.
+    void applyCalendarSource();
 
     Kuroba& m_k;
     bool m_finished = false;  // unloaded, or hidden by the restore command

@@ -15,7 +15,12 @@
 namespace {
 
 constexpr int kClientWidth = 5640;
-constexpr int kClientHeight = 6000;
+constexpr int kClientHeight = 7500;
+// The rows of the options file of our own, between the top-most row and the calendar line.
+constexpr int kOwnOptionsTop = 5400;
+// The calendar line, between those rows and the buttons.
+constexpr int kCalendarTop = 6060;
+constexpr int kButtonsTop = 6900;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const TwipsRect& at) {
     auto* l = MakeTwipsControl<QLabel>(parent, name, at, text);
@@ -81,18 +86,32 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent)
       cmdDefAlarm(
           button(this, "cmdDefAlarm", QStringLiteral("ﾃﾞﾌｫﾙﾄｱﾗｰﾑの設定"), {240, 3840, 2040, 375})),
       lblDefAlarm(
-          label(this, "lblDefAlarm", QStringLiteral("DefaultBeep"), {2400, 3840, 3000, 375})),
+          label(this, "lblDefAlarm", QStringLiteral("DefaultBeep"), {2400, 3780, 3000, 255})),
+      lblDefAlarmMissing(label(this, "lblDefAlarmMissing", QString(), {2400, 4035, 3000, 255})),
       chkMBeep(choice<QCheckBox>(this, "chkMBeep", QStringLiteral("スピーカをたくさん鳴らす(&P)"),
                                  {240, 4320, 5160, 300})),
       chkTopMost(choice<QCheckBox>(this, "chkTopMost", QStringLiteral("常に画面の手前に表示"),
                                    {240, 4860, 2640, 300})),
       chkAutostart(choice<QCheckBox>(this, "chkAutostart", QStringLiteral("ログイン時に起動する"),
                                      {3000, 4860, 2400, 300})),
+      chkNotify(choice<QCheckBox>(this, "chkNotify", QStringLiteral("デスクトップ通知を出す"),
+                                  {240, kOwnOptionsTop, 5160, 300})),
+      chkRepeat(choice<QCheckBox>(this, "chkRepeat",
+                                  QStringLiteral("アラーム音を閉じるまで繰り返す"),
+                                  {240, kOwnOptionsTop + 300, 5160, 300})),
       cmdNoSaveENd(button(this, "cmdNoSaveENd", QStringLiteral("起動時の状態に戻す"),
-                          {240, 5400, 1800, 375})),
-      Command1(
-          button(this, "Command1", QStringLiteral("ｱﾗｰﾑ追加ﾌｧｲﾙ読込"), {2160, 5400, 1800, 375})),
-      cmdClose(button(this, "cmdClose", QStringLiteral("閉じる(&C)"), {4200, 5400, 1200, 375})),
+                          {240, kButtonsTop, 1800, 375})),
+      Command1(button(this, "Command1", QStringLiteral("ｱﾗｰﾑ追加ﾌｧｲﾙ読込"),
+                      {2160, kButtonsTop, 1800, 375})),
+      cmdClose(
+          button(this, "cmdClose", QStringLiteral("閉じる(&C)"), {4200, kButtonsTop, 1200, 375})),
+      lblCalendarHeading(label(this, "lblCalendarHeading",
+                               QStringLiteral("カレンダー（iCalendar .ics ファイル）"),
+                               {240, kCalendarTop, 5160, 255})),
+      txtCalendar(MakeTwipsControl<QLineEdit>(this, "txtCalendar",
+                                              {240, kCalendarTop + 300, 4080, 345})),
+      cmdCalendar(
+          button(this, "cmdCalendar", QStringLiteral("参照"), {4440, kCalendarTop + 285, 960, 375})),
       m_k(k) {
     buildControls();
     connectControls();
@@ -132,6 +151,7 @@ void frmAbout::buildControls() {
         setSwatch(s, kVbBlack);
     }
     SetWidgetColours(txtRefIni, kVbWhite, kVbBlack);
-    const int lines[] = {720, 1560, 2520, 3420, 4740, 5280};
-    for (int i = 0; i < 6; ++i) separator(i + 1, lines[i]);
+    SetWidgetColours(txtCalendar, kVbWhite, kVbBlack);
+    const int lines[] = {720, 1560, 2520, 3420, 4740, 5280, kButtonsTop - 120};
+    for (int i = 0; i < 7; ++i) separator(i + 1, lines[i]);
 }

@@ -341,7 +341,7 @@ TEST(ShowAlarmMessage, WithoutAClockWindowNothingHappens) {
     Kuroba k;
     EXPECT_FALSE(k.hasClockWindow());
     EXPECT_EQ(ShowAlarmMessage(k, AlarmRecord{}, QStringLiteral("x"), QString()), 0);
-    EXPECT_EQ(k.SnoozeMinutes, 5);
+    EXPECT_EQ(k.options.snoozeMinutes, 5);
 }
 
 }  // namespace

@@ -219,6 +219,44 @@ TEST_F(FrmAlarmsTest, SharedAlarmsAndTheSharedGroupAreRefused) {
     EXPECT_EQ(beeper.beeps, 0);
 }
 
+// The calendar's reminders and group are refused like the shared ones, named as theirs.
+TEST_F(FrmAlarmsTest, CalendarRemindersAndTheCalendarGroupAreRefused) {
+    k.calendar.active = true;
+    k.calendar.rings = {{k.Alarms[0].RingTime + 0.5, QStringLiteral("予定")}};
+    PutCalendarGroupBack(k);
+    ASSERT_EQ(k.Groups.last(), kCalendarGroupName);
+    auto w = open(true);
+    struct Case {
+        const char* line;
+        QPushButton* const frmAlarms::*command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"予定", &frmAlarms::cmdChange, "ｶﾚﾝﾀﾞｰのｱﾗｰﾑは変更できません"},
+        {"予定", &frmAlarms::cmdDelete, "ｶﾚﾝﾀﾞｰのｱﾗｰﾑは削除できません"},
+        {"予定", &frmAlarms::cmdGMove, "ｶﾚﾝﾀﾞｰのｱﾗｰﾑは移動できません"},
+        {"ｶﾚﾝﾀﾞｰ", &frmAlarms::cmdGRename, "ｶﾚﾝﾀﾞｰのｸﾞﾙｰﾌﾟは名前変更できません"},
+        {"ｶﾚﾝﾀﾞｰ", &frmAlarms::cmdGDel, "ｶﾚﾝﾀﾞｰのｸﾞﾙｰﾌﾟは削除できません"},
+    };
+    const Kuroba before = k;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompter.shown.clear();
+        select(*w, QString::fromUtf8(c.line), k);
+        ((*w).*c.command)->click();
+        EXPECT_EQ(prompter.shown, QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_FALSE(w->isMovePending());
+    }
+    // Nor can an alarm be moved into it.
+    prompter.shown.clear();
+    select(*w, QStringLiteral("a"), k);
+    w->cmdGMove->click();
+    select(*w, QStringLiteral("予定"), k);
+    EXPECT_EQ(prompter.shown, QStringList({QStringLiteral("ｶﾚﾝﾀﾞｰのｸﾞﾙｰﾌﾟへの移動はできません")}));
+    EXPECT_EQ(k.Alarms, before.Alarms);
+    EXPECT_EQ(k.Groups, before.Groups);
+}
+
 TEST_F(FrmAlarmsTest, AlarmCommandsOnAHeaderOnlyBeep) {
     auto w = open(true);
     const Kuroba before = k;

@@ -126,7 +126,7 @@ TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithout
     EXPECT_EQ(c.k.board.BulletinText[0], plain.k.board.BulletinText[0]);
 
     EXPECT_FALSE(c.host.midoku);
-    EXPECT_EQ(c.k.SnoozeMinutes, 12);
+    EXPECT_EQ(c.k.options.snoozeMinutes, 12);
     EXPECT_EQ(c.host.next, FormatMonthDayWeekday(expected.RingTime) + QLatin1Char(' ') +
                                FormatClockTime(c.k, expected.RingTime));
 }
@@ -239,7 +239,7 @@ TEST(Snooze, AWindowThatClosesByItselfRegistersNothingAndLeavesTheAwayMark) {
     EXPECT_TRUE(c.host.midoku);
     EXPECT_EQ(c.k.AlarmCount(), 2);
     EXPECT_EQ(c.k.Alarms[0].RingTime, at(2030, 1, 8, 9, 0));
-    EXPECT_EQ(c.k.SnoozeMinutes, 5);
+    EXPECT_EQ(c.k.options.snoozeMinutes, 5);
 }
 
 TEST(Snooze, AHeldBackRingOffersNoSnooze) {

@@ -353,11 +353,33 @@ TEST(SettingsDialog, AnAdditionFileIsReadWithTheSharedGroupKeptLast) {
     d.click(d->Command1);
     ASSERT_EQ(env.picker.openCalls.size(), 2u);
     EXPECT_EQ(env.picker.openCalls[1].title, QStringLiteral("ペロリーアラーム追加"));
+    // Alarm-addition files and iCalendar files alike.
     EXPECT_EQ(env.picker.openCalls[1].nameFilters,
-              QStringList{QStringLiteral("アラームデータ (*.kra)")});
+              QStringList{QStringLiteral("アラームデータ (*.kra *.ics)")});
     EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("追加の組"), kShared}));
     EXPECT_EQ(AlarmMessagesInGroup(env.k, 1), QStringList{QStringLiteral("追加")});
     EXPECT_EQ(env.shared(), (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
+}
+
+TEST(SettingsDialog, AnICalendarFileIsAddedAsANewGroupBeforeTheSharedOne) {
+    AboutEnv env;
+    env.put(QStringLiteral("休暇.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:t\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+            "DTSTART:" +
+                QDateTimeFromDate(env.host.now + 2)
+                    .toString(QStringLiteral("yyyyMMdd'T'HHmm'00'"))
+                    .toLatin1() +
+                "\r\nSUMMARY:休暇\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:r\r\n"
+                "TRIGGER:PT0M\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    env.picker.openAnswers = {{FilePicker::Outcome::Chosen, env.path(QStringLiteral("休暇.ics"))}};
+    Dialog d(env.k);
+    d.click(d->Command1);
+    EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("休暇"), kShared}));
+    const QStringList added = AlarmMessagesInGroup(env.k, 1);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_TRUE(added[0].startsWith(QStringLiteral("休暇 (")));
+    EXPECT_EQ(env.shared(), (QStringList{QStringLiteral("朝礼"), QStringLiteral("昼休み")}));
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
 }
 
 TEST(SettingsDialog, TheDefaultAlarmIsEditedInTheRegistrationWindow) {
