@@ -19,12 +19,9 @@
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
-<<<<<<< HEAD
-#include "platform/posted_events_drain.h"
-=======
-#include "platform/no_sound_warning.h"
 #include "platform/network_module.h"
->>>>>>> main
+#include "platform/no_sound_warning.h"
+#include "platform/posted_events_drain.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"

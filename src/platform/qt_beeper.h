@@ -36,12 +36,8 @@ private:
     int m_pending = 0;
     bool m_soundQueued = false;
     bool m_noOutput = false;
-<<<<<<< HEAD
-=======
     bool m_devicesAwaited = false;
     std::unique_ptr<QMediaDevices> m_devices;
-    std::unique_ptr<QAudioSink> m_sink;
->>>>>>> main
     QByteArray m_pcm;
     QBuffer m_buffer;
     // After the buffer it reads from: the output goes first.

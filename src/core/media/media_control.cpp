@@ -130,23 +130,23 @@ void MediaControl::mciPlayer_StatusUpdate() {
         return;
     }
     m_lastPosition = p.position;
-    // While the length is still unknown the medium has not begun; it is not at its end.
     if (m_repeat) {
         // Again only once the last play has been heard to its end: a device that has taken
         // all of the medium may still be sounding its tail.
         if (p.ended && !playAgain()) Command(QStringLiteral("Close"));
         return;
     }
+    // While the length is still unknown the medium has not begun; it is not at its end.
     if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) Command(QStringLiteral("Close"));
 }
 
-<<<<<<< HEAD
 bool MediaControl::reopenAt(int64_t positionMs) {
     m_backend->close();
     if (m_backend->openPlayback(m_openPath) != MediaFault::None) return false;
     if (positionMs > 0) m_backend->seek(positionMs);
     return m_backend->play() == MediaFault::None;
-=======
+}
+
 void MediaControl::setRepeatUntilClosed(bool on) {
     m_repeat = on && m_medium == Medium::Playback;
 }
@@ -167,7 +167,6 @@ bool MediaControl::playAgain() {
         return true;
     m_repeat = false;
     return false;
->>>>>>> main
 }
 
 bool MediaControl::wantsRecording() const {

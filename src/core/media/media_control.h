@@ -87,14 +87,11 @@ private:
     bool wantsRecording() const;
     // The end-of-medium rule of the status event.
     void mciPlayer_StatusUpdate();
-<<<<<<< HEAD
     // Opens the medium that broke down once more and plays it from `positionMs`; false when
     // it cannot be opened or played again.
     bool reopenAt(int64_t positionMs);
-=======
     // Plays the open medium again from its beginning; false when it cannot be.
     bool playAgain();
->>>>>>> main
 
     std::unique_ptr<MediaBackend> m_backend;
     QTimer m_statusTimer;

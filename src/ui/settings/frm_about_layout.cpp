@@ -108,10 +108,10 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent)
       lblCalendarHeading(label(this, "lblCalendarHeading",
                                QStringLiteral("カレンダー（iCalendar .ics ファイル）"),
                                {240, kCalendarTop, 5160, 255})),
-      txtCalendar(MakeTwipsControl<QLineEdit>(this, "txtCalendar",
-                                              {240, kCalendarTop + 300, 4080, 345})),
-      cmdCalendar(
-          button(this, "cmdCalendar", QStringLiteral("参照"), {4440, kCalendarTop + 285, 960, 375})),
+      txtCalendar(
+          MakeTwipsControl<QLineEdit>(this, "txtCalendar", {240, kCalendarTop + 300, 4080, 345})),
+      cmdCalendar(button(this, "cmdCalendar", QStringLiteral("参照"),
+                         {4440, kCalendarTop + 285, 960, 375})),
       m_k(k) {
     buildControls();
     connectControls();
