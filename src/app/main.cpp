@@ -26,6 +26,7 @@
 #include "platform/multimedia_module.h"
 #include "platform/network_module.h"
 #include "platform/no_sound_warning.h"
+#include "platform/posted_events_drain.h"
 #include "platform/program_icon.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     std::optional<FatalDisplayGuard> unreachableDisplay(std::in_place);
     QApplication app(argc, argv);
     unreachableDisplay.reset();
+    // Everything below, the media module's beeper, players and audio outputs among it, ends
+    // before this drain, and the drain before the application object.
+    const PostedEventsDrain drain;
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(kApplicationId);
     InstallFontSubstitutions();

@@ -22,6 +22,10 @@ MediaFault LazyMediaBackend::play() {
     return backend ? backend->play() : MediaFault::NoDevice;
 }
 
+void LazyMediaBackend::seek(int64_t positionMs) {
+    if (m_real) m_real->seek(positionMs);
+}
+
 MediaFault LazyMediaBackend::openRecording(const QString& path) {
     MediaBackend* backend = real();
     return backend ? backend->openRecording(path) : MediaFault::NoDevice;

@@ -16,6 +16,7 @@ public:
 
     MediaFault openPlayback(const QString& path) override;
     MediaFault play() override;
+    void seek(int64_t positionMs) override;
     MediaFault openRecording(const QString& path) override;
     MediaFault record() override;
     void stop() override;

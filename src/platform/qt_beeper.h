@@ -38,7 +38,8 @@ private:
     bool m_noOutput = false;
     bool m_devicesAwaited = false;
     std::unique_ptr<QMediaDevices> m_devices;
-    std::unique_ptr<QAudioSink> m_sink;
     QByteArray m_pcm;
     QBuffer m_buffer;
+    // After the buffer it reads from: the output goes first.
+    std::unique_ptr<QAudioSink> m_sink;
 };

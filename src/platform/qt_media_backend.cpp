@@ -25,8 +25,14 @@ bool IsSilentWave(const QString& path) {
 
 }  // namespace
 
-QtMediaBackend::QtMediaBackend(CaptureFactory makeCapture)
-    : m_makeCapture(std::move(makeCapture)) {}
+QtMediaBackend::QtMediaBackend(CaptureFactory makeCapture) : m_makeCapture(std::move(makeCapture)) {
+    // A medium that never becomes seekable plays from where it can rather than not at all.
+    m_resumeGiveUp.setSingleShot(true);
+    m_resumeGiveUp.setInterval(kResumeGiveUpMs);
+    m_resumeGiveUp.callOnTimeout([this] {
+        if (m_player) resumeNow();
+    });
+}
 
 QtMediaBackend::~QtMediaBackend() {
     close();
@@ -61,6 +67,12 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
                      [this](QMediaPlayer::Error error, const QString&) {
                          if (error != QMediaPlayer::NoError) m_failed = true;
                      });
+    // A seek asked for while the medium still loads is done once it can be; a play asked for
+    // meanwhile follows the seek, so the medium is heard from there and not from its start.
+    QObject::connect(m_player.get(), &QMediaPlayer::seekableChanged, m_player.get(),
+                     [this](bool seekable) {
+                         if (seekable) resumeNow();
+                     });
     m_player->setSource(QUrl::fromLocalFile(path));
     return MediaFault::None;
 }
@@ -70,8 +82,34 @@ MediaFault QtMediaBackend::play() {
     if (m_midi.isOpen()) return m_midi.play();
     if (!m_player) return MediaFault::InvalidFile;
     if (QMediaDevices::defaultAudioOutput().isNull()) return MediaFault::NoDevice;
-    m_player->play();
+    if (m_resumeAt > 0 && !m_player->isSeekable()) {
+        // Loaded without a sound, so that the seek can be done before anything is heard.
+        m_playAfterSeek = true;
+        m_player->pause();
+        m_resumeGiveUp.start();
+    } else {
+        m_player->play();
+    }
     return MediaFault::None;
+}
+
+void QtMediaBackend::resumeNow() {
+    m_resumeGiveUp.stop();
+    if (m_resumeAt > 0 && m_player->isSeekable()) m_player->setPosition(m_resumeAt);
+    m_resumeAt = 0;
+    if (m_playAfterSeek) m_player->play();
+    m_playAfterSeek = false;
+}
+
+void QtMediaBackend::seek(int64_t positionMs) {
+    // A plain wave file starts again from its beginning: it is loaded whole and starts at once.
+    if (!m_player) return;
+    if (m_player->isSeekable()) {
+        m_player->setPosition(positionMs);
+        m_resumeAt = 0;
+    } else {
+        m_resumeAt = positionMs;
+    }
 }
 
 MediaFault QtMediaBackend::openRecording(const QString& path) {
@@ -159,10 +197,15 @@ void QtMediaBackend::releasePlayer() {
     m_midi.close();
     if (!m_player) return;
     m_player->stop();
+    // Without a source the player starts taking its pipeline down before it goes.
+    m_player->setSource(QUrl());
     m_player.reset();
     m_output.reset();
     m_video.reset();
     m_failed = false;
+    m_resumeAt = 0;
+    m_playAfterSeek = false;
+    m_resumeGiveUp.stop();
 }
 
 void QtMediaBackend::releaseRecorder() {

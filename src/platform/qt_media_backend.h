@@ -1,4 +1,5 @@
 #pragma once
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,7 @@ public:
 
     MediaFault openPlayback(const QString& path) override;
     MediaFault play() override;
+    void seek(int64_t positionMs) override;
     MediaFault openRecording(const QString& path) override;
     MediaFault record() override;
     void stop() override;
@@ -42,6 +44,8 @@ public:
 
 private:
     void releasePlayer();
+    // Carries out a seek that waited for the medium, and the play that waited for the seek.
+    void resumeNow();
     void releaseRecorder();
 
     // Plain PCM wave files play here; every other medium through the media player.
@@ -52,6 +56,10 @@ private:
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<VideoWindow> m_video;
     bool m_failed = false;
+    int64_t m_resumeAt = 0;  // a seek asked for before the medium could seek; 0 for none
+    bool m_playAfterSeek = false;
+    static constexpr int kResumeGiveUpMs = 3000;
+    QTimer m_resumeGiveUp;
     bool m_warm = false;
     bool m_outputWarm = false;
 

@@ -23,6 +23,7 @@
 #include "support/fake_host.h"
 #include "support/platform_fakes.h"
 #include "support/sound_server.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ public:
         clock.start();
         host.onMessage = [&](const MessageWindowContent&) {
             shownAfterMs = clock.elapsed();
+            // A medium that fails only after Play is still playing: its beeps follow later.
+            soundingWhenShown = beeper.IsBeeping() || mci.Mode() == MediaControl::kModePlaying;
             whileShown();
         };
         Timer_Timer(k);
@@ -106,6 +109,7 @@ public:
     Kuroba k;
     std::unique_ptr<SinkMonitor> monitor;
     qint64 shownAfterMs = -1;
+    bool soundingWhenShown = false;
 };
 
 struct UnplayableSound {
@@ -123,8 +127,15 @@ TEST_P(UnplayableSoundBeeps, ManyTonesOrOneAsBeepOnceSaysWhileTheMessageIsShown)
     const QString sound = GetParam().make(*this);
     k.settings.BeepOnce = 0;
     std::vector<int16_t> heard;
-    ring(sound, [&] { heard = hear(12000); });
-    EXPECT_LT(shownAfterMs, 1000) << "the message window waited for the sound";
+    // From the first tone heard on: the series takes kFallbackBeeps periods.
+    const int seriesMs = kFallbackBeeps * kBeepPeriodMs;
+    ring(sound, [&] {
+        heard = monitor->listenForTone(kBeepToneHz, 1000.0, kEventTimeoutMs);
+        const std::vector<int16_t> rest = hear(seriesMs + 1000);
+        heard.insert(heard.end(), rest.begin(), rest.end());
+    });
+    EXPECT_GE(shownAfterMs, 0);
+    EXPECT_TRUE(soundingWhenShown) << "the message window waited for the sound";
     const int tones = CountBursts(heard, kRate, kBeepLevel);
     EXPECT_GE(tones, 40);
     EXPECT_LE(tones, kFallbackBeeps);
@@ -132,11 +143,15 @@ TEST_P(UnplayableSoundBeeps, ManyTonesOrOneAsBeepOnceSaysWhileTheMessageIsShown)
     EXPECT_TRUE(shell.opened.isEmpty());
 
     // Once the series has ended, the same alarm with BeepOnce 1 gives a single tone.
-    (void)hear(1500);
-    EXPECT_FALSE(beeper.IsBeeping());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !beeper.IsBeeping(); }, kEventTimeoutMs));
+    (void)monitor->listenForQuiet(100.0, kEventTimeoutMs);
     host.messages.clear();
     k.settings.BeepOnce = 1;
-    ring(sound, [&] { heard = hear(3000); });
+    ring(sound, [&] {
+        heard = monitor->listenForTone(kBeepToneHz, 1000.0, kEventTimeoutMs);
+        const std::vector<int16_t> rest = hear(2000);
+        heard.insert(heard.end(), rest.begin(), rest.end());
+    });
     EXPECT_EQ(CountBursts(heard, kRate, kBeepLevel), 1);
     EXPECT_TRUE(shell.opened.isEmpty());
 }
@@ -164,11 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HeardBeeps, CloseSilencesTheRestOfTheSeries) {
     std::vector<int16_t> before, after;
     ring(dir.filePath(QStringLiteral("gone.wav")), [&] {
-        before = hear(2000);
+        before = monitor->listenUntil(
+            [](const std::vector<int16_t>& heard) {
+                return CountBursts(heard, kRate, kBeepLevel) >= 6;
+            },
+            kEventTimeoutMs);
         EXPECT_TRUE(beeper.IsBeeping());
         mci.Command(QStringLiteral("CLOSE"));  // the clock's stop command
         EXPECT_FALSE(beeper.IsBeeping());
-        (void)hear(300);  // what was already on its way
+        (void)monitor->listenForQuiet(100.0, kEventTimeoutMs);  // what was already on its way
         after = hear(2000);
     });
     EXPECT_GE(CountBursts(before, kRate, kBeepLevel), 5);
@@ -178,13 +197,15 @@ TEST_F(HeardBeeps, CloseSilencesTheRestOfTheSeries) {
 
 TEST_F(HeardBeeps, TheNextAlarmsSoundSilencesTheSeries) {
     const QString bell = write("bell.wav", WaveFileBytes(PcmFormat{kRate, 1, 16, false},
-                                                         SinePcm16(440, 1500, kRate, 0.25)));
+                                                         SinePcm16(440, 3000, kRate, 0.25)));
     std::vector<int16_t> after;
     ring(dir.filePath(QStringLiteral("gone.wav")), [&] {
-        (void)hear(1000);
+        (void)monitor->listenForTone(kBeepToneHz, 1000.0, kEventTimeoutMs);
         QString next = bell;
         PlayAlarmSound(k, next);
-        (void)hear(300);
+        // Once the bell is heard, what the beeps had on its way has passed too.
+        (void)monitor->listenForTone(440, 1000.0, kEventTimeoutMs);
+        (void)hear(200);
         after = hear(1000);
     });
     EXPECT_GT(ToneLevel(after, kRate, 440), 1000.0);

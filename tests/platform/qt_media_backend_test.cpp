@@ -145,12 +145,11 @@ TEST_F(RealMedia, CloseDuringPlaybackStopsTheSound) {
     auto monitor = listenToTheSpeakers();
     PlayAlarmSound(k, file);
     ASSERT_EQ(mci.Error(), 0);
-    monitor->listen(1000);
-    const std::vector<int16_t> playing = monitor->take();
+    const std::vector<int16_t> playing = monitor->listenForTone(440, kHeard, kEventTimeoutMs);
     mci.Command(QStringLiteral("CLOSE"));
     EXPECT_EQ(mci.Mode(), MediaControl::kModeNotOpen);
-    monitor->listen(300);  // what was already on its way to the speakers
-    monitor->take();
+    // What was already on its way to the speakers passes first.
+    (void)monitor->listenForQuiet(kSilent, kEventTimeoutMs);
     monitor->listen(700);
     const std::vector<int16_t> closed = monitor->take();
     EXPECT_GT(ToneLevel(playing, kRate, 440), kHeard);
@@ -162,12 +161,12 @@ TEST_F(RealMedia, SecondSoundReplacesTheFirst) {
     QString second = tone("second.wav", 880, 3000);
     auto monitor = listenToTheSpeakers();
     PlayAlarmSound(k, first);
-    monitor->listen(700);
-    EXPECT_GT(ToneLevel(monitor->take(), kRate, 440), kHeard);
+    EXPECT_GT(ToneLevel(monitor->listenForTone(440, kHeard, kEventTimeoutMs), kRate, 440), kHeard);
     PlayAlarmSound(k, second);
     ASSERT_EQ(mci.Error(), 0);
     EXPECT_EQ(mci.FileName, second);
-    monitor->listen(400);
+    // Once the second is heard, the first is not heard with it.
+    (void)monitor->listenForTone(880, kHeard, kEventTimeoutMs);
     monitor->take();
     monitor->listen(800);
     const std::vector<int16_t> heard = monitor->take();

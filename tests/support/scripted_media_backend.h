@@ -10,8 +10,8 @@
 
 // A media device driven by the test: opening succeeds unless `openFaults` names the path, and
 // progress() reports `state`, which the test moves along (position, ended, failed). Every call
-// is logged in `calls` as "openPlayback <path>", "play", "openRecording", "record", "stop",
-// "save <path>" or "close". A successful save writes a real wave file of `recordedPcm`.
+// is logged in `calls` as "openPlayback <path>", "play", "seek <ms>", "openRecording", "record",
+// "stop", "save <path>" or "close". A successful save writes a real wave file of `recordedPcm`.
 class ScriptedMediaBackend final : public MediaBackend {
 public:
     QStringList calls;
@@ -37,6 +37,10 @@ public:
         calls << QStringLiteral("play");
         if (playFault == MediaFault::None) playing = true;
         return playFault;
+    }
+    void seek(int64_t positionMs) override {
+        calls << QStringLiteral("seek %1").arg(positionMs);
+        state.position = positionMs;
     }
     MediaFault openRecording(const QString&) override {
         calls << QStringLiteral("openRecording");

@@ -1,10 +1,12 @@
 #include "support/sound_server.h"
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
 #include "support/audio_probe.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -116,7 +118,8 @@ SinkMonitor::SinkMonitor() {
                   {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
                    QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                    QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--latency-msec=20")});
-    if (m_parec.waitForStarted(5000)) (void)QTest::qWaitFor([this] { return live(); }, 5000);
+    if (m_parec.waitForStarted(kEventTimeoutMs))
+        (void)QTest::qWaitFor([this] { return live(); }, kEventTimeoutMs);
 }
 
 SinkMonitor::~SinkMonitor() {
@@ -126,7 +129,7 @@ SinkMonitor::~SinkMonitor() {
 
 void SinkMonitor::listen(int milliseconds) {
     const qsizetype target = m_data.size() + qsizetype{kRate} * 2 * milliseconds / 1000;
-    (void)QTest::qWaitFor([&] { return m_data.size() >= target; }, milliseconds + 5000);
+    (void)QTest::qWaitFor([&] { return m_data.size() >= target; }, milliseconds + kEventTimeoutMs);
 }
 
 std::vector<int16_t> SinkMonitor::take() {
@@ -135,6 +138,41 @@ std::vector<int16_t> SinkMonitor::take() {
     std::vector<int16_t> samples = SamplesOf(m_data.left(whole));
     m_data.remove(0, whole);
     return samples;
+}
+
+std::vector<int16_t> SinkMonitor::listenUntil(
+    const std::function<bool(const std::vector<int16_t>&)>& done, int timeoutMs) {
+    std::vector<int16_t> heard = take();
+    QElapsedTimer waited;
+    waited.start();
+    while (!done(heard) && waited.elapsed() < timeoutMs) {
+        listen(50);
+        const std::vector<int16_t> part = take();
+        heard.insert(heard.end(), part.begin(), part.end());
+    }
+    return heard;
+}
+
+std::vector<int16_t> SinkMonitor::listenForTone(double frequency, double level, int timeoutMs) {
+    return listenUntil(
+        [&](const std::vector<int16_t>& heard) {
+            constexpr size_t kWindow = kRate / 2;
+            if (heard.size() < kWindow) return false;
+            const std::vector<int16_t> last(heard.end() - kWindow, heard.end());
+            return ToneLevel(last, kRate, frequency) > level;
+        },
+        timeoutMs);
+}
+
+std::vector<int16_t> SinkMonitor::listenForQuiet(double level, int timeoutMs) {
+    return listenUntil(
+        [&](const std::vector<int16_t>& heard) {
+            constexpr size_t kWindow = kRate / 10;
+            if (heard.size() < kWindow) return false;
+            const std::vector<int16_t> last(heard.end() - kWindow, heard.end());
+            return Rms(last) < level;
+        },
+        timeoutMs);
 }
 
 // Read by LeakSanitizer in sanitizer builds: GLib, PulseAudio and GStreamer keep some

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,16 @@ public:
     void listen(int milliseconds);
     // The samples recorded since the start or the last take().
     std::vector<int16_t> take();
+    // Listens until `done` holds for what was heard since the call, or `timeoutMs` has passed;
+    // returns what was heard. The sound a test waits for may come late on a loaded machine.
+    std::vector<int16_t> listenUntil(const std::function<bool(const std::vector<int16_t>&)>& done,
+                                     int timeoutMs);
+    // Listens until the last half second heard holds `frequency` above `level`; what was heard
+    // up to then, which ends with the tone unless `timeoutMs` passed first.
+    std::vector<int16_t> listenForTone(double frequency, double level, int timeoutMs);
+    // Listens until a tenth of a second below `level` (RMS) has been heard: what was already on
+    // its way to the speakers has passed.
+    std::vector<int16_t> listenForQuiet(double level, int timeoutMs);
 
 private:
     QProcess m_parec;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/fonts.h"
+#include "platform/posted_events_drain.h"
 #include "platform/window_style.h"
 
 // Every test program runs inside a QApplication; windows use the offscreen platform unless the
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The tests' sound objects are gone when RUN_ALL_TESTS returns; what they posted on their
+    // way out is handled before the application object goes.
+    const PostedEventsDrain drain;
     InstallFontSubstitutions();
     InstallWindowStyle();
     return RUN_ALL_TESTS();

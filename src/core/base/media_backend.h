@@ -33,6 +33,9 @@ public:
     virtual MediaFault openPlayback(const QString& path) = 0;
     // Starts playback from the beginning (or from where stop left it); returns at once.
     virtual MediaFault play() = 0;
+    // Moves the open playback to `positionMs`, now or as soon as the medium allows it; the
+    // next play() starts there. A backend that cannot seek starts from the beginning.
+    virtual void seek(int64_t positionMs) { (void)positionMs; }
     // Prepares a new, empty recording that save() will place at `path`. What is captured may go
     // to disk as it comes: nothing is kept in memory.
     virtual MediaFault openRecording(const QString& path) = 0;

@@ -118,19 +118,33 @@ void MediaControl::mciPlayer_StatusUpdate() {
     if (m_medium != Medium::Playback || m_mode != kModePlaying) return;
     const MediaProgress p = m_backend->progress();
     if (p.failed) {
+        // A pipeline that gave up mid-play (starved of CPU, a passing device error) usually
+        // plays on when started afresh; a medium that breaks down again is given up on.
+        if (!m_reopened) {
+            m_reopened = true;
+            if (reopenAt(p.position > 0 ? p.position : m_lastPosition)) return;
+        }
         std::function<void()> handler = std::move(m_onPlaybackFailed);
         Command(QStringLiteral("Close"));
         if (handler) handler();
         return;
     }
-    // While the length is still unknown the medium has not begun; it is not at its end.
+    m_lastPosition = p.position;
     if (m_repeat) {
         // Again only once the last play has been heard to its end: a device that has taken
         // all of the medium may still be sounding its tail.
         if (p.ended && !playAgain()) Command(QStringLiteral("Close"));
         return;
     }
+    // While the length is still unknown the medium has not begun; it is not at its end.
     if (p.ended || (p.length > 0 && p.position + 1 >= p.length)) Command(QStringLiteral("Close"));
+}
+
+bool MediaControl::reopenAt(int64_t positionMs) {
+    m_backend->close();
+    if (m_backend->openPlayback(m_openPath) != MediaFault::None) return false;
+    if (positionMs > 0) m_backend->seek(positionMs);
+    return m_backend->play() == MediaFault::None;
 }
 
 void MediaControl::setRepeatUntilClosed(bool on) {
@@ -172,6 +186,9 @@ void MediaControl::open() {
         return;
     }
     m_openFault = MediaFault::None;
+    m_openPath = FileName;
+    m_lastPosition = 0;
+    m_reopened = false;
     m_medium = newRecording ? Medium::Recording : Medium::Playback;
     m_mode = kModeOpen;
     m_statusTimer.start();

@@ -53,7 +53,8 @@ public:
     void PollStatus();
 
     // Runs once when the medium now playing breaks down after "Play" had succeeded (a decoder
-    // or device failure found late). "Close" forgets it.
+    // or device failure found late) and playing it again from where it stopped failed too: a
+    // medium gets one second chance. "Close" forgets it.
     void setPlaybackFailedHandler(std::function<void()> handler);
     // Runs once at the next "Close" (or the Open that closes first): whatever sounds in place
     // of a medium that could not be played ends with it.
@@ -86,6 +87,9 @@ private:
     bool wantsRecording() const;
     // The end-of-medium rule of the status event.
     void mciPlayer_StatusUpdate();
+    // Opens the medium that broke down once more and plays it from `positionMs`; false when
+    // it cannot be opened or played again.
+    bool reopenAt(int64_t positionMs);
     // Plays the open medium again from its beginning; false when it cannot be.
     bool playAgain();
 
@@ -94,6 +98,9 @@ private:
     Medium m_medium = Medium::None;
     int m_mode = kModeNotOpen;
     MediaFault m_openFault = MediaFault::None;
+    QString m_openPath;          // what the open medium was opened from
+    int64_t m_lastPosition = 0;  // where the playing medium was at the last status update
+    bool m_reopened = false;     // the open medium already had its second chance
     std::function<void()> m_onPlaybackFailed;
     std::function<void()> m_standInStop;
     bool m_repeat = false;

@@ -139,6 +139,11 @@ TEST_F(PlayAlarmSoundTest, LateDecoderFailureBeepsByTheSameRuleAsAFailedPlay) {
         EXPECT_EQ(beeper.beeps, 0);  // nothing is known to be wrong yet
         mci.backend->state.failed = true;
         mci.control.PollStatus();
+        // The first breakdown plays the medium once more, without a beep.
+        EXPECT_EQ(beeper.beeps, 0) << "BeepOnce " << beepOnce;
+        EXPECT_EQ(mci.control.Mode(), MediaControl::kModePlaying);
+        mci.backend->state.failed = true;
+        mci.control.PollStatus();
         EXPECT_EQ(beeper.beeps, beeps) << "BeepOnce " << beepOnce;
         EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
         EXPECT_TRUE(shell.opened.isEmpty());
@@ -168,9 +173,11 @@ TEST_F(PlayAlarmSoundTest, TheNextAlarmsSoundSilencesTheBeepsOfTheLastOne) {
     EXPECT_EQ(beeper.beeps, kFallbackBeeps);  // the bell plays: no beeps of its own
     EXPECT_EQ(mci.control.Mode(), MediaControl::kModePlaying);
 
-    // Beeps after a late failure are silenced the same way.
-    mci.backend->state.failed = true;
-    mci.control.PollStatus();
+    // Beeps after a late failure (a medium that broke down twice) are silenced the same way.
+    for (int i = 0; i < 2; ++i) {
+        mci.backend->state.failed = true;
+        mci.control.PollStatus();
+    }
     EXPECT_EQ(beeper.beeps, 2 * kFallbackBeeps);
     PlayAlarmSound(k, next);
     EXPECT_EQ(beeper.stops, 2);
@@ -215,8 +222,11 @@ TEST_F(PlayAlarmSoundTest, AMidiOrMp3ThatCannotPlayNamesTheMissingPartAndFallsBa
         if (!c.late) mci.backend->openFaults[file] = MediaFault::InvalidFile;
         PlayAlarmSound(k, file);
         if (c.late) {
-            mci.backend->state.failed = true;
-            mci.control.PollStatus();
+            // The medium played again from where it stopped breaks down too.
+            for (int i = 0; i < 2; ++i) {
+                mci.backend->state.failed = true;
+                mci.control.PollStatus();
+            }
         }
         EXPECT_EQ(beeper.beeps, kFallbackBeeps);
         ASSERT_EQ(CapturedWarnings::s_lines.size(), 1)

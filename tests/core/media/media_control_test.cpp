@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/scripted_media_backend.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -239,6 +240,8 @@ TEST_P(MediaControlEndOfMedium, StatusUpdateClosesAPlayedMedium) {
     mci.control.Command(QStringLiteral("Open"));
     mci.control.Command(QStringLiteral("Play"));
     mci.backend->state = c.progress;
+    // The file cannot be opened again: a medium that broke down gets no second chance here.
+    mci.backend->openFaults[QStringLiteral("/a.wav")] = MediaFault::Unreadable;
     QSignalSpy updates(&mci.control, &MediaControl::StatusUpdate);
     mci.control.PollStatus();
     EXPECT_EQ(updates.count(), 1);
@@ -281,13 +284,23 @@ TEST(MediaControl, EndOfMediumRuleLeavesRecordingsAndUnplayedMediaOpen) {
     EXPECT_EQ(mci.control.Length(), 1500);
 }
 
-TEST(MediaControl, LateFailureRunsTheHandlerOnceAndCloseForgetsIt) {
-    ScriptedMci mci;
-    int failures = 0;
+// Plays one medium to 400 ms, where it breaks down.
+void PlayUntilItBreaksDown(ScriptedMci& mci, int& failures) {
     mci.control.FileName = QStringLiteral("/a.mp3");
     mci.control.Command(QStringLiteral("Open"));
     mci.control.setPlaybackFailedHandler([&failures] { ++failures; });
     mci.control.Command(QStringLiteral("Play"));
+    mci.backend->state.position = 400;
+    mci.control.PollStatus();
+    mci.backend->state.failed = true;
+}
+
+TEST(MediaControl, LateFailureRunsTheHandlerOnceAndCloseForgetsIt) {
+    ScriptedMci mci;
+    int failures = 0;
+    PlayUntilItBreaksDown(mci, failures);
+    mci.control.PollStatus();  // played once more from where it stopped
+    EXPECT_EQ(failures, 0);
     mci.backend->state.failed = true;
     mci.control.PollStatus();
     mci.control.PollStatus();
@@ -300,10 +313,93 @@ TEST(MediaControl, LateFailureRunsTheHandlerOnceAndCloseForgetsIt) {
     mci.control.Command(QStringLiteral("Close"));
     mci.control.Command(QStringLiteral("Open"));
     mci.control.Command(QStringLiteral("Play"));
+    for (int i = 0; i < 2; ++i) {
+        mci.backend->state.failed = true;
+        mci.control.PollStatus();
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+}
+
+struct LateFailureCase {
+    const char* name;
+    // Runs when the medium has broken down, before the status update that finds out.
+    std::function<void(ScriptedMediaBackend&)> atFailure;
+    QStringList expectedCalls;  // from the breakdown on
+    int failures;               // runs of the handler
+    int mode;
+};
+void PrintTo(const LateFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MediaControlLateFailure : public ::testing::TestWithParam<LateFailureCase> {};
+
+TEST_P(MediaControlLateFailure, ReopensOnceFromWhereItStoppedBeforeGivingUp) {
+    const LateFailureCase& c = GetParam();
+    ScriptedMci mci;
+    int failures = 0;
+    PlayUntilItBreaksDown(mci, failures);
+    c.atFailure(*mci.backend);
+    mci.backend->calls.clear();
+    mci.control.PollStatus();
+    EXPECT_EQ(mci.backend->calls, c.expectedCalls);
+    EXPECT_EQ(failures, c.failures);
+    EXPECT_EQ(mci.control.Mode(), c.mode);
+    EXPECT_EQ(mci.control.Error(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaControlLateFailure,
+    ::testing::Values(
+        LateFailureCase{"PlaysOnFromItsPosition",
+                        [](ScriptedMediaBackend&) {},
+                        {QStringLiteral("close"), QStringLiteral("openPlayback /a.mp3"),
+                         QStringLiteral("seek 400"), QStringLiteral("play")},
+                        0,
+                        MediaControl::kModePlaying},
+        // A failed pipeline may report no position any more: the last one seen counts.
+        LateFailureCase{"PositionLostWithTheFailure",
+                        [](ScriptedMediaBackend& b) { b.state.position = 0; },
+                        {QStringLiteral("close"), QStringLiteral("openPlayback /a.mp3"),
+                         QStringLiteral("seek 400"), QStringLiteral("play")},
+                        0,
+                        MediaControl::kModePlaying},
+        LateFailureCase{"CannotBeOpenedAgain",
+                        [](ScriptedMediaBackend& b) {
+                            b.openFaults[QStringLiteral("/a.mp3")] = MediaFault::Unreadable;
+                        },
+                        {QStringLiteral("close"), QStringLiteral("openPlayback /a.mp3"),
+                         QStringLiteral("close")},
+                        1,
+                        MediaControl::kModeNotOpen},
+        LateFailureCase{
+            "CannotBePlayedAgain",
+            [](ScriptedMediaBackend& b) { b.playFault = MediaFault::NoDevice; },
+            {QStringLiteral("close"), QStringLiteral("openPlayback /a.mp3"),
+             QStringLiteral("seek 400"), QStringLiteral("play"), QStringLiteral("close")},
+            1,
+            MediaControl::kModeNotOpen}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(MediaControl, TheSecondChanceComesWithEachOpenNotWithEachPlay) {
+    ScriptedMci mci;
+    int failures = 0;
+    PlayUntilItBreaksDown(mci, failures);
+    mci.control.PollStatus();
+    // Stopping and playing the same medium again gives it no new chance.
+    mci.control.Command(QStringLiteral("Stop"));
+    mci.control.Command(QStringLiteral("Play"));
     mci.backend->state.failed = true;
     mci.control.PollStatus();
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(mci.control.Mode(), MediaControl::kModeNotOpen);
+
+    // A medium opened afresh gets one again.
+    failures = 0;
+    PlayUntilItBreaksDown(mci, failures);
+    mci.control.PollStatus();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(mci.control.Mode(), MediaControl::kModePlaying);
 }
 
 TEST(MediaControl, ASlotThatClosesDuringTheStatusUpdateIsHarmless) {
@@ -335,7 +431,7 @@ TEST(MediaControl, StatusUpdatesArePeriodicWhileOpen) {
     mci.control.FileName = QStringLiteral("/a.wav");
     mci.control.Command(QStringLiteral("Open"));
     QSignalSpy updates(&mci.control, &MediaControl::StatusUpdate);
-    EXPECT_TRUE(updates.wait(5000));
+    EXPECT_TRUE(updates.wait(kEventTimeoutMs));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "support/fake_host.h"
+#include "support/wait_limits.h"
 #include "support/widget_pixels.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST(frmMessage, ShowsCentredWithTheFocusOnItsButton) {
     QRect screen;
     r.configure = [&](frmMessage& w) {
         QTimer::singleShot(0, &w, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kEventTimeoutMs));
             if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
             centre = w.frameGeometry().center();
             screen = w.screen()->geometry();

@@ -15,6 +15,7 @@
 #include "core/schedule/rule_encoding.h"
 #include "core/store/startup.h"
 #include "support/fake_host.h"
+#include "support/wait_limits.h"
 #include "ui/notices/frm_message.h"
 
 namespace {
@@ -55,7 +56,8 @@ struct SnoozeClock {
         host.messageWindow = [this](const MessageWindowContent& content) {
             frmMessage w(content, host);
             QTimer::singleShot(0, &w, [&] {
-                if (!QTest::qWaitForWindowActive(&w, 3000)) ADD_FAILURE() << "never active";
+                if (!QTest::qWaitForWindowActive(&w, kEventTimeoutMs))
+                    ADD_FAILURE() << "never active";
                 if (QWidget* f = QApplication::focusWidget()) focusedFirst = f->objectName();
                 snoozeShown = w.cmdSnooze->isVisible();
                 if (drive) drive(w);
