@@ -40,7 +40,8 @@ void frmKuroba::Form_Unload() {
 }
 
 void frmKuroba::Resumed() {
-    if (m_unloaded || !Timer->isActive()) return;
+    // A clock asleep between minutes ticks too: its wake-up may still lie ahead.
+    if (m_unloaded || (!Timer->isActive() && !isSleeping())) return;
     tick();
     if (Timer->isActive()) armTimer();
 }

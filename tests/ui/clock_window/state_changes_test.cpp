@@ -94,7 +94,20 @@ TEST_F(ClockWindowChanges, AResumeTicksAtOnce) {
     ASSERT_EQ(k.Alarms[0].Message, QStringLiteral("#timesignal寝ている間の時報"));
     clock->Resumed();  // no event loop in between: the tick is this call's
     EXPECT_NE(k.Alarms[0].Message, QStringLiteral("#timesignal寝ている間の時報"));
-    EXPECT_TRUE(clock->Timer->isActive());
+    // The pace goes on: the Timer runs, or the clock sleeps to its next minute.
+    EXPECT_TRUE(clock->Timer->isActive() || clock->isSleeping());
+}
+
+TEST_F(ClockWindowChanges, AResumeWhileAsleepTicksAtOnce) {
+    // Only the far default alarm: the clock sleeps to its next minute after the first tick.
+    QTRY_VERIFY_WITH_TIMEOUT(clock->isSleeping(), kEventTimeoutMs);
+    k.WorkAlarm = AlarmRecord{};
+    k.WorkAlarm.RingTime = k.WorkAlarm.EndTime = CurrentDate() - MakeTime(0, 1, 0);
+    k.WorkAlarm.Message = QStringLiteral("#timesignal眠っている間の時報");
+    ASSERT_TRUE(AddAlarm(k));
+    SortAlarms(k);
+    clock->Resumed();
+    EXPECT_NE(k.Alarms[0].Message, QStringLiteral("#timesignal眠っている間の時報"));
 }
 
 }  // namespace
