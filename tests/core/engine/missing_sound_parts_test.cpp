@@ -36,7 +36,8 @@ protected:
         if (!late) c.mci.backend->openFaults[sound] = MediaFault::InvalidFile;
         c.host.onMessage = [&c, late, told = c.prompter.shown](const MessageWindowContent&) {
             EXPECT_EQ(c.prompter.shown, told) << "said while the message window was open";
-            if (late) {
+            // A late failure is given a second play; the medium breaks down in that one too.
+            for (int i = 0; late && i < 2; ++i) {
                 c.mci.backend->state.failed = true;
                 c.mci.control.PollStatus();
             }
