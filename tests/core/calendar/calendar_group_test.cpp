@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,13 +9,16 @@
 #include <atomic>
 #include <deque>
 #include <future>
+#include <map>
 #include <mutex>
 
 #include "core/admin/alarm_commands.h"
 #include "core/admin/alarm_groups.h"
 #include "core/base/calendar.h"
 #include "core/base/calendar_fetcher.h"
+#include "core/base/secret_store.h"
 #include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_password.h"
 #include "core/calendar/calendar_text.h"
 #include "core/calendar/calendar_watch.h"
 #include "core/engine/clock_tick.h"
@@ -414,9 +418,16 @@ public:
         const std::lock_guard<std::mutex> hold(m_lock);
         return m_etags.empty() ? QByteArray() : m_etags.back();
     }
-    CalendarFetch fetch(const QString&, const QString&, const QByteArray& etag) override {
+    // The login of the last request.
+    CalendarLogin lastLogin() {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_login;
+    }
+    CalendarFetch fetch(const QString&, const CalendarLogin& login,
+                        const QByteArray& etag) override {
         const std::lock_guard<std::mutex> hold(m_lock);
         m_etags.push_back(etag);
+        m_login = login;
         if (m_answers.size() > 1) {
             CalendarFetch a = m_answers.front();
             m_answers.pop_front();
@@ -429,6 +440,7 @@ private:
     std::mutex m_lock;
     std::deque<CalendarFetch> m_answers;
     std::vector<QByteArray> m_etags;
+    CalendarLogin m_login;
 };
 
 CalendarFetch fetched(const QByteArray& bytes, const QByteArray& etag) {
@@ -528,6 +540,123 @@ TEST(CalendarGroup, AServerThatFailsIsToldOnceAndTheCopyKeepsRinging) {
     again.tickUntilAsked(1);
     EXPECT_EQ(again.prompter.shown.size(), 1);
     EXPECT_EQ(again.calendar().size(), 1);
+}
+
+// A secret store kept in memory, or one that answers every call with `outcome`.
+class FakeSecretStore final : public SecretStore {
+public:
+    std::optional<SecretAnswer::Outcome> outcome;  // none: a working store
+    SecretAnswer read(const QString& key) override {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (outcome) return {*outcome, {}, QStringLiteral("refused")};
+        const auto found = m_secrets.find(key);
+        if (found == m_secrets.end()) return {SecretAnswer::Outcome::NotFound, {}, {}};
+        return {SecretAnswer::Outcome::Done, found->second, {}};
+    }
+    SecretAnswer write(const QString& key, const QString& secret) override {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (outcome) return {*outcome, {}, QStringLiteral("refused")};
+        m_secrets[key] = secret;
+        return {SecretAnswer::Outcome::Done, {}, {}};
+    }
+    SecretAnswer remove(const QString& key) override {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_secrets.erase(key);
+        return {SecretAnswer::Outcome::Done, {}, {}};
+    }
+    std::map<QString, QString> secrets() {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_secrets;
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<QString, QString> m_secrets;
+};
+
+// Every file under `dir` that holds `text`.
+QStringList filesHolding(const QString& dir, const QString& text) {
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8()))
+            found << f.fileName();
+    }
+    return found;
+}
+
+TEST(CalendarGroup, AKeptPasswordIsReadFromTheStoreAndSentWithTheUser) {
+    NetworkEnv env;
+    auto store = std::make_shared<FakeSecretStore>();
+    ASSERT_EQ(store
+                  ->write(CalendarSecretKey(env.address, QStringLiteral("hanako")),
+                          QStringLiteral("s3cret-kept"))
+                  .outcome,
+              SecretAnswer::Outcome::Done);
+    env.k.calendar.makeSecrets = [store] { return store; };
+    env.server->answer(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+    env.startHere();
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("hanako"), nullptr));
+    env.tickUntilAsked(1);
+    EXPECT_EQ(env.server->lastLogin().user, QStringLiteral("hanako"));
+    EXPECT_EQ(env.server->lastLogin().password, QStringLiteral("s3cret-kept"));
+    EXPECT_EQ(env.calendar().size(), 1);
+    EXPECT_TRUE(filesHolding(env.path(QString()), QStringLiteral("s3cret-kept")).isEmpty());
+}
+
+TEST(CalendarGroup, ATypedPasswordIsKeptInTheStoreOrForThisRunOnly) {
+    struct Case {
+        const char* name;
+        bool store;                                    // a store is there at all
+        std::optional<SecretAnswer::Outcome> answers;  // how it answers; none: it keeps
+        bool kept;
+        const char* told;  // the start of what the user is told; empty: nothing
+    };
+    const Case cases[] = {
+        {"a working store", true, std::nullopt, true, ""},
+        {"no store at all", false, std::nullopt, false, "パスワードを保管する場所"},
+        {"no store on the bus", true, SecretAnswer::Outcome::NoStore, false,
+         "パスワードを保管する場所"},
+        {"a store that refuses", true, SecretAnswer::Outcome::Failed, false,
+         "パスワードを保管できませんでした（refused）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkEnv env;
+        auto store = std::make_shared<FakeSecretStore>();
+        store->outcome = c.answers;
+        if (c.store) env.k.calendar.makeSecrets = [store] { return store; };
+        env.server->fromNowOn(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+        env.startHere();
+        ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
+        const QString told = KeepCalendarPassword(env.k, QStringLiteral("typed-pw-1"));
+        EXPECT_EQ(told.isEmpty(), c.kept) << told.toStdString();
+        if (!c.kept) {
+            EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+        }
+        EXPECT_EQ(store->secrets().size(), c.kept ? 1u : 0u);
+        // Kept or not, this run fetches with it.
+        env.tickUntilAsked(1);
+        EXPECT_EQ(env.server->lastLogin().password, QStringLiteral("typed-pw-1"));
+        EXPECT_EQ(env.calendar().size(), 1);
+        EXPECT_TRUE(filesHolding(env.path(QString()), QStringLiteral("typed-pw-1")).isEmpty());
+    }
+}
+
+TEST(CalendarGroup, APasswordBelongsToOneUserOfOneCalendar) {
+    NetworkEnv env;
+    env.server->fromNowOn(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+    env.startHere();
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
+    (void)KeepCalendarPassword(env.k, QStringLiteral("pw-of-taro"));
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
+    EXPECT_EQ(env.k.calendar.password, QStringLiteral("pw-of-taro"));
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("jiro"), nullptr));
+    EXPECT_TRUE(env.k.calendar.password.isEmpty());
+    env.tickUntilAsked(1);
+    EXPECT_EQ(env.server->lastLogin().user, QStringLiteral("jiro"));
+    EXPECT_TRUE(env.server->lastLogin().password.isEmpty());
 }
 
 }  // namespace
