@@ -112,6 +112,7 @@ std::optional<QByteArray> ReadCalendarData(const QByteArray& multistatus) {
         out += r.data;
         if (!out.endsWith('\n')) out += "\r\n";
     }
-    if (out.isEmpty()) out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Pellory//JA\r\nEND:VCALENDAR\r\n";
+    if (out.isEmpty())
+        out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Pellory//JA\r\nEND:VCALENDAR\r\n";
     return out;
 }

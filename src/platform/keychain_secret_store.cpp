@@ -1,15 +1,37 @@
 #include "platform/keychain_secret_store.h"
 
-#include <QEventLoop>
 #include <qt6keychain/keychain.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QEventLoop>
 
 namespace {
 
 // The service under which the secrets are listed in the desktop's password manager.
 const QString kService = QStringLiteral("Pellory");
 
+// The services qtkeychain keeps secrets with on Linux desktops: the Secret Service (GNOME's
+// keyring, KeePassXC, newer KWallets) and KWallet.
+const char* const kStoreServices[] = {"org.freedesktop.secrets", "org.kde.kwalletd6",
+                                      "org.kde.kwalletd5"};
+
+// Whether one of them runs or can be started on the session bus. Without one, libsecret only
+// reports an error of its own, which is no reason to tell the user about.
+bool storeOnBus() {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (!bus) return false;
+    const QStringList startable = bus->activatableServiceNames().value();
+    for (const char* name : kStoreServices) {
+        const QString service = QString::fromLatin1(name);
+        if (bus->isServiceRegistered(service).value() || startable.contains(service)) return true;
+    }
+    return false;
+}
+
 // Runs a job to its end on this thread's own loop and says how it went.
 SecretAnswer run(QKeychain::Job& job) {
+    if (!storeOnBus()) return {SecretAnswer::Outcome::NoStore, {}, QStringLiteral("no store")};
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     QEventLoop loop;

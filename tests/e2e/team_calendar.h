@@ -166,4 +166,3 @@ inline QStringList calendarLines(const QString& list) {
     out.sort();
     return out;
 }
-

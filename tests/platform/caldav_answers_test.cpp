@@ -83,8 +83,8 @@ TEST(CaldavAnswers, TheEventsComeInTheOrderOfTheirAddressesWhateverTheServersOrd
 }
 
 TEST(CaldavAnswers, EscapedTextIsReadAndAnEmptyCollectionIsAnEmptyCalendar) {
-    const std::optional<QByteArray> escaped = ReadCalendarData(
-        multistatus(event("/c/a.ics", "SUMMARY:A &amp; B &lt;1&gt;\r\n")));
+    const std::optional<QByteArray> escaped =
+        ReadCalendarData(multistatus(event("/c/a.ics", "SUMMARY:A &amp; B &lt;1&gt;\r\n")));
     ASSERT_TRUE(escaped.has_value());
     EXPECT_EQ(*escaped, QByteArray("SUMMARY:A & B <1>\n"));
 

@@ -18,11 +18,10 @@ int send(const QString& url, const QByteArray& verb, const QByteArray& body,
          const QByteArray& type) {
     QNetworkAccessManager network;
     QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Authorization",
-                         "Basic " + (CaldavServer::User() + QLatin1Char(':') +
-                                     CaldavServer::Password())
-                                        .toUtf8()
-                                        .toBase64());
+    request.setRawHeader("Authorization", "Basic " + (CaldavServer::User() + QLatin1Char(':') +
+                                                      CaldavServer::Password())
+                                                         .toUtf8()
+                                                         .toBase64());
     if (!type.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, type);
     request.setTransferTimeout(kEventTimeoutMs);
     QNetworkReply* reply = network.sendCustomRequest(request, verb, body);

@@ -25,6 +25,7 @@
 #include "core/store/own_options_file.h"
 #include "core/store/settings_save.h"
 #include "core/store/shared_alarms.h"
+#include "support/fake_secret_store.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
 #include "support/table_messages.h"
@@ -541,38 +542,6 @@ TEST(CalendarGroup, AServerThatFailsIsToldOnceAndTheCopyKeepsRinging) {
     EXPECT_EQ(again.prompter.shown.size(), 1);
     EXPECT_EQ(again.calendar().size(), 1);
 }
-
-// A secret store kept in memory, or one that answers every call with `outcome`.
-class FakeSecretStore final : public SecretStore {
-public:
-    std::optional<SecretAnswer::Outcome> outcome;  // none: a working store
-    SecretAnswer read(const QString& key) override {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        if (outcome) return {*outcome, {}, QStringLiteral("refused")};
-        const auto found = m_secrets.find(key);
-        if (found == m_secrets.end()) return {SecretAnswer::Outcome::NotFound, {}, {}};
-        return {SecretAnswer::Outcome::Done, found->second, {}};
-    }
-    SecretAnswer write(const QString& key, const QString& secret) override {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        if (outcome) return {*outcome, {}, QStringLiteral("refused")};
-        m_secrets[key] = secret;
-        return {SecretAnswer::Outcome::Done, {}, {}};
-    }
-    SecretAnswer remove(const QString& key) override {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        m_secrets.erase(key);
-        return {SecretAnswer::Outcome::Done, {}, {}};
-    }
-    std::map<QString, QString> secrets() {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        return m_secrets;
-    }
-
-private:
-    std::mutex m_lock;
-    std::map<QString, QString> m_secrets;
-};
 
 // Every file under `dir` that holds `text`.
 QStringList filesHolding(const QString& dir, const QString& text) {
