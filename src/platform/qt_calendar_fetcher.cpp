@@ -131,6 +131,9 @@ CalendarFetch QtCalendarFetcher::fetchFeed(QNetworkAccessManager& network, QNetw
 
 CalendarFetch QtCalendarFetcher::fetch(const QString& url, const CalendarLogin& login,
                                        const QByteArray& etag) {
+    // A thread that Qt did not start gets its event dispatcher from the first loop made on it,
+    // which must come before any timer or network object.
+    const QEventLoop firstLoop;
     // Made on the calling thread, which runs its own loop for each request.
     QNetworkAccessManager network;
     network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);

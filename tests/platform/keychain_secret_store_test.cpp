@@ -35,7 +35,8 @@ TEST(KeychainSecretStore, WithoutASecretServiceEveryCallSaysThereIsNoStore) {
     EXPECT_EQ(written.outcome, SecretAnswer::Outcome::NoStore) << written.why.toStdString();
     EXPECT_NE(read.outcome, SecretAnswer::Outcome::Done);
     EXPECT_TRUE(read.secret.isEmpty());
-    EXPECT_TRUE(filesUnder(home.path()).isEmpty()) << filesUnder(home.path()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(filesUnder(home.path()).isEmpty())
+        << filesUnder(home.path()).join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace
