@@ -192,11 +192,12 @@ TEST_F(CaldavE2E, TheServersCalendarRingsItsMinutesFollowsItsChangesAndOutlivesI
     // The server asks for a password: read from standard input, it cannot be kept (the bus
     // has no secret store), so the running clock uses it for this run.
     const QString password = CaldavServer::Password();
-    const Finished set = command({QStringLiteral("--calendar"), calendar, QStringLiteral("--user"),
-                                  CaldavServer::User()},
-                                 password.toUtf8() + '\n');
+    const Finished set = command(
+        {QStringLiteral("--calendar"), calendar, QStringLiteral("--user"), CaldavServer::User()},
+        password.toUtf8() + '\n');
     ASSERT_EQ(set.status, 0) << set.err.toStdString();
-    EXPECT_TRUE(set.err.contains(QStringLiteral("パスワードを保管する場所"))) << set.err.toStdString();
+    EXPECT_TRUE(set.err.contains(QStringLiteral("パスワードを保管する場所")))
+        << set.err.toStdString();
 
     QStringList seen;
     EXPECT_TRUE(WaitFor([&] { return (seen = listed()) == expected; }, kEventTimeoutMs * 2))
@@ -235,9 +236,9 @@ TEST_F(CaldavE2E, TheServersCalendarRingsItsMinutesFollowsItsChangesAndOutlivesI
 
 TEST_F(CaldavE2E, AWrongPasswordIsToldOnceAndWrittenNowhere) {
     const QString wrong = QStringLiteral("wrong-pw-4711");
-    const Finished set = command({QStringLiteral("--calendar"), calendar, QStringLiteral("--user"),
-                                  CaldavServer::User()},
-                                 wrong.toUtf8() + '\n');
+    const Finished set = command(
+        {QStringLiteral("--calendar"), calendar, QStringLiteral("--user"), CaldavServer::User()},
+        wrong.toUtf8() + '\n');
     EXPECT_EQ(set.status, 1);
     EXPECT_EQ(set.err.count(QLatin1Char('\n')), 1) << set.err.toStdString();
     EXPECT_TRUE(set.err.contains(QStringLiteral("ユーザー名かパスワードが違います")))

@@ -176,6 +176,30 @@ TEST(QtCalendarFetcher, ALookOnTheCalendarsThreadFetchesAndExpands) {
     EXPECT_EQ(copy.readAll(), ics);
 }
 
+// On the calendar's own thread, which Qt did not start, the time limits hold too.
+TEST(QtCalendarFetcher, AByteByByteServerIsGivenUpOnTheCalendarsThread) {
+    LocalServer server;
+    server.slow = true;
+    server.answer = [](const QByteArray&) {
+        return response(200, {}, QByteArray(100000, 'x'));  // 50 ms a byte: over an hour
+    };
+    CalendarJob job;
+    job.source = server.url("/team.ics");
+    job.fetcher = std::make_shared<QtCalendarFetcher>(std::chrono::milliseconds(500));
+    job.readAnyway = true;
+    CalendarWatch watch;
+    ASSERT_TRUE(watch.ask(job));
+    std::optional<CalendarLook> look;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(look = watch.collect()) && waited.elapsed() < kEventTimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);  // the server's side
+    ASSERT_TRUE(look.has_value());
+    EXPECT_FALSE(look->read);
+    EXPECT_TRUE(look->failure.contains(QStringLiteral("サーバーが応答しません")))
+        << look->failure.toStdString();
+}
+
 QByteArray multistatus(const QByteArray& responses) {
     const QByteArray body =
         "<?xml version=\"1.0\"?><multistatus xmlns=\"DAV:\" "
