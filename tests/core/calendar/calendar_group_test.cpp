@@ -628,4 +628,30 @@ TEST(CalendarGroup, APasswordBelongsToOneUserOfOneCalendar) {
     EXPECT_TRUE(env.server->lastLogin().password.isEmpty());
 }
 
+// A password comes to a running clock after its own word on the socket; typed among the
+// command's words it is refused, and nothing changes.
+TEST(CalendarGroup, APasswordReachesARunningClockOnlyAfterItsOwnWord) {
+    NetworkEnv env;
+    env.startHere();
+    const QStringList words{QStringLiteral("--calendar"), env.address, QStringLiteral("--user"),
+                            QStringLiteral("taro")};
+    const std::optional<CommandReply> typed = AnswerRunningCopyCommand(
+        env.k, words + QStringList{QStringLiteral("--password"), QStringLiteral("pw-typed")},
+        false);
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->status, kCommandBadInput);
+    EXPECT_TRUE(env.k.options.calendarUser.isEmpty());
+    EXPECT_TRUE(env.k.calendar.password.isEmpty());
+
+    const std::optional<CommandReply> passed = AnswerRunningCopyCommand(
+        env.k, words + QStringList{kCalendarPasswordWord, QStringLiteral("pw-from-stdin")}, false);
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->status, kCommandDone);
+    EXPECT_EQ(env.k.options.calendarUser, QStringLiteral("taro"));
+    EXPECT_EQ(env.k.calendar.password, QStringLiteral("pw-from-stdin"));
+    // No store here: the command is told so.
+    EXPECT_TRUE(passed->err.contains(NoSecretStoreText())) << passed->err.toStdString();
+    EXPECT_TRUE(filesHolding(env.path(QString()), QStringLiteral("pw-from-stdin")).isEmpty());
+}
+
 }  // namespace
