@@ -9,6 +9,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/base/secret_store.h"
 #include "core/calendar/calendar_password.h"
 #include "core/calendar/calendar_source.h"
 #include "core/calendar/calendar_watch.h"
@@ -206,8 +207,17 @@ bool SetCalendarSource(Kuroba& k, const QString& source, const QString& user, QS
         }
     }
     const bool sameSource = next.calendarSource == k.options.calendarSource;
-    // A password belongs to one user of one calendar.
-    if (!sameSource || next.calendarUser != k.options.calendarUser) k.calendar.password.clear();
+    // A password belongs to one user of one calendar; the store forgets that of one given up.
+    if (!sameSource || next.calendarUser != k.options.calendarUser) {
+        k.calendar.password.clear();
+        if (!k.options.calendarUser.isEmpty() && IsCalendarAddress(k.options.calendarSource)) {
+            if (!k.calendar.secrets && k.calendar.makeSecrets)
+                k.calendar.secrets = k.calendar.makeSecrets();
+            if (k.calendar.secrets)
+                (void)k.calendar.secrets->remove(
+                    CalendarSecretKey(k.options.calendarSource, k.options.calendarUser));
+        }
+    }
     k.options = next;
     if (sameSource) return true;
     // The new calendar is read by the next tick's look, off the user-interface thread.

@@ -615,17 +615,27 @@ TEST(CalendarGroup, ATypedPasswordIsKeptInTheStoreOrForThisRunOnly) {
 
 TEST(CalendarGroup, APasswordBelongsToOneUserOfOneCalendar) {
     NetworkEnv env;
+    auto store = std::make_shared<FakeSecretStore>();
+    env.k.calendar.makeSecrets = [store] { return store; };
     env.server->fromNowOn(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
     env.startHere();
     ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
-    (void)KeepCalendarPassword(env.k, QStringLiteral("pw-of-taro"));
+    EXPECT_TRUE(KeepCalendarPassword(env.k, QStringLiteral("pw-of-taro")).isEmpty());
     ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
     EXPECT_EQ(env.k.calendar.password, QStringLiteral("pw-of-taro"));
+    EXPECT_EQ(store->secrets().size(), 1u);
     ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("jiro"), nullptr));
     EXPECT_TRUE(env.k.calendar.password.isEmpty());
+    EXPECT_TRUE(store->secrets().empty());  // taro's is forgotten
     env.tickUntilAsked(1);
     EXPECT_EQ(env.server->lastLogin().user, QStringLiteral("jiro"));
     EXPECT_TRUE(env.server->lastLogin().password.isEmpty());
+
+    // Removing the calendar forgets the password kept for it.
+    EXPECT_TRUE(KeepCalendarPassword(env.k, QStringLiteral("pw-of-jiro")).isEmpty());
+    EXPECT_EQ(store->secrets().size(), 1u);
+    ASSERT_TRUE(SetCalendarSource(env.k, QString(), QString(), nullptr));
+    EXPECT_TRUE(store->secrets().empty());
 }
 
 // A password comes to a running clock after its own word on the socket; typed among the
