@@ -61,8 +61,10 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
     m_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
     m_player = std::make_unique<QMediaPlayer>();
     m_player->setAudioOutput(m_output.get());
-    m_video = std::make_unique<VideoWindow>(path);
-    m_player->setVideoSink(m_video->videoSink());
+    if (!m_sinkThread) m_sinkThread = std::make_unique<VideoSinkThread>();
+    m_sink = m_sinkThread->makeSink();
+    m_video = std::make_unique<VideoWindow>(path, m_sink.get());
+    m_player->setVideoSink(m_sink.get());
     QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
                      [this](QMediaPlayer::Error error, const QString&) {
                          if (error != QMediaPlayer::NoError) m_failed = true;
@@ -202,6 +204,7 @@ void QtMediaBackend::releasePlayer() {
     m_player.reset();
     m_output.reset();
     m_video.reset();
+    m_sink.reset();
     m_failed = false;
     m_resumeAt = 0;
     m_playAfterSeek = false;
