@@ -39,15 +39,15 @@ TEST_F(ClockE2E, VideoAlarmsAreHeardWhileEveryCoreIsBusy) {
         GTEST_SKIP() << "no test sound server to listen on";
     // Three seconds of a small picture with a tone.
     const QString video = file("morning.avi");
-    ASSERT_EQ(QProcess::execute(
-                  gst, QStringLiteral("-q videotestsrc num-buffers=45 ! "
-                                      "video/x-raw,width=160,height=120,framerate=15/1 ! "
-                                      "jpegenc ! avimux name=mux ! filesink location=%1 "
-                                      "audiotestsrc freq=660 volume=0.25 num-buffers=66 ! "
-                                      "audio/x-raw,rate=22050,channels=1 ! mux.")
-                                .arg(video)
-                                .split(QLatin1Char(' '))),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(gst, QStringLiteral("-q videotestsrc num-buffers=45 ! "
+                                              "video/x-raw,width=160,height=120,framerate=15/1 ! "
+                                              "jpegenc ! avimux name=mux ! filesink location=%1 "
+                                              "audiotestsrc freq=660 volume=0.25 num-buffers=66 ! "
+                                              "audio/x-raw,rate=22050,channels=1 ! mux.")
+                                   .arg(video)
+                                   .split(QLatin1Char(' '))),
+        0);
 
     const QString log = file("clock.log");
     const QString start = WriteLoggingStart(dir.path(), log);
@@ -78,8 +78,8 @@ TEST_F(ClockE2E, VideoAlarmsAreHeardWhileEveryCoreIsBusy) {
         const bool brokeDown = said.contains("the media player stopped playing");
         if (sounded && !brokeDown) ++heard;
         if (!sounded)
-            std::fprintf(stderr, "ring %d: the video's sound was not heard (loudest %.0f)\n",
-                         ring, monitor.loudestTone(kVideoHz));
+            std::fprintf(stderr, "ring %d: the video's sound was not heard (loudest %.0f)\n", ring,
+                         monitor.loudestTone(kVideoHz));
         if (brokeDown) std::fprintf(stderr, "ring %d: %s", ring, said.constData());
     }
     EXPECT_GE(heard, kHeardAtLeast) << "heard in " << heard << " of " << kRings << " rings";
