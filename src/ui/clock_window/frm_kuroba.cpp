@@ -16,10 +16,6 @@
 #include "core/engine/tick_phase.h"
 #include "core/media/media_control.h"
 #include "core/store/top_most.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
 #include "platform/wall_clock_alarm.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/alarm_admin/frm_mount.h"
@@ -29,6 +25,10 @@
 #include "ui/clock_window/skin_pictures.h"
 #include "ui/notices/frm_disp.h"
 #include "ui/settings/frm_about.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
 
 namespace {
 

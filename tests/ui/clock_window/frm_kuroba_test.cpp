@@ -9,13 +9,13 @@
 #include "core/engine/clock_tick.h"
 #include "core/engine/sound.h"
 #include "core/store/top_most.h"
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/clock_fixture.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/clock_window/skin_button.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

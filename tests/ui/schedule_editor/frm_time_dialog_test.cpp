@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/faked_kuroba.h"
 #include "support/time_dialog_driver.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 
