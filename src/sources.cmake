@@ -277,12 +277,10 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/translations.h
     ${CMAKE_SOURCE_DIR}/src/platform/unix_socket.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/unix_socket.h
-    ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.h
     ${CMAKE_SOURCE_DIR}/src/platform/memory_return.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/memory_return.h
-    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.h
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_timer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_timer.h
 )
 set(PELLORY_MEDIA_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.cpp
