@@ -98,8 +98,8 @@ bool WallClockTimer::setTime(qint64 epochMs) {
     itimerspec spec{};
     spec.it_value.tv_sec = static_cast<time_t>(at / 1000);
     spec.it_value.tv_nsec = static_cast<long>((at % 1000) * 1000000);
-    return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec,
-                             nullptr) == 0;
+    return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) ==
+           0;
 #else
     Q_UNUSED(epochMs);
     return false;
