@@ -1,4 +1,4 @@
-#include "platform/video_window.h"
+#include "ui/widgets/video_window.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include "platform/window_helpers.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 
