@@ -103,9 +103,11 @@ int main(int argc, char** argv) {
         runEventsFor(kind == "timesignal" ? windowMs : 200);
         host.now += MakeTime(0, 1, 0);
         if (ring == 20) after20 = residentKb();
+        if (ring % 50 == 0) std::fprintf(stderr, "ring_window_memory_probe: %ld rings\n", ring);
     }
     mci.Command(QStringLiteral("Close"));
     std::printf("rss_after_20_kb %ld\nrss_after_all_kb %ld\nwindows %d\n", after20, residentKb(),
                 windows);
+    std::fflush(stdout);
     return 0;
 }
