@@ -1,16 +1,12 @@
 #include "ui/schedule_editor/frm_edit_rule.h"
 
-#include <QPushButton>
-
 #include "ui/schedule_editor/frm_time_dialog.h"
 
 namespace {
 
-TimeDialogResult runTimeDialog(Kuroba& k, const QString& caption, const TimeDialogInput& input,
-                               bool allowForever) {
+TimeDialogResult runTimeDialog(Kuroba& k, const QString& caption, const TimeDialogInput& input) {
     frmTimeDialog dialog(k, input);
     dialog.setWindowTitle(caption);
-    if (allowForever) dialog.cmdPermanent->show();
     dialog.exec();  // returns when the dialog hides itself
     return dialog.result();
 }
@@ -20,7 +16,7 @@ TimeDialogResult runTimeDialog(Kuroba& k, const QString& caption, const TimeDial
 std::optional<double> EditDateTime(Kuroba& k, const QString& caption, double value,
                                    bool allowForever) {
     const TimeDialogResult r =
-        runTimeDialog(k, caption, TimeDialogInput::dateTime(value), allowForever);
+        runTimeDialog(k, caption, TimeDialogInput::dateTime(value, allowForever));
     if (r.outcome == TimeDialogResult::Outcome::Cancelled) return std::nullopt;
     return r.value;
 }
@@ -28,7 +24,7 @@ std::optional<double> EditDateTime(Kuroba& k, const QString& caption, double val
 std::optional<IntervalChoice> EditInterval(Kuroba& k, const QString& caption, double step,
                                            double mask, double base) {
     const TimeDialogResult r =
-        runTimeDialog(k, caption, TimeDialogInput::schedule(step, mask, base), false);
+        runTimeDialog(k, caption, TimeDialogInput::schedule(step, mask, base));
     if (r.outcome != TimeDialogResult::Outcome::Ok) return std::nullopt;
     return IntervalChoice{r.value, r.mask};
 }

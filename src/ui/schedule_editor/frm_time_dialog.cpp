@@ -104,6 +104,7 @@ void frmTimeDialog::Form_Load() {
                 w->hide();
         }
     }
+    if (m_input.allowForever) cmdPermanent->show();
     Updating = 0;
     NormalizeValue();
 }

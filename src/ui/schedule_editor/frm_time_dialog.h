@@ -20,14 +20,18 @@ enum class TimeDialogMode { DateTime, Interval, Period };
 // The time dialog's inputs, fixed when it is made.
 struct TimeDialogInput {
     TimeDialogMode mode = TimeDialogMode::DateTime;
-    double value = 0;  // the date-time, or the schedule value
-    double mask = 0;   // the schedule value's weekday mask
-    double base = -1;  // the ring time a repeat interval starts from
+    double value = 0;           // the date-time, or the schedule value
+    double mask = 0;            // the schedule value's weekday mask
+    double base = -1;           // the ring time a repeat interval starts from
+    bool allowForever = false;  // "永遠に(&P)" is offered
 
-    static TimeDialogInput dateTime(double when) { return {TimeDialogMode::DateTime, when, 0, -1}; }
+    static TimeDialogInput dateTime(double when, bool allowForever = false) {
+        return {TimeDialogMode::DateTime, when, 0, -1, allowForever};
+    }
     // A schedule value counted from `base`; without a base (below 0) it is a plain period.
     static TimeDialogInput schedule(double step, double mask, double base) {
-        return {base >= 0 ? TimeDialogMode::Interval : TimeDialogMode::Period, step, mask, base};
+        return {base >= 0 ? TimeDialogMode::Interval : TimeDialogMode::Period, step, mask, base,
+                false};
     }
 };
 

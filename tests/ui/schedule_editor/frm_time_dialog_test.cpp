@@ -287,7 +287,7 @@ TEST_F(TimeDialog, ResultSaysHowTheDialogEnded) {
     const double when = at(2150, 1, 15, 10, 0);  // a Thursday
     using Outcome = TimeDialogResult::Outcome;
     using Button = QPushButton* const frmTimeDialog::*;
-    const TimeDialogInput date = TimeDialogInput::dateTime(when);
+    const TimeDialogInput date = TimeDialogInput::dateTime(when, true);
     const TimeDialogInput rule = TimeDialogInput::schedule(942 + 0.25, 1282, when);
     const struct {
         const char* what;
@@ -312,8 +312,8 @@ TEST_F(TimeDialog, ResultSaysHowTheDialogEnded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         frmTimeDialog d(k, c.input);
-        d.cmdPermanent->show();
         d.show();
+        EXPECT_EQ(d.cmdPermanent->isVisible(), c.input.allowForever);
         if (c.button)
             (d.*c.button)->click();
         else
