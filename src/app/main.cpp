@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     k.calendar.makeFetcher = [] {
         return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
     };
+    k.calendar.makeSecrets = [] { return LoadSecretStore(QCoreApplication::applicationDirPath()); };
     // Declared before the window: its shut-down finishes the keeper's last write.
     RecoveryKeeper recovery(k);
     frmKuroba clock(k);
