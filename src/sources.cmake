@@ -34,6 +34,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/message_windows.h
     ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
     ${CMAKE_SOURCE_DIR}/src/core/base/own_options.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/pellory_log.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/pellory_log.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.h
@@ -64,6 +66,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/read_problems.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/read_problems.h
     ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.cpp

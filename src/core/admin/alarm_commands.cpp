@@ -14,6 +14,7 @@
 #include "core/engine/clock_tick.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/program_paths.h"
+#include "core/store/read_problems.h"
 #include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
@@ -160,7 +161,9 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     if (recovered.outcome == RecoveryTakeUp::Outcome::TakenUp)
         report.outcome = SettingsReadReport::Outcome::Whole;
     else
-        report = LoadSettingsFile(k, k.SettingsPath);
+        report = LoadOwnSettingsFile(k);
+    // What the read found comes first, before anything later steps would have told.
+    held.messages = ReadProblemTexts(report) + held.messages;
     const QString recoveryNotice = RecoveryNoticeText(recovered).simplified();
     // A file that could not be read whole is never replaced behind the user's back: the clock
     // keeps such a file aside at its next start and tells the user.

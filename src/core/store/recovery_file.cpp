@@ -17,14 +17,9 @@ bool isThere(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// Reads `path` as the settings file of `k`.
-SettingsReadReport readAsSettings(Kuroba& k, const QString& path) {
-    const QString settings = k.SettingsPath;
-    k.SettingsPath = path;
-    QString read = path;
-    SettingsReadReport report = LoadSettingsFile(k, read);
-    k.SettingsPath = settings;
-    return report;
+// Reads `path` as the settings file of `k`; SettingsPath still names the settings file.
+SettingsReadReport readAsSettings(Kuroba& k, const QString& path, CatchUp catchUp) {
+    return LoadSettingsFile(k, SettingsFileKind::Settings, path, catchUp);
 }
 
 }  // namespace
@@ -51,8 +46,9 @@ RecoveryTakeUp TakeUpRecoveryFile(Kuroba& k) {
         Kuroba trial;
         trial.ProgramDir = k.ProgramDir;
         trial.SettingsPath = k.SettingsPath;
-        if (readAsSettings(trial, up.path).outcome == SettingsReadReport::Outcome::Whole) {
-            readAsSettings(k, up.path);
+        if (readAsSettings(trial, up.path, CatchUp::Off).outcome ==
+            SettingsReadReport::Outcome::Whole) {
+            (void)readAsSettings(k, up.path, CatchUp::On);
             up.outcome = RecoveryTakeUp::Outcome::TakenUp;
             return up;
         }

@@ -57,8 +57,7 @@ struct Clock {
 std::vector<AlarmRecord> recordsIn(const QString& dir) {
     Clock c(dir, 0, 0);
     c.k.Alarms.clear();
-    QString path = c.k.SettingsPath;
-    LoadSettingsFile(c.k, path);
+    (void)LoadOwnSettingsFile(c.k);
     return {c.k.Alarms.begin(), c.k.Alarms.begin() + c.k.AlarmCount()};
 }
 
