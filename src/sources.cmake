@@ -26,6 +26,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/file_failure.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/file_failure.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_picker.h
     ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h

@@ -117,7 +117,7 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
             const QByteArray ics = ExportOwnAlarms(k, now);
             if (command.exportPath == QLatin1String("-"))
                 return {kCommandDone, QString::fromUtf8(ics), QString()};
-            FileWriteFailure failure;
+            FileFailure failure;
             if (!WriteWholeFile(command.exportPath, ics, &failure))
                 return problem(kCommandRefused, FailedSaveText(failure).replace(QLatin1Char('\n'),
                                                                                 QLatin1Char(' ')));
@@ -191,7 +191,7 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
                         "（表示したのは読み込めた分だけです）")
                         .arg(report.path);
         if (report.outcome == SettingsReadReport::Outcome::CannotOpen)
-            reply.err += QStringLiteral("（理由：%1）").arg(FileReadReasonText(report.errorNumber));
+            reply.err += QStringLiteral("（理由：%1）").arg(report.failure.reasonText());
         else if (!held.messages.isEmpty())
             reply.err += QLatin1Char(' ') + held.messages.first().simplified();
         return reply;

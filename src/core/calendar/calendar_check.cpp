@@ -190,7 +190,7 @@ bool SetCalendarSource(Kuroba& k, const QString& source, const QString& user, QS
     next.calendarSource = source;
     next.calendarUser = source.isEmpty() ? QString() : user;
     if (!k.calendar.optionsPath.isEmpty()) {
-        FileWriteFailure failure;
+        FileFailure failure;
         if (!WriteOwnOptions(k.calendar.optionsPath, next, &failure)) {
             if (error) *error = FailedSaveText(failure);
             return false;

@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
+
+#include "core/store/checked_save_file.h"
 
 namespace {
 
@@ -96,9 +97,7 @@ bool WaveRecordingFile::finish(const QString& path) {
 #endif
     m_file.close();
     close();
-    if (ok)
-        ok = std::rename(QFile::encodeName(m_temporary).constData(),
-                         QFile::encodeName(path).constData()) == 0;
+    ok = ok && PutFinishedFileInPlace(m_temporary, path);
     if (!ok) {
         m_failed = true;
         QFile::remove(m_temporary);

@@ -4,7 +4,7 @@
 
 struct Kuroba;
 struct SettingsReadReport;
-struct FileWriteFailure;
+struct FileFailure;
 
 // Start-up's answer to a settings file that was there but not read whole (not of this format,
 // cut short or damaged, more alarms than the table holds): before anything can be saved over
@@ -25,7 +25,7 @@ bool SaveBesideUnreadSettings(Kuroba& k);
 QString SaveSessionInTemporaryFolder(Kuroba& k);
 // The failed shut-down save's message, after the session was kept in the temporary folder
 // where that worked, saying where.
-QString FailedShutDownSaveText(Kuroba& k, const FileWriteFailure& failure);
+QString FailedShutDownSaveText(Kuroba& k, const FileFailure& failure);
 
 // `path` + "." + `tag` + "-YYYYMMDD-HHMMSS" of `at`, with "-2", "-3" ... added while a file of
 // that name exists.

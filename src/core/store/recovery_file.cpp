@@ -95,7 +95,7 @@ bool RemoveRecoveryFile(const Kuroba& k) {
     return QFile::remove(path);
 }
 
-QString RecoveryWriteFailedText(const FileWriteFailure& failure) {
+QString RecoveryWriteFailedText(const FileFailure& failure) {
     return QStringLiteral(
                "変更を回復用のファイル「%1」に書き込めませんでした（理由：%2）。\n"
                "時計はこのまま動き続け、次に変更があったときにもう一度書き込みます。"

@@ -39,6 +39,6 @@ QString RecoveryNoticeText(const RecoveryTakeUp& takeUp);
 // Removes the recovery file after the state reached the settings file. True when none is left.
 bool RemoveRecoveryFile(const Kuroba& k);
 
-struct FileWriteFailure;
+struct FileFailure;
 // The one message of a failed recovery write: the clock goes on, the next change retries.
-QString RecoveryWriteFailedText(const FileWriteFailure& failure);
+QString RecoveryWriteFailedText(const FileFailure& failure);

@@ -272,7 +272,11 @@ SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
         report.outcome = SettingsReadReport::Outcome::CannotOpen;
         // A folder or a special file is refused by our own check, which leaves no error number.
         const int special = SpecialFileErrorNumber(path);
-        report.errorNumber = errno != 0 ? errno : special != 0 ? special : EACCES;
+        report.failure = {path,
+                          errno != 0     ? errno
+                          : special != 0 ? special
+                                         : EACCES,
+                          QString(), FileFailure::Action::Read};
         return report;
     }
     return readFrom(k, file, kind, report);

@@ -4,8 +4,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/base/file_failure.h"
+
 struct Kuroba;
-struct FileWriteFailure;
 
 // Which file of the settings-file format is read, and so what of it is taken.
 enum class SettingsFileKind {
@@ -31,7 +32,7 @@ struct SettingsReadReport {
     SettingsFileKind kind =
         SettingsFileKind::Settings;  // Initial when the settings file was missing
     QString path;         // the file read (the initial file when the settings file was missing)
-    int errorNumber = 0;  // CannotOpen: the system's errno
+    FileFailure failure;  // CannotOpen: why
     int32_t recordsLeftOut = 0;  // records read but not taken: the table was full
 };
 
@@ -70,8 +71,8 @@ QString RecordsLeftOutText(const SettingsReadReport& report);
 bool SaveSettingsFile(Kuroba& k, QString* error = nullptr);
 // The same, with the failure as it happened (path and reason) in `failure`. Refused while
 // `k.SettingsFileUnread` holds.
-bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure);
+bool WriteSettingsFile(Kuroba& k, FileFailure* failure);
 // The file every save replaces: "zanbel.ini" in the program directory.
 QString SettingsSaveTarget(const Kuroba& k);
 // Writes the state as the settings file would hold it to `path`, whatever that is.
-bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure);
+bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileFailure* failure);

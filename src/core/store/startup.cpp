@@ -128,7 +128,7 @@ void RestoreStartupState(Kuroba& k) {
 
 bool SaveAtShutDown(Kuroba& k) {
     if (k.SettingsFileUnread) return SaveBesideUnreadSettings(k);
-    FileWriteFailure failure;
+    FileFailure failure;
     if (WriteSettingsFile(k, &failure)) return true;
     k.prompter->tell(FailedShutDownSaveText(k, failure), Prompter::Icon::Critical);
     return false;

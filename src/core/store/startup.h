@@ -5,7 +5,7 @@
 
 struct Kuroba;
 class ProgramPaths;
-struct FileWriteFailure;
+struct FileFailure;
 
 // The program directory with a separator appended unless it already ends with one.
 QString DirectoryPrefix(const QString& programDir);

@@ -52,14 +52,26 @@ TEST(SettingsReadKind, TheKindAskedForDecidesWhatIsTakenWhateverThePath) {
         QString amAfter;
         QStringList messages;
     } cases[] = {
-        {"own file as settings", QStringLiteral("zanbel.ini"), SettingsFileKind::Settings,
-         QStringLiteral("よそ"), {QStringLiteral("自分の")}},
-        {"own file as addition", QStringLiteral("zanbel.ini"), SettingsFileKind::Addition,
-         QStringLiteral("自分"), {QStringLiteral("自分の")}},
-        {"shared file as addition", QStringLiteral("shared.ini"), SettingsFileKind::Addition,
-         QStringLiteral("自分"), {QStringLiteral("共有の")}},
-        {"third file as settings", QStringLiteral("add.kra"), SettingsFileKind::Settings,
-         QStringLiteral("よそ"), {QStringLiteral("追加の")}},
+        {"own file as settings",
+         QStringLiteral("zanbel.ini"),
+         SettingsFileKind::Settings,
+         QStringLiteral("よそ"),
+         {QStringLiteral("自分の")}},
+        {"own file as addition",
+         QStringLiteral("zanbel.ini"),
+         SettingsFileKind::Addition,
+         QStringLiteral("自分"),
+         {QStringLiteral("自分の")}},
+        {"shared file as addition",
+         QStringLiteral("shared.ini"),
+         SettingsFileKind::Addition,
+         QStringLiteral("自分"),
+         {QStringLiteral("共有の")}},
+        {"third file as settings",
+         QStringLiteral("add.kra"),
+         SettingsFileKind::Settings,
+         QStringLiteral("よそ"),
+         {QStringLiteral("追加の")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
