@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <QStringList>
 
+#include "core/base/pellory_log.h"
+
 #ifndef PELLORY_NETWORK_MODULE
 #error "the build names the network module (PELLORY_NETWORK_MODULE)"
 #endif
@@ -28,7 +30,7 @@ std::shared_ptr<CalendarFetcher> LoadNetworkFetcher(const QString& executableDir
         reasons << module.errorString();
     }
     if (reasons.isEmpty()) reasons << QStringLiteral("not found");
-    qWarning("pellory: no network calendar: the network module cannot be used (%s)",
-             qPrintable(reasons.join(QStringLiteral("; "))));
+    qCWarning(lcPellory, "pellory: no network calendar: the network module cannot be used (%s)",
+              qPrintable(reasons.join(QStringLiteral("; "))));
     return nullptr;
 }

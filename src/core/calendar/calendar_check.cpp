@@ -8,6 +8,7 @@
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/prompter.h"
 #include "core/calendar/calendar_source.h"
 #include "core/calendar/calendar_watch.h"
@@ -124,7 +125,10 @@ void saveDoneTime(Kuroba& k) {
     if (c.DoneTime <= c.savedDoneTime || c.optionsPath.isEmpty()) return;
     k.options.calendarDoneTime = c.DoneTime;
     c.savedDoneTime = c.DoneTime;  // tried once: a folder that refuses it is not asked each tick
-    (void)WriteOwnOptions(c.optionsPath, k.options);
+    FileFailure failure;
+    if (!WriteOwnOptions(c.optionsPath, k.options, &failure))
+        qCWarning(lcPellory, "cannot keep the calendar's done time in %s: %s",
+                  qUtf8Printable(c.optionsPath), qUtf8Printable(failure.reasonText()));
 }
 
 CalendarWatch& watchOf(Kuroba& k) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/base/pellory_log.h"
 #include "core/store/checked_save_file.h"
 
 namespace {
@@ -12,6 +13,13 @@ namespace {
 constexpr qint64 kHeaderBytes = 44;
 // RIFF sizes are 32-bit: a longer recording keeps its first four gigabytes.
 constexpr int64_t kMaxData = std::numeric_limits<uint32_t>::max() - 64;
+
+// A temporary file that stays is cleaned up with the voice files at the next start.
+void removeTemporary(const QString& path) {
+    if (QFile::exists(path) && !QFile::remove(path))
+        qCWarning(lcPellory, "cannot remove the recording's temporary file %s",
+                  qUtf8Printable(path));
+}
 
 }  // namespace
 
@@ -100,7 +108,7 @@ bool WaveRecordingFile::finish(const QString& path) {
     ok = ok && PutFinishedFileInPlace(m_temporary, path);
     if (!ok) {
         m_failed = true;
-        QFile::remove(m_temporary);
+        removeTemporary(m_temporary);
     }
     m_temporary.clear();
     return ok;
@@ -109,6 +117,6 @@ bool WaveRecordingFile::finish(const QString& path) {
 void WaveRecordingFile::discard() {
     if (isOpen()) close();
     if (m_file.isOpen()) m_file.close();
-    if (!m_temporary.isEmpty()) QFile::remove(m_temporary);
+    if (!m_temporary.isEmpty()) removeTemporary(m_temporary);
     m_temporary.clear();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/prompter.h"
 #include "core/base/regular_file.h"
 #include "core/store/checked_save_file.h"
@@ -111,7 +112,11 @@ QString SaveSessionInTemporaryFolder(Kuroba& k) {
     const QString copy = FreeNameBeside(QDir(QDir::tempPath()).filePath(name),
                                         QStringLiteral("unsaved"), QDateTime::currentDateTime());
     FileFailure failure;
-    return WriteSettingsFileTo(k, copy, &failure) ? copy : QString();
+    if (WriteSettingsFileTo(k, copy, &failure)) return copy;
+    // The message about the failed save says nothing of a copy then.
+    qCWarning(lcPellory, "cannot keep the session in %s either: %s", qUtf8Printable(copy),
+              qUtf8Printable(failure.reasonText()));
+    return {};
 }
 
 QString FailedShutDownSaveText(Kuroba& k, const FileFailure& failure) {

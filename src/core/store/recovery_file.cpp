@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/regular_file.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/damaged_settings.h"
@@ -91,8 +92,14 @@ bool RemoveRecoveryFile(const Kuroba& k) {
     const QString path = RecoveryFilePath(k);
     if (!isThere(path)) return true;
     // Only a file of ours is removed; anything else at its name is the user's.
-    if (!IsRegularFile(path)) return false;
-    return QFile::remove(path);
+    if (!IsRegularFile(path)) {
+        qCWarning(lcPellory, "left %s alone: it is no plain file", qUtf8Printable(path));
+        return false;
+    }
+    if (QFile::remove(path)) return true;
+    // The next start will take it for a session that did not end.
+    qCWarning(lcPellory, "cannot remove the recovery file %s", qUtf8Printable(path));
+    return false;
 }
 
 QString RecoveryWriteFailedText(const FileFailure& failure) {
