@@ -9,7 +9,6 @@
 #include "core/base/calendar.h"
 #include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
-#include "core/base/prompter.h"
 #include "core/calendar/calendar_check.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/checked_save_file.h"
@@ -57,22 +56,6 @@ CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     *changed = true;
     return {kCommandDone, numberedLine(index, line), QString()};
 }
-
-// What reading the settings file would have told the user; with no one to answer, every
-// question is declined.
-class HeldMessages final : public Prompter {
-public:
-    void tell(const QString& text, Icon) override { messages << text; }
-    bool askOkCancel(const QString& text, Icon) override {
-        messages << text;
-        return false;
-    }
-    QString askText(const QString& prompt, const QString&, const QString&) override {
-        messages << prompt;
-        return {};
-    }
-    QStringList messages;
-};
 
 bool changesTable(CommandKind kind) {
     return kind == CommandKind::Add || kind == CommandKind::Delete;
@@ -152,8 +135,6 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
 CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedCommand& command,
                                         double now) {
     Kuroba k;
-    HeldMessages held;
-    k.prompter.use(held);
     FixStartupPaths(k, paths);
     // A session that did not end left its state in the recovery file: that is read instead.
     const RecoveryTakeUp recovered = TakeUpRecoveryFile(k);
@@ -162,8 +143,8 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
         report.outcome = SettingsReadReport::Outcome::Whole;
     else
         report = LoadOwnSettingsFile(k);
-    // What the read found comes first, before anything later steps would have told.
-    held.messages = ReadProblemTexts(report) + held.messages;
+    // The read's own trouble, in the words the clock would tell it in.
+    const QStringList readProblems = ReadProblemTexts(report);
     const QString recoveryNotice = RecoveryNoticeText(recovered).simplified();
     // A file that could not be read whole is never replaced behind the user's back: the clock
     // keeps such a file aside at its next start and tells the user.
@@ -172,10 +153,10 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     if ((!readWhole || report.recordsLeftOut > 0) && changesTable(command.kind))
         return problem(
             kCommandRefused,
-            held.messages.isEmpty()
+            readProblems.isEmpty()
                 ? QStringLiteral("設定ファイル「%1」を読み込めなかったため、変更しません")
                       .arg(report.path)
-                : held.messages.first().simplified());
+                : readProblems.first().simplified());
     EnsureDefaultAlarm(k, paths.shippedDir());
     // The list shows the shared alarms and the calendar's too; they are never written to the
     // settings file.
@@ -192,8 +173,8 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
                         .arg(report.path);
         if (report.outcome == SettingsReadReport::Outcome::CannotOpen)
             reply.err += QStringLiteral("（理由：%1）").arg(report.failure.reasonText());
-        else if (!held.messages.isEmpty())
-            reply.err += QLatin1Char(' ') + held.messages.first().simplified();
+        else if (!readProblems.isEmpty())
+            reply.err += QLatin1Char(' ') + readProblems.first().simplified();
         return reply;
     }
     if (!recoveryNotice.isEmpty())

@@ -51,7 +51,8 @@ TEST(UnshownFailures, AreWarnedInTheProgramsLogWithTheirFile) {
         const CapturedLog log;
         EXPECT_FALSE(c.attempt());
         ASSERT_EQ(log.warnings().size(), 1);
-        EXPECT_TRUE(log.warnings().front().contains(c.named)) << log.warnings().front().toStdString();
+        EXPECT_TRUE(log.warnings().front().contains(c.named))
+            << log.warnings().front().toStdString();
     }
 
     // What succeeds is not logged.
