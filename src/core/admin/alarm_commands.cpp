@@ -37,8 +37,8 @@ CommandReply addAlarm(Kuroba& k, const AddCommand& add, double now, bool* change
         return problem(kCommandRefused, QStringLiteral("アラームの数が上限に達しています"));
     *changed = true;
     const AlarmListContent list = FillAlarmList(k, false);
-    const int32_t at = FindAlarm(k, *record, -1);
-    return {kCommandDone, at >= 0 ? numberedLine(at, list.Lines.value(at)) : QString(), QString()};
+    const std::optional<int32_t> at = FindAlarm(k, *record);
+    return {kCommandDone, at ? numberedLine(*at, list.Lines.value(*at)) : QString(), QString()};
 }
 
 CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
