@@ -234,8 +234,8 @@ QString writeSharedFile(const QString& dir) {
     AddAlarm(s);
     s.WorkAlarm = defaultAlarm(dir);
     AddAlarm(s);
-    SaveSettingsFile(s);
-    return path;
+    // No shared file at all when it could not be written.
+    return SaveSettingsFile(s) ? path : QString();
 }
 
 // After an addition file the shared group is still the last group and holds exactly the

@@ -13,7 +13,7 @@ bool IsRegularFile(const QString& path);
 // Opens `path` for reading into `file` only when it is a regular file. The file is opened
 // without blocking and its type checked again on the open descriptor, so a file swapped for a
 // FIFO between the two steps cannot hang the caller. False (and `file` closed) otherwise.
-bool OpenRegularFile(QFile& file, const QString& path);
+[[nodiscard]] bool OpenRegularFile(QFile& file, const QString& path);
 
 // The whole content of the regular file `path`, opened as OpenRegularFile does; nothing, with
 // what stopped the read in `failure`, when it is no regular file or could not be read whole.

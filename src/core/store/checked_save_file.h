@@ -21,14 +21,14 @@ public:
     CheckedSaveFile(const CheckedSaveFile&) = delete;
     CheckedSaveFile& operator=(const CheckedSaveFile&) = delete;
 
-    bool open();
+    [[nodiscard]] bool open();
     // Appends `bytes`.
-    bool write(const QByteArray& bytes);
+    [[nodiscard]] bool write(const QByteArray& bytes);
     // Rewrites bytes already written from `offset` on (a header completed at the end); the file
     // may grow, and writing goes on at its end afterwards.
-    bool writeAt(qint64 offset, const QByteArray& bytes);
+    [[nodiscard]] bool writeAt(qint64 offset, const QByteArray& bytes);
     qint64 size() const { return m_written; }
-    bool commit();
+    [[nodiscard]] bool commit();
     void cancel();
 
     bool failed() const { return m_failed; }

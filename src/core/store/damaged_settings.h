@@ -18,7 +18,7 @@ QString KeepUnreadSettingsAside(Kuroba& k, const SettingsReadReport& report);
 // The shut-down save while the settings file may not be replaced: the state goes to a new file
 // beside it ("zanbel.ini.unsaved-YYYYMMDD-HHMMSS") and the user is told so, and where.
 // Returns whether the state reached a file.
-bool SaveBesideUnreadSettings(Kuroba& k);
+[[nodiscard]] bool SaveBesideUnreadSettings(Kuroba& k);
 
 // Writes the session's state to "zanbel.ini.unsaved-YYYYMMDD-HHMMSS" in the temporary folder;
 // the path, or empty when that failed too.

@@ -31,7 +31,7 @@ struct RecoveryTakeUp {
 // SettingsPath still names the settings file, so the next shut-down writes that. A damaged one
 // is moved aside as "zanbel.ini.session.damaged-YYYYMMDD-HHMMSS" and the state is left for the
 // settings file's read. Tells nothing: RecoveryNoticeText says what to tell.
-RecoveryTakeUp TakeUpRecoveryFile(Kuroba& k);
+[[nodiscard]] RecoveryTakeUp TakeUpRecoveryFile(Kuroba& k);
 
 // The one message about a recovery file, in Japanese; empty when there was none.
 QString RecoveryNoticeText(const RecoveryTakeUp& takeUp);

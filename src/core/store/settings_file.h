@@ -68,11 +68,11 @@ QString RecordsLeftOutText(const SettingsReadReport& report);
 // stays whole until the new one is complete. Returns false with a Japanese description in
 // `error` when it could not be written. The option word, window position, colours and notice
 // count are brought up to date in `k` first, whether or not the write succeeds.
-bool SaveSettingsFile(Kuroba& k, QString* error = nullptr);
+[[nodiscard]] bool SaveSettingsFile(Kuroba& k, QString* error = nullptr);
 // The same, with the failure as it happened (path and reason) in `failure`. Refused while
 // `k.SettingsFileUnread` holds.
-bool WriteSettingsFile(Kuroba& k, FileFailure* failure);
+[[nodiscard]] bool WriteSettingsFile(Kuroba& k, FileFailure* failure);
 // The file every save replaces: "zanbel.ini" in the program directory.
 QString SettingsSaveTarget(const Kuroba& k);
 // Writes the state as the settings file would hold it to `path`, whatever that is.
-bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileFailure* failure);
+[[nodiscard]] bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileFailure* failure);

@@ -44,7 +44,7 @@ struct Clock {
         QTemporaryDir elsewhere;
         const QString own = k.ProgramDir;
         k.ProgramDir = elsewhere.path() + QLatin1Char('/');
-        SaveSettingsFile(k);
+        EXPECT_TRUE(SaveSettingsFile(k));
         k.ProgramDir = own;
         return readAll(elsewhere.filePath(QStringLiteral("zanbel.ini")));
     }
