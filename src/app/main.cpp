@@ -8,10 +8,10 @@
 #include "app/command_mode.h"
 #include "app/suspend_support.h"
 #include "core/base/kuroba.h"
+#include "core/dialogs/file_box.h"
 #include "core/engine/recovery_keeper.h"
 #include "core/media/media_control.h"
 #include "core/media/media_warm_up.h"
-#include "core/store/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "platform/command_client.h"
@@ -19,27 +19,30 @@
 #include "platform/dbus_desktop_notifier.h"
 #include "platform/desktop_shell_opener.h"
 #include "platform/display_check.h"
-#include "platform/fonts.h"
-#include "platform/help_key.h"
 #include "platform/lazy_beeper.h"
 #include "platform/lazy_media_backend.h"
 #include "platform/multimedia_module.h"
 #include "platform/network_module.h"
 #include "platform/no_sound_warning.h"
 #include "platform/posted_events_drain.h"
-#include "platform/program_icon.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "platform/translations.h"
-#include "platform/window_style.h"
 #include "ui/clock_window/frm_kuroba.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/help_key.h"
+#include "ui/widgets/program_icon.h"
+#include "ui/widgets/window_style.h"
 
 namespace {
 
 // A clock still starting up answers the second copy's raise request once it is shown.
 constexpr int kRaiseAnswerMs = 15000;
+// A media backend nobody used for this long is let go; the next sound or warm-up makes a new
+// one. Well after a ring's window has closed by itself, well before a clock idles for hours.
+constexpr int kMediaReleaseAfterIdleMs = 3 * 60 * 1000;
 
 }  // namespace
 
@@ -61,6 +64,10 @@ int main(int argc, char** argv) {
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // A picture handed over in shared memory costs a round trip to the X server on every
+    // repaint, and so a second wake-up each minute; the clock's windows are small enough to
+    // send through the connection itself.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // The application name stays the executable's: the lock of a running copy is recognised
     // by it.
     std::optional<FatalDisplayGuard> unreachableDisplay(std::in_place);
@@ -118,12 +125,14 @@ int main(int argc, char** argv) {
 
     // The media framework is loaded on the first sound, recording or file probe, or shortly
     // before the next alarm rings, never for a clock that just shows the time.
-    auto lazyMedia = std::make_unique<LazyMediaBackend>([&noSound, programDir] {
-        QString failure;
-        std::unique_ptr<MediaBackend> real = LoadMultimediaBackend(programDir, &failure);
-        if (!real) noSound.report(failure);
-        return real;
-    });
+    auto lazyMedia = std::make_unique<LazyMediaBackend>(
+        [&noSound, programDir] {
+            QString failure;
+            std::unique_ptr<MediaBackend> real = LoadMultimediaBackend(programDir, &failure);
+            if (!real) noSound.report(failure);
+            return real;
+        },
+        kMediaReleaseAfterIdleMs);
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);

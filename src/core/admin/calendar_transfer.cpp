@@ -14,11 +14,11 @@
 #include "core/base/regular_file.h"
 #include "core/calendar/calendar_export.h"
 #include "core/calendar/calendar_import.h"
+#include "core/dialogs/file_box.h"
 #include "core/engine/clock_tick.h"
 #include "core/engine/recurrence.h"
 #include "core/engine/repeat_step.h"
 #include "core/schedule/rule_encoding.h"
-#include "core/store/file_box.h"
 #include "core/store/shared_alarms.h"
 
 namespace {
@@ -233,8 +233,7 @@ bool AddAlarmsFromCalendarFile(Kuroba& k, const QString& path, double now, QStri
         r.GroupIndex = group;
         if (!UnstorableTextReason(r.Message, QString()).isEmpty()) ++lost;
         // The default alarm stays last.
-        k.WorkAlarm = r;
-        if (k.AlarmCount() >= kMaxAlarms - 1 || !AddAlarm(k)) break;
+        if (k.AlarmCount() >= kMaxAlarms - 1 || !AddAlarm(k, r)) break;
     }
     SortAlarms(k);
     k.settings.SharedAlarmFile = sharedFile;
@@ -246,9 +245,10 @@ bool AddAlarmsFromCalendarFile(Kuroba& k, const QString& path, double now, QStri
 }
 
 void ReadAlarmAdditionOrCalendarFile(Kuroba& k) {
-    AddFileFilter(k, QStringLiteral("アラームデータ"), QStringLiteral("*.kra;*.ics"));
+    const QList<FileFilter> filters{
+        {QStringLiteral("アラームデータ"), QStringLiteral("*.kra;*.ics")}};
     QString path;
-    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), path)) return;
+    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), filters, path)) return;
     if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) {
         AddAlarmsFromFile(k, path);
         return;

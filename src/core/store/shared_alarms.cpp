@@ -10,7 +10,7 @@
 #include "core/base/calendar_group.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
-#include "core/store/file_box.h"
+#include "core/dialogs/file_box.h"
 #include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_file_watch.h"
@@ -41,12 +41,12 @@ void giveUpSharedFile(Kuroba& k) {
 
 void postUpdateAlarm(Kuroba& k) {
     const double when = now(k);
-    k.WorkAlarm = AlarmRecord{};
-    k.WorkAlarm.RingTime = when;
-    k.WorkAlarm.EndTime = when;
-    k.WorkAlarm.Message = kUpdatedMessage;
-    k.WorkAlarm.GroupIndex = 0;
-    AddAlarm(k);
+    AlarmRecord notice;
+    notice.RingTime = when;
+    notice.EndTime = when;
+    notice.Message = kUpdatedMessage;
+    notice.GroupIndex = 0;
+    AddAlarm(k, notice);
     SortAlarms(k);
 }
 
@@ -181,8 +181,8 @@ void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
 }
 
 void ReadAlarmAdditionFile(Kuroba& k) {
-    AddFileFilter(k, QStringLiteral("アラームデータ"), QStringLiteral("*.kra"));
+    const QList<FileFilter> filters{{QStringLiteral("アラームデータ"), QStringLiteral("*.kra")}};
     QString path;
-    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), path)) return;
+    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), filters, path)) return;
     AddAlarmsFromFile(k, path);
 }

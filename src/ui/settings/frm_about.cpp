@@ -17,18 +17,18 @@
 #include "core/base/prompter.h"
 #include "core/calendar/calendar_check.h"
 #include "core/calendar/calendar_source.h"
+#include "core/dialogs/file_box.h"
 #include "core/engine/clock_tick.h"
-#include "core/store/autostart.h"
-#include "core/store/file_box.h"
 #include "core/store/own_options_state.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_format.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
 #include "core/store/stored_path.h"
-#include "platform/focus_mark.h"
-#include "platform/window_helpers.h"
+#include "platform/autostart.h"
 #include "ui/alarm_admin/frm_mount.h"
+#include "ui/widgets/focus_mark.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 
@@ -113,9 +113,10 @@ void frmAbout::lblColor_Click(int index) {
 }
 
 void frmAbout::cmdRefIni_Click() {
-    AddFileFilter(m_k, QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), QStringLiteral("zanbel.ini"));
+    const QList<FileFilter> filters{
+        {QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), QStringLiteral("zanbel.ini")}};
     QString name;
-    if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name) &&
+    if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), filters, name) &&
         refuseUnstorableSharedPath(name)) {
         txtRefIni->setText(name);
     }
@@ -191,9 +192,9 @@ void frmAbout::Form_Unload() {
 }
 
 void frmAbout::cmdCalendar_Click() {
-    AddFileFilter(m_k, QStringLiteral("iCalendar"), QStringLiteral("*.ics"));
+    const QList<FileFilter> filters{{QStringLiteral("iCalendar"), QStringLiteral("*.ics")}};
     QString name = txtCalendar->text();
-    if (OpenFileDialog(m_k, QStringLiteral("カレンダーのファイル"), name))
+    if (OpenFileDialog(m_k, QStringLiteral("カレンダーのファイル"), filters, name))
         txtCalendar->setText(name);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/help_key.h"
+#include "ui/widgets/help_key.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/store/file_box.h"
+#include "core/dialogs/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "support/faked_kuroba.h"
@@ -34,8 +34,7 @@ TEST(HelpKey, F1OpensThePageOfTheWindowInFront) {
     } windows[] = {
         {"registration",
          [](Kuroba& k) {
-             k.WorkAlarm = k.Alarms[0];
-             auto form = std::make_unique<frmMount>(k);
+             auto form = std::make_unique<frmMount>(k, k.Alarms[0]);
              form->Form_Load();
              return std::unique_ptr<QWidget>(std::move(form));
          },
@@ -44,7 +43,12 @@ TEST(HelpKey, F1OpensThePageOfTheWindowInFront) {
         {"settings", [](Kuroba& k) { return std::make_unique<frmAbout>(k); }, "settings.html"},
         {"notice list", [](Kuroba& k) { return std::make_unique<frmDisp>(k); }, "notices.html"},
         {"history", [](Kuroba& k) { return std::make_unique<frmRecord>(k); }, "history.html"},
-        {"time dialog", [](Kuroba& k) { return std::make_unique<frmTimeDialog>(k); },
+        {"time dialog",
+         [](Kuroba& k) {
+             const AlarmRecord& a = k.Alarms[0];
+             return std::make_unique<frmTimeDialog>(
+                 k, TimeDialogInput::schedule(a.RepeatStep, a.WeekdayMask, a.RingTime));
+         },
          "repeat.html"},
     };
     for (const auto& w : windows) {

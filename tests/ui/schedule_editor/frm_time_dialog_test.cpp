@@ -9,11 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/faked_kuroba.h"
 #include "support/time_dialog_driver.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 
@@ -80,9 +81,8 @@ TEST_F(TimeDialog, DateModeArrowsCarryAndRefuseThePast) {
     };
     for (const auto& c : cases) {
         host.now = c.now;
-        LoadDateMode(k, c.start);
-        frmTimeDialog d(k);
-        ASSERT_EQ(d.mode(), 0);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(c.start));
+        ASSERT_EQ(d.mode(), TimeDialogMode::DateTime);
         EXPECT_DOUBLE_EQ(HeldDate(d), c.start) << c.what;
         Press((d.*c.bar), c.arrow, c.times);
         EXPECT_DOUBLE_EQ(HeldDate(d), c.expected) << c.what;
@@ -92,8 +92,7 @@ TEST_F(TimeDialog, DateModeArrowsCarryAndRefuseThePast) {
 }
 
 TEST_F(TimeDialog, TheUpArrowOnScreenAdds) {
-    LoadDateMode(k, at(2150, 1, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, 10, 0)));
     ASSERT_TRUE(ShowActive(d));
     VbScrollBar* bar = d.scrMonth;
     const QPoint upArrow(bar->width() / 2, 3);
@@ -124,14 +123,12 @@ TEST_F(TimeDialog, HourCaptionFollowsTheHour) {
     k.settings.Hour24Text = QStringLiteral("24時");
     for (const auto& c : cases) {
         k.settings.OptionFlags = c.flags;
-        LoadDateMode(k, at(2150, 1, 15, c.hour, 0));
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, c.hour, 0)));
         EXPECT_EQ(d.lblHour->text(), QString::fromUtf16(c.caption)) << c.hour;
         EXPECT_EQ(d.txtHour->text(), QString::number(c.hour));
     }
     k.settings.OptionFlags = 0;
-    LoadDateMode(k, at(2150, 1, 15, 11, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, 11, 0)));
     Press(d.scrHour, Arrow::Up);
     EXPECT_EQ(d.lblHour->text(), QStringLiteral("午後12"));
 }
@@ -159,9 +156,8 @@ TEST_F(TimeDialog, IntervalModesClampAndCarry) {
         {2 + 23.0 / 24, -1, &frmTimeDialog::scrHour, Arrow::Up, 3, 0, 3, 0, 0},
     };
     for (const auto& c : cases) {
-        LoadIntervalMode(k, c.step, 0, c.base);
-        frmTimeDialog d(k);
-        ASSERT_EQ(d.mode(), c.base >= 0 ? 1 : 2);
+        frmTimeDialog d(k, TimeDialogInput::schedule(c.step, 0, c.base));
+        ASSERT_EQ(d.mode(), c.base >= 0 ? TimeDialogMode::Interval : TimeDialogMode::Period);
         Press((d.*c.bar), c.arrow);
         EXPECT_NEAR(d.lastValue(), c.value, 1e-9) << c.step;
         EXPECT_EQ((std::array{d.scrMonth->number(), d.scrDay->number(), d.scrHour->number(),
@@ -191,8 +187,7 @@ TEST_F(TimeDialog, IntervalModesOpenOnTheirValue) {
         {365.5, 0, 0, 365, 12, 0, false},
     };
     for (const auto& c : cases) {
-        LoadIntervalMode(k, c.step, c.mask, base);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::schedule(c.step, c.mask, base));
         EXPECT_EQ((std::array{d.scrMonth->number(), d.scrDay->number(), d.scrHour->number(),
                               d.scrMinute->number()}),
                   (std::array{c.months, c.days, c.hour, c.minute}))
@@ -209,54 +204,108 @@ TEST_F(TimeDialog, LayoutOfEachMode) {
     const double base = at(2150, 1, 15, 10, 0);
     const struct {
         double step, base;
-        int mode;
+        TimeDialogMode mode;
         int heightTwips;
-    } modes[] = {{-1, base, 0, 2430}, {2, base, 1, 2430 + 915}, {2, -1, 2, 2430}};
+    } modes[] = {{-1, base, TimeDialogMode::DateTime, 2430},
+                 {2, base, TimeDialogMode::Interval, 2430 + 915},
+                 {2, -1, TimeDialogMode::Period, 2430}};
     for (const auto& m : modes) {
-        if (m.step < 0)
-            LoadDateMode(k, m.base);
-        else
-            LoadIntervalMode(k, m.step, 0, m.base);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, m.step < 0 ? TimeDialogInput::dateTime(m.base)
+                                      : TimeDialogInput::schedule(m.step, 0, m.base));
         ASSERT_EQ(d.mode(), m.mode);
         EXPECT_EQ(d.size(), QSize(TwipsToPixels(5220), TwipsToPixels(m.heightTwips)));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("時刻を入力"));
-        const bool date = m.mode == 0;
+        const bool date = m.mode == TimeDialogMode::DateTime;
         const struct {
             QWidget* w;
             bool shown;
         } visibility[] = {
-            {d.scrYear, date},     {d.lblYear, true},        {d.txtMonth, true},
-            {d.txtDay, true},      {d.lblHour, true},        {d.cmdOK, true},
-            {d.cmdUndo, true},     {d.cmdPermanent, false},  {d.scrDai, date},
-            {d.scrYobi, date},     {d.lblDai, date},         {d.lblYobi, date},
-            {d.lblDaiLabel, date}, {d.chkYobi, m.mode == 1}, {d.frmYobi, false},
+            {d.scrYear, date},     {d.lblYear, true},
+            {d.txtMonth, true},    {d.txtDay, true},
+            {d.lblHour, true},     {d.cmdOK, true},
+            {d.cmdUndo, true},     {d.cmdPermanent, false},
+            {d.scrDai, date},      {d.scrYobi, date},
+            {d.lblDai, date},      {d.lblYobi, date},
+            {d.lblDaiLabel, date}, {d.chkYobi, m.mode == TimeDialogMode::Interval},
+            {d.frmYobi, false},
         };
         for (const auto& v : visibility)
             EXPECT_EQ(v.w->isVisibleTo(&d), v.shown)
-                << "mode " << m.mode << " " << v.w->metaObject()->className();
+                << "mode " << static_cast<int>(m.mode) << " " << v.w->metaObject()->className();
     }
 }
 
-TEST_F(TimeDialog, ControlsSitAtTheirTwipsInTheirColours) {
-    LoadIntervalMode(k, 430, 4030, at(2150, 1, 15, 10, 0));
-    frmTimeDialog d(k);
-    const auto rect = [](int l, int t, int w, int h) {
-        return QRect(TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(w), TwipsToPixels(h));
-    };
+TEST_F(TimeDialog, ControlsStandInOrderInsideTheDialogInTheirColours) {
+    frmTimeDialog d(k, TimeDialogInput::schedule(430, 4030, at(2150, 1, 15, 10, 0)));
+    const QRect dialog = d.rect();
+    // The value row, left to right: each box with its caption above and its bar touching it.
     const struct {
-        QWidget* w;
-        QRect at;
-    } places[] = {
-        {d.lblYear, rect(240, 480, 735, 255)},        {d.txtMonth, rect(1320, 480, 375, 315)},
-        {d.scrMonth, rect(1680, 480, 255, 735)},      {d.txtHour, rect(2880, 480, 1095, 315)},
-        {d.lblHour, rect(2880, 900, 1095, 255)},      {d.scrMinute, rect(4860, 480, 255, 735)},
-        {d.cmdOK, rect(4020, 1440, 1095, 375)},       {d.cmdUndo, rect(4020, 1920, 1095, 375)},
-        {d.chkYobi, rect(270, 1170, 1650, 315)},      {d.frmYobi, rect(135, 1260, 3795, 1950)},
-        {d.chkTurn[4], rect(135, 1155, 960, 225)},    {d.chkDay[6], rect(1170, 1620, 1170, 225)},
-        {d.cmd6Weekday, rect(2430, 1080, 1245, 330)}, {d.scrYobi, rect(2280, 1440, 255, 735)},
+        const char* name;
+        QWidget* box;
+        QWidget* bar;
+        QLabel* caption;
+    } row[] = {
+        {"year", d.lblYear, d.scrYear, d.lblLabel[0]},
+        {"month", d.txtMonth, d.scrMonth, d.lblLabel[1]},
+        {"day", d.txtDay, d.scrDay, d.lblNichi},
+        {"hour", d.txtHour, d.scrHour, d.lblLabel[3]},
+        {"minute", d.txtMinute, d.scrMinute, d.lblLabel[4]},
     };
-    for (const auto& p : places) EXPECT_EQ(p.w->geometry(), p.at) << p.w->metaObject()->className();
+    for (size_t i = 0; i < std::size(row); ++i) {
+        SCOPED_TRACE(row[i].name);
+        const QRect box = row[i].box->geometry();
+        EXPECT_EQ(box.y(), row[0].box->y());
+        EXPECT_EQ(row[i].bar->y(), box.y());
+        EXPECT_LE(std::abs(row[i].bar->x() - (box.x() + box.width())), 1);
+        EXPECT_GT(row[i].bar->height(), box.height());
+        EXPECT_EQ(row[i].caption->x(), box.x());
+        EXPECT_LT(row[i].caption->geometry().bottom(), box.y());
+        if (i > 0) {
+            EXPECT_GE(box.x(), row[i - 1].bar->geometry().right());
+        }
+    }
+    // The hour's text under its box; OK above Cancel on the right, below the value row.
+    EXPECT_EQ(d.lblHour->x(), d.txtHour->x());
+    EXPECT_GT(d.lblHour->y(), d.txtHour->geometry().bottom());
+    EXPECT_EQ(d.cmdUndo->x(), d.cmdOK->x());
+    EXPECT_EQ(d.cmdUndo->width(), d.cmdOK->width());
+    EXPECT_GT(d.cmdUndo->y(), d.cmdOK->geometry().bottom());
+    EXPECT_GT(d.cmdOK->y(), d.txtMinute->geometry().bottom());
+    EXPECT_GT(d.cmdOK->geometry().right(), dialog.center().x());
+    // The weekday frame left of the buttons, its check box over the frame's top edge; inside
+    // it the turns, the days and the quick buttons in three columns.
+    EXPECT_LT(d.frmYobi->geometry().right(), d.cmdOK->x());
+    EXPECT_LE(d.chkYobi->y(), d.frmYobi->y());
+    EXPECT_GE(d.chkYobi->geometry().bottom(), d.frmYobi->y());
+    const QRect frame = d.frmYobi->rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{d.chkTurn[0], d.chkTurn[4], d.chkDay[0],
+                                                      d.chkDay[6], d.cmdAllTurn, d.cmd6Weekday}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(frame.contains(w->geometry()));
+    }
+    EXPECT_LT(d.chkTurn[0]->geometry().right(), d.chkDay[0]->x());
+    EXPECT_LT(d.chkDay[0]->geometry().right(), d.cmdAllTurn->x());
+    for (size_t i = 1; i < d.chkDay.size(); ++i) {
+        SCOPED_TRACE(d.chkDay[i]->objectName().toStdString());
+        EXPECT_EQ(d.chkDay[i]->x(), d.chkDay[0]->x());
+        EXPECT_GE(d.chkDay[i]->y(), d.chkDay[i - 1]->geometry().bottom());
+    }
+    // The rule row (第 n, weekday) on one line, each value with its bar touching it.
+    EXPECT_EQ(d.lblDai->y(), d.lblDaiLabel->y());
+    EXPECT_EQ(d.lblYobi->y(), d.lblDai->y());
+    EXPECT_LE(std::abs(d.scrDai->x() - (d.lblDai->x() + d.lblDai->width())), 1);
+    EXPECT_LE(std::abs(d.scrYobi->x() - (d.lblYobi->x() + d.lblYobi->width())), 1);
+    // Nothing stands outside the dialog, and the button texts fit whole.
+    for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(dialog.contains(w->geometry()));
+    }
+    for (QPushButton* b : {d.cmdOK, d.cmdUndo, d.cmdAllTurn, d.cmd5Weekday, d.cmd6Weekday}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        EXPECT_LT(b->fontMetrics().horizontalAdvance(text), b->width());
+    }
 
     const int32_t white = VbRgb(255, 255, 255), black = 0, grey = VbRgb(64, 64, 64);
     EXPECT_EQ(WidgetBackColour(&d), grey);
@@ -273,8 +322,7 @@ TEST_F(TimeDialog, ControlsSitAtTheirTwipsInTheirColours) {
 }
 
 TEST_F(TimeDialog, TabOrderStartsInTheMonthBox) {
-    LoadDateMode(k, at(2150, 1, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, 10, 0)));
     ASSERT_TRUE(ShowActive(d));
     const std::vector<QWidget*> expected = {
         d.txtMonth,  d.scrMonth, d.txtDay,  d.scrDay,  d.txtHour, d.scrHour, d.txtMinute,
@@ -285,6 +333,51 @@ TEST_F(TimeDialog, TabOrderStartsInTheMonthBox) {
         seen.push_back(QApplication::focusWidget());
     }
     EXPECT_EQ(seen, expected);
+}
+
+// The result names the way out the user took and, for OK only, the value the controls hold: a
+// date-time, or a schedule value with its weekday mask (none for a plain interval or a period).
+TEST_F(TimeDialog, ResultSaysHowTheDialogEnded) {
+    const double when = at(2150, 1, 15, 10, 0);  // a Thursday
+    using Outcome = TimeDialogResult::Outcome;
+    using Button = QPushButton* const frmTimeDialog::*;
+    const TimeDialogInput date = TimeDialogInput::dateTime(when, true);
+    const TimeDialogInput rule = TimeDialogInput::schedule(942 + 0.25, 1282, when);
+    const struct {
+        const char* what;
+        TimeDialogInput input;
+        Button button;  // nullptr: closed through the frame
+        Outcome outcome;
+        double value, mask;
+    } cases[] = {
+        {"date, OK", date, &frmTimeDialog::cmdOK, Outcome::Ok, when, 0},
+        {"date, for ever", date, &frmTimeDialog::cmdPermanent, Outcome::Forever, kEditorForeverDate,
+         0},
+        {"date, cancel", date, &frmTimeDialog::cmdUndo, Outcome::Cancelled, 0, 0},
+        {"date, frame", date, nullptr, Outcome::Cancelled, 0, 0},
+        {"weekday rule, OK", rule, &frmTimeDialog::cmdOK, Outcome::Ok, 942 + 0.25, 1282},
+        {"weekday rule, cancel", rule, &frmTimeDialog::cmdUndo, Outcome::Cancelled, 0, 0},
+        {"weekday rule, frame", rule, nullptr, Outcome::Cancelled, 0, 0},
+        {"plain interval, OK", TimeDialogInput::schedule(2.5, 0, when), &frmTimeDialog::cmdOK,
+         Outcome::Ok, 2.5, 0},
+        {"period, OK", TimeDialogInput::schedule(3, 77, -1), &frmTimeDialog::cmdOK, Outcome::Ok, 3,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmTimeDialog d(k, c.input);
+        d.show();
+        EXPECT_EQ(d.cmdPermanent->isVisible(), c.input.allowForever);
+        if (c.button)
+            (d.*c.button)->click();
+        else
+            d.close();
+        EXPECT_FALSE(d.isVisible());
+        const TimeDialogResult r = d.result();
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_DOUBLE_EQ(r.value, c.value);
+        EXPECT_EQ(r.mask, c.mask);
+    }
 }
 
 }  // namespace
