@@ -27,6 +27,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/file_failure.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/file_failure.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_picker.h
     ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h
@@ -35,6 +37,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/message_windows.h
     ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
     ${CMAKE_SOURCE_DIR}/src/core/base/own_options.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/pellory_log.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/pellory_log.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.h
@@ -59,6 +63,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/read_problems.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/read_problems.h
     ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.cpp

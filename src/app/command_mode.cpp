@@ -14,6 +14,7 @@
 #include "core/admin/command_line.h"
 #include "core/admin/status_text.h"
 #include "core/base/calendar.h"
+#include "core/base/pellory_log.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "platform/command_client.h"
@@ -147,6 +148,8 @@ std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsP
             if (!r) return std::nullopt;
             return CommandAnswer{r->status, r->out, r->err};
         });
-    server->listen(SingleInstance::socketPathFor(settingsPath, installed));
+    if (!server->listen(SingleInstance::socketPathFor(settingsPath, installed)))
+        qCWarning(lcPellory, "commands cannot reach this clock: %s",
+                  qUtf8Printable(server->listenProblemText()));
     return server;
 }

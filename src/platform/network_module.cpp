@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <QStringList>
 
+#include "core/base/pellory_log.h"
+
 #ifndef PELLORY_NETWORK_MODULE
 #error "the build names the network module (PELLORY_NETWORK_MODULE)"
 #endif
@@ -40,8 +42,8 @@ std::shared_ptr<CalendarFetcher> LoadNetworkFetcher(const QString& executableDir
     if (const auto create = reinterpret_cast<CalendarFetcherFactoryFunction>(
             resolveInModule(executableDir, kCalendarFetcherFactory, reasons)))
         return std::shared_ptr<CalendarFetcher>(create());
-    qWarning("pellory: no network calendar: the network module cannot be used (%s)",
-             qPrintable(reasons.join(QStringLiteral("; "))));
+    qCWarning(lcPellory, "pellory: no network calendar: the network module cannot be used (%s)",
+              qPrintable(reasons.join(QStringLiteral("; "))));
     return nullptr;
 }
 
@@ -50,7 +52,7 @@ std::shared_ptr<SecretStore> LoadSecretStore(const QString& executableDir) {
     if (const auto create = reinterpret_cast<SecretStoreFactoryFunction>(
             resolveInModule(executableDir, kSecretStoreFactory, reasons)))
         return std::shared_ptr<SecretStore>(create());
-    qWarning("pellory: no secret store: the network module cannot be used (%s)",
-             qPrintable(reasons.join(QStringLiteral("; "))));
+    qCWarning(lcPellory, "pellory: no secret store: the network module cannot be used (%s)",
+              qPrintable(reasons.join(QStringLiteral("; "))));
     return nullptr;
 }

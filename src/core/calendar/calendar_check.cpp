@@ -8,6 +8,7 @@
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/prompter.h"
 #include "core/base/secret_store.h"
 #include "core/calendar/calendar_password.h"
@@ -134,7 +135,10 @@ void saveDoneTime(Kuroba& k) {
     if (c.DoneTime <= c.savedDoneTime || c.optionsPath.isEmpty()) return;
     k.options.calendarDoneTime = c.DoneTime;
     c.savedDoneTime = c.DoneTime;  // tried once: a folder that refuses it is not asked each tick
-    (void)WriteOwnOptions(c.optionsPath, k.options);
+    FileFailure failure;
+    if (!WriteOwnOptions(c.optionsPath, k.options, &failure))
+        qCWarning(lcPellory, "cannot keep the calendar's done time in %s: %s",
+                  qUtf8Printable(c.optionsPath), qUtf8Printable(failure.reasonText()));
 }
 
 CalendarWatch& watchOf(Kuroba& k) {
@@ -200,7 +204,7 @@ bool SetCalendarSource(Kuroba& k, const QString& source, const QString& user, QS
     next.calendarSource = source;
     next.calendarUser = source.isEmpty() ? QString() : user;
     if (!k.calendar.optionsPath.isEmpty()) {
-        FileWriteFailure failure;
+        FileFailure failure;
         if (!WriteOwnOptions(k.calendar.optionsPath, next, &failure)) {
             if (error) *error = FailedSaveText(failure);
             return false;

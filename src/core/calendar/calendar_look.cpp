@@ -7,6 +7,7 @@
 
 #include "core/base/calendar.h"
 #include "core/base/calendar_fetcher.h"
+#include "core/base/pellory_log.h"
 #include "core/base/regular_file.h"
 #include "core/base/secret_store.h"
 #include "core/calendar/calendar_source.h"
@@ -60,8 +61,13 @@ void readCopy(const CalendarJob& job, CalendarLook& look) {
 void keepCopy(const CalendarJob& job, const QByteArray& bytes) {
     if (job.cachePath.isEmpty() || job.cachePath == job.source) return;
     // A copy that cannot be kept costs nothing now; only a later failure misses it.
-    QDir().mkpath(QFileInfo(job.cachePath).absolutePath());
-    (void)WriteWholeFile(job.cachePath, bytes);
+    const QString folder = QFileInfo(job.cachePath).absolutePath();
+    if (!QDir().mkpath(folder))
+        qCWarning(lcPellory, "cannot make the folder %s", qUtf8Printable(folder));
+    FileFailure failure;
+    if (!WriteWholeFile(job.cachePath, bytes, &failure))
+        qCWarning(lcPellory, "cannot keep the calendar's copy in %s: %s",
+                  qUtf8Printable(job.cachePath), qUtf8Printable(failure.reasonText()));
 }
 
 // Expands fetched or copied bytes into the look; false (with the failure) when they are no
