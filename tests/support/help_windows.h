@@ -36,7 +36,7 @@ struct HelpState : FakedKuroba {
 struct HelpWindow {
     const char* window;
     std::function<std::unique_ptr<QWidget>(Kuroba&)> open;
-    const char* page;  // the manual's page beside index.html
+    const char* page;   // the manual's page beside index.html
     bool questionMark;  // whether the window has a "?" button
 };
 

@@ -18,8 +18,8 @@ protected:
         monitor.emplace(NotificationBusAddress());
         ASSERT_TRUE(monitor->ready()) << monitor->text().toStdString();
         const QString id = QStringLiteral(PELLORY_APP_ID);
-        notifier.emplace(ConnectToBus(NotificationBusAddress(), QUuid::createUuid().toString()),
-                         id, id);
+        notifier.emplace(ConnectToBus(NotificationBusAddress(), QUuid::createUuid().toString()), id,
+                         id);
     }
 
     std::optional<NotificationMonitor> monitor;

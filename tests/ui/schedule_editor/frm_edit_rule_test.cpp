@@ -63,6 +63,7 @@ TEST_F(EditRule, EditDateTimeOutcomes) {
         {0, Arrow::Up, 1, Ending::Escape, -1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         bool ran = false;
         bool foreverShown = false;
         QString title;

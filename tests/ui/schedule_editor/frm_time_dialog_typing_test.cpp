@@ -206,6 +206,7 @@ TEST_F(Typing, FullWidthDigitsReadAsNumbers) {
         {&frmTimeDialog::txtMonth, u"十二", at(2149, 12, 15, 10, 0)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
         LoadDateMode(k, at(2150, 5, 15, 10, 0));
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));

@@ -122,6 +122,7 @@ TEST_F(WeekdayPanel, OkWantsAWeekdayAndAWeek) {
         {{1}, {}, false}, {{}, {0}, false}, {{}, {}, false}, {{1}, {0}, true}, {{0, 6}, {4}, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         prompter.shown.clear();
         LoadIntervalMode(k, 430, 0, base);
         frmTimeDialog d(k);
@@ -166,6 +167,7 @@ TEST_F(WeekdayPanel, WeekdayButtonsSetTheWeekdaysOnly) {
         {&frmTimeDialog::cmd6Weekday, {false, true, true, true, true, true, true}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         LoadIntervalMode(k, 430, 1 + 64 + 256, base);  // Sunday and Saturday, second week
         frmTimeDialog d(k);
         ASSERT_TRUE(ShowActive(d));
@@ -229,6 +231,7 @@ TEST_F(WeekdayPanel, NthWeekdayRowWalksTheMonth) {
           {yobi, Arrow::Up, at(2150, 1, 23, 10, 0), u"4", u"金曜日"}}},
     };
     for (const auto& w : walks) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&w - walks));
         host.now = w.now;
         LoadDateMode(k, w.start);
         frmTimeDialog d(k);
