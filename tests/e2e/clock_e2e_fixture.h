@@ -15,7 +15,7 @@
 #include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 
 // What a run of the program as a command left: -1 when it crashed or did not end.
 struct CommandRun {
@@ -93,9 +93,8 @@ protected:
 
     // Writes the program directory's settings file with the real writer.
     void writeSettings(const std::vector<AlarmRecord>& alarms) {
-        Kuroba k;
-        FakeHost host;
-        k.host.use(host);
+        FakedKuroba f;
+        Kuroba& k = f.k;
         FixStartupPaths(k, dir.path());
         for (const AlarmRecord& a : alarms) {
             k.WorkAlarm = a;

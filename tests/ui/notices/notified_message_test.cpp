@@ -20,7 +20,7 @@
 #include "core/schedule/rule_encoding.h"
 #include "core/store/startup.h"
 #include "platform/dbus_desktop_notifier.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/notification_server.h"
 #include "support/notifier_on_server.h"
 #include "support/wait_until.h"
@@ -30,15 +30,12 @@ namespace {
 
 // A clock with one daily alarm due now whose message window is the real one with its
 // notification; `drive` runs once the window is on screen.
-struct NotifiedClock {
-    Kuroba k;
-    FakeHost host;
+struct NotifiedClock : FakedKuroba {
     DesktopNotifier* notifier = nullptr;
     QString message = QStringLiteral("朝会の準備 ") + QUuid::createUuid().toString();
     std::function<void(frmMessage&)> drive;
 
     NotifiedClock() {
-        k.host.use(host);
         AlarmRecord a;
         a.RingTime = MakeDate(2030, 1, 7) + MakeTime(9, 0, 0);
         a.RepeatStep = 1;  // daily
