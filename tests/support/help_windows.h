@@ -44,8 +44,7 @@ inline std::vector<HelpWindow> HelpWindows() {
     return {
         {"registration",
          [](Kuroba& k) {
-             k.WorkAlarm = k.Alarms[0];
-             auto form = std::make_unique<frmMount>(k);
+             auto form = std::make_unique<frmMount>(k, k.Alarms[0]);
              form->Form_Load();
              return std::unique_ptr<QWidget>(std::move(form));
          },
@@ -58,7 +57,12 @@ inline std::vector<HelpWindow> HelpWindows() {
          "notices.html", false},
         {"history", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmRecord(k)); },
          "history.html", false},
-        {"time dialog", [](Kuroba& k) { return std::unique_ptr<QWidget>(new frmTimeDialog(k)); },
+        {"time dialog",
+         [](Kuroba& k) {
+             const AlarmRecord& a = k.Alarms[0];
+             return std::unique_ptr<QWidget>(new frmTimeDialog(
+                 k, TimeDialogInput::schedule(a.RepeatStep, a.WeekdayMask, a.RingTime)));
+         },
          "repeat.html", false},
     };
 }
