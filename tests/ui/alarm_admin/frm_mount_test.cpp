@@ -232,6 +232,7 @@ TEST_F(FrmMountTest, TimeSignalMarkerRoundTrip) {
     };
     const Case cases[] = {{false, "#timesignal正午です"}, {true, "正午です"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         FillTable(k, {QStringLiteral("一般")}, {{"#timesignal正午です", 0}});
         QString shownText;
         bool checked = false;
@@ -481,6 +482,7 @@ TEST_F(FrmMountTest, BrowsingToAFileThatIsNoSoundAsks) {
         {wave, {}, {}, wave},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString() + " -> " + c.result.toStdString());
         prompter.shown.clear();
         prompter.okAnswers = c.answers;
         picker.openCalls.clear();
@@ -568,6 +570,7 @@ TEST_F(FrmMountTest, TextsTheSettingsFileCannotHoldAreRefusedUntilFixed) {
         {"普通の伝言", longPath, "ｱﾗｰﾑの音のﾌｧｲﾙ名"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
         prompter.shown.clear();
         bool stillOpen = false;
         ASSERT_TRUE(commit(0, [&](frmMount& f) {
