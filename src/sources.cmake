@@ -262,6 +262,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.h
     ${CMAKE_SOURCE_DIR}/src/platform/posted_events_drain.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/posted_events_drain.h
+    ${CMAKE_SOURCE_DIR}/src/platform/process_end.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/process_end.h
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.cpp
