@@ -61,7 +61,7 @@ void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
 
 void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     if (k.AlarmCount() >= 1 && k.Alarms.back().Message == QStringLiteral("#defaultbeep")) return;
-    AlarmRecord& a = k.WorkAlarm;
+    AlarmRecord a;
     a.RingTime = kLastDate;
     a.RepeatStep = 0;
     a.WeekdayMask = 0;
@@ -72,7 +72,7 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     a.SoundFile = StorablePath(dir + QDir::separator() + QStringLiteral("default.wav"), dir);
     a.Message = QStringLiteral("#defaultbeep");
     a.GroupIndex = 0;
-    AddAlarm(k);
+    AddAlarm(k, a);
 }
 
 int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick) {
