@@ -15,6 +15,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/clock_options.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.h

@@ -3,15 +3,13 @@
 #include <array>
 
 #include "core/base/calendar.h"
+#include "core/base/clock_options.h"
 #include "core/base/kuroba.h"
 
 namespace {
 
 constexpr std::array<const char16_t*, 7> kShortNames = {u"日", u"月", u"火", u"水",
                                                         u"木", u"金", u"土"};
-
-// 24-hour display: bit 0 of OptionFlags.
-constexpr int16_t kHour24Flag = 1;
 
 // "yyyy": at least four digits for the years of the calendar.
 QString fourDigitYear(int year) {
@@ -46,9 +44,10 @@ QString FormatClockTime(const Kuroba& k, double t) {
     QString text;
     text.reserve(9);
     int hour = p.hour;
-    if (!(k.settings.OptionFlags & kHour24Flag)) {
+    if (!HasOption(k.settings.OptionFlags, kOption24Hour)) {
         // The 12-hour display counts 0..11 after each designator: noon is 午後0時, never 12時.
-        text += p.hour < 12 ? QStringLiteral("午前") : QStringLiteral("午後");
+        // The designators are always the default ones, whatever texts the user set.
+        text += p.hour < 12 ? kDefaultAmText : kDefaultPmText;
         hour = p.hour % 12;
     }
     text += QString::number(hour);

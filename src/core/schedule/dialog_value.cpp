@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
+#include "core/base/clock_options.h"
 #include "core/base/kuroba.h"
 #include "core/schedule/rule_encoding.h"
 
 namespace {
-
-constexpr int16_t k24HourFlag = 1;  // bit 0 of OptionFlags
 
 NormalizedInterval splitInterval(double v) {
     NormalizedInterval r;
@@ -70,7 +69,8 @@ NormalizedInterval NormalizeIntervalFields(const DialogFields& f, double lastVal
 
 QString HourCaption(const Kuroba& k, bool dateMode, int hour) {
     if (!dateMode) return QString::number(hour);
-    if (k.settings.OptionFlags & k24HourFlag) return k.settings.Hour24Text + QString::number(hour);
+    if (HasOption(k.settings.OptionFlags, kOption24Hour))
+        return k.settings.Hour24Text + QString::number(hour);
     if (hour < 12) return k.settings.AmText + QString::number(hour);
     return k.settings.PmText + QString::number((hour - 1) % 12 + 1);
 }
