@@ -8,7 +8,7 @@
 const AlarmRecord* AlarmToWakeFor(const Kuroba& k) {
     if (k.AlarmCount() < 1) return nullptr;
     const AlarmRecord& first = k.Alarms[0];
-    if (first.Message == kDefaultBeepMarker) return nullptr;
+    if (IsDefaultAlarmMessage(first.Message)) return nullptr;
     return &first;
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/base/sound_markers.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/damaged_settings.h"
 #include "core/store/own_options_state.h"
@@ -60,7 +61,7 @@ void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
 }
 
 void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
-    if (k.AlarmCount() >= 1 && k.Alarms.back().Message == QStringLiteral("#defaultbeep")) return;
+    if (k.AlarmCount() >= 1 && IsDefaultAlarmMessage(k.Alarms.back().Message)) return;
     AlarmRecord& a = k.WorkAlarm;
     a.RingTime = kLastDate;
     a.RepeatStep = 0;
@@ -70,7 +71,7 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     QString dir = shippedDir;
     while (dir.size() > 1 && endsWithSeparator(dir)) dir.chop(1);
     a.SoundFile = StorablePath(dir + QDir::separator() + QStringLiteral("default.wav"), dir);
-    a.Message = QStringLiteral("#defaultbeep");
+    a.Message = kDefaultBeepMarker;
     a.GroupIndex = 0;
     AddAlarm(k);
 }
