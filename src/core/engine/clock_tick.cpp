@@ -25,7 +25,6 @@ namespace {
 constexpr int kTickInterval = 2000;
 constexpr int kHeldBackInterval = 20000;
 
-const QString kStoppedText = QStringLiteral("- 停止中 -");
 const QString kListOpenNote =
     QStringLiteral("アラーム予約を更新します.「予約」ウィンドウを閉じてください.");
 const QString kBoardFullNote = QStringLiteral(
@@ -102,7 +101,7 @@ void holdBack(Kuroba& k, const AlarmRecord& alarm, const QString& text, const QS
 void Timer_Timer(Kuroba& k) {
     const double now = k.host->Now();
     QString notice = rotateNotices(k, now);
-    if (k.board.DispStop) notice = kStoppedText;
+    if (k.board.DispStop) notice = kBoardStoppedText;
     resetCaptionAfterMove(k);
     updateLabels(k, now, notice);
 

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "core/store/own_options_file.h"
+#include "core/store/settings_format.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ ProgramPaths ProgramPaths::OfRunningProgram() {
 }
 
 QString ProgramPaths::settingsFile() const {
-    return m_writeDir + QStringLiteral("zanbel.ini");
+    return m_writeDir + kSettingsFileName;
 }
 
 QString ProgramPaths::ownOptionsFile() const {

@@ -46,7 +46,7 @@ QString RecordsLeftOutText(const SettingsReadReport& report);
 // exactly as LoadSettingsFile reads SharedAlarmFile; `modified` is the file's time.
 void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified);
 
-// Writes the settings file "zanbel.ini" in the program directory, atomically: the old file
+// Writes the settings file (kSettingsFileName) in the program directory, atomically: the old file
 // stays whole until the new one is complete. Returns false with a Japanese description in
 // `error` when it could not be written. The option word, window position, colours and notice
 // count are brought up to date in `k` first, whether or not the write succeeds.
@@ -54,7 +54,7 @@ bool SaveSettingsFile(Kuroba& k, QString* error = nullptr);
 // The same, with the failure as it happened (path and reason) in `failure`. Refused while
 // `k.SettingsFileUnread` holds.
 bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure);
-// The file every save replaces: "zanbel.ini" in the program directory.
+// The file every save replaces: kSettingsFileName in the program directory.
 QString SettingsSaveTarget(const Kuroba& k);
 // Writes the state as the settings file would hold it to `path`, whatever that is.
 bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure);

@@ -14,6 +14,7 @@
 #include "core/store/program_paths.h"
 #include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
+#include "core/store/settings_format.h"
 #include "core/store/settings_window.h"
 #include "core/store/stored_path.h"
 #include "core/store/top_most.h"
@@ -38,7 +39,7 @@ QString DirectoryPrefix(const QString& programDir) {
 }
 
 QString SettingsFileOf(const QString& programDir) {
-    return DirectoryPrefix(programDir) + QStringLiteral("zanbel.ini");
+    return DirectoryPrefix(programDir) + kSettingsFileName;
 }
 
 void FixStartupPaths(Kuroba& k, const ProgramPaths& paths) {

@@ -109,8 +109,7 @@ void frmDisp::cmdDelete_Click() {
 
 void frmDisp::chkStop_Click() {
     m_k.board.DispStop = chkStop->isChecked();
-    m_k.host->setLabelCaption(ClockLabel::Disp,
-                              m_k.board.DispStop ? QStringLiteral("- 停止中 -") : QString());
+    m_k.host->setLabelCaption(ClockLabel::Disp, m_k.board.DispStop ? kBoardStoppedText : QString());
 }
 
 void frmDisp::cmdClose_Click() {

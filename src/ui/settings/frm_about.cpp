@@ -113,7 +113,7 @@ void frmAbout::lblColor_Click(int index) {
 }
 
 void frmAbout::cmdRefIni_Click() {
-    AddFileFilter(m_k, QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), QStringLiteral("zanbel.ini"));
+    AddFileFilter(m_k, QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), kSettingsFileName);
     QString name;
     if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name) &&
         refuseUnstorableSharedPath(name)) {
