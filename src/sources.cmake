@@ -137,6 +137,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/schedule/rule_encoding.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_description.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_description.h
+    ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_value.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_value.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.cpp

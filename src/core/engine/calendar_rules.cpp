@@ -6,11 +6,10 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
+#include "core/schedule/schedule_value.h"
 
 WeekdayPairs WeekdayPairsOf(double mask) {
-    const double whole = RoundHalfEven(mask);
-    if (!(whole >= INT32_MIN && whole <= INT32_MAX)) return {};
-    const auto bits = static_cast<uint32_t>(static_cast<int32_t>(whole));
+    const auto bits = static_cast<uint32_t>(MaskBits(mask));
     WeekdayPairs p;
     p.weekdays = static_cast<uint8_t>(bits & 0x7F);
     p.weeks = static_cast<uint8_t>((bits >> 7) & 0x1F);

@@ -18,6 +18,7 @@
 #include "core/engine/sound.h"
 #include "core/notices/bulletin_board.h"
 #include "core/notices/history.h"
+#include "core/schedule/schedule_value.h"
 #include "core/store/shared_alarms.h"
 
 namespace {
@@ -75,16 +76,17 @@ void updateLabels(Kuroba& k, double now, const QString& notice) {
 }
 
 // The moment a notice of `alarm` expires: its ring time plus the notice period, a schedule
-// value of months x 512 + days with hours and minutes in the fraction.
+// schedule value (core/schedule/schedule_value.h).
 double noticeExpiry(const AlarmRecord& alarm) {
     const double p = alarm.BulletinPeriod;
     const double r = alarm.RingTime;
     const double whole = std::floor(p);
     // A damaged period too long for any calendar is cut to one that still ends past its end.
-    const auto months = static_cast<int64_t>(
-        std::clamp(std::floor(whole / 512), -double{kMonthCountLimit}, double{kMonthCountLimit}));
-    const int64_t days =
-        std::isfinite(whole) ? static_cast<int64_t>(std::fmod(whole, 512)) & 511 : 0;
+    const auto months = static_cast<int64_t>(std::clamp(
+        std::floor(whole / kMonthUnit), -double{kMonthCountLimit}, double{kMonthCountLimit}));
+    const int64_t days = std::isfinite(whole)
+                             ? static_cast<int64_t>(std::fmod(whole, kMonthUnit)) & kDayCodeBits
+                             : 0;
     return MakeDate(YearOf(r), MonthOf(r) + months, DayOf(r) + days) +
            MakeTime(HourOf(r) + HourOf(p), MinuteOf(r) + MinuteOf(p), 0);
 }

@@ -8,6 +8,7 @@
 #include "core/base/sound_markers.h"
 #include "core/engine/calendar_rules.h"
 #include "core/engine/repeat_step.h"
+#include "core/schedule/schedule_value.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ double CatchUpMissedAlarms(Kuroba& k, double now, MissedAlarmSink& sink) {
     bool hasNext = true;
     if (a.RepeatStep <= 0) {
         k.WorkAlarm.RingTime = k.WorkAlarm.EndTime;
-    } else if (a.RepeatStep < 400) {
+    } else if (a.RepeatStep < kWeekdayRuleCode) {
         hasNext = stepInterval(k, now, sink);
     } else {
         hasNext = stepCalendar(k, now, sink);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
+#include "core/schedule/schedule_value.h"
 
 double RoundHalfEven(double x) {
     const double r = std::round(x);  // halves away from zero
@@ -13,15 +14,15 @@ double RoundHalfEven(double x) {
 RepeatStepParts DecodeRepeatStep(double step) {
     RepeatStepParts p;
     if (!std::isfinite(step) || step <= 0) return p;
-    if (step < 400) {
+    if (step < kWeekdayRuleCode) {
         p.mode = RepeatMode::Interval;
         return p;
     }
-    const double dayCode = std::fmod(RoundHalfEven(step), 512.0);
-    p.mode = dayCode > 400 ? RepeatMode::WeekdaySet : RepeatMode::Calendar;
-    const double months = std::floor(step / 512.0);
+    const double dayCode = std::fmod(RoundHalfEven(step), kMonthUnit);
+    p.mode = StepsByWeekdays(dayCode) ? RepeatMode::WeekdaySet : RepeatMode::Calendar;
+    const double months = std::floor(step / kMonthUnit);
     p.months = months < kMonthCountLimit ? static_cast<int64_t>(months) : kMonthCountLimit;
-    p.days = static_cast<int64_t>(std::fmod(std::floor(step), 512.0));
+    p.days = static_cast<int64_t>(std::fmod(std::floor(step), kMonthUnit));
     const CalendarParts fraction = PartsOf(step);
     p.hour = fraction.hour;
     p.minute = fraction.minute;

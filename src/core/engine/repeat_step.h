@@ -13,8 +13,8 @@ enum class RepeatMode {
 
 struct RepeatStepParts {
     RepeatMode mode = RepeatMode::None;
-    int64_t months = 0;  // calendar modes: whole part of step / 512
-    int64_t days = 0;    // plain calendar mode: (whole part of step) AND 511
+    int64_t months = 0;  // calendar modes: whole part of step / kMonthUnit
+    int64_t days = 0;    // plain calendar mode: the whole part's day code
     int hour = 0;        // calendar modes: the hours and minutes of the fraction
     int minute = 0;
 };

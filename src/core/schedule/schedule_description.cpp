@@ -9,24 +9,14 @@
 #include "core/base/display_formats.h"
 #include "core/base/kuroba.h"
 #include "core/base/sound_markers.h"
+#include "core/schedule/schedule_value.h"
 
 namespace {
 
-constexpr double kMonthUnit = 512.0;
 constexpr int64_t kMaxMonths = std::numeric_limits<int16_t>::max();
-constexpr int kWeekdayModeCode = 400;
 constexpr uint32_t kAllWeeks = 0xF80;
 constexpr uint32_t kMondayToFriday = 0x3E;
 constexpr uint32_t kMondayToSaturday = 0x7E;
-
-// The mask as the 32-bit integer it is stored as; a value that is not one has no bits.
-uint32_t maskBits(double mask) {
-    if (!std::isfinite(mask)) return 0;
-    const double r = std::nearbyint(mask);  // halves to even, like every conversion here
-    if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
-        return 0;
-    return static_cast<uint32_t>(static_cast<int32_t>(r));
-}
 
 // "第2,4" or "毎週"; nothing when no week is chosen.
 QString weekPart(uint32_t w) {
@@ -62,7 +52,8 @@ QString endPart(const Kuroba& k, double endTime) {
 QString DescribeSchedule(double step, double mask) {
     // Negative and non-finite values never step (the recurrence treats them as no step), and a
     // month count beyond 16 bits cannot be stepped through: all read as "no step".
-    if (step == 0 || !std::isfinite(step) || step < 0 || step >= (kMaxMonths + 1) * kMonthUnit)
+    if (step == 0 || !std::isfinite(step) || step < 0 ||
+        step >= static_cast<double>((kMaxMonths + 1) * kMonthUnit))
         return QStringLiteral("---");
 
     QString t;
@@ -70,10 +61,10 @@ QString DescribeSchedule(double step, double mask) {
     const int64_t months = static_cast<int64_t>(std::floor(step / kMonthUnit));
     if (months >= 1) t += QString::number(months) + QStringLiteral("ヶ月");
 
-    const int dayCode = static_cast<int>(static_cast<int64_t>(whole) & 511);
-    if (dayCode >= kWeekdayModeCode) {
+    const int dayCode = static_cast<int>(static_cast<int64_t>(whole) & kDayCodeBits);
+    if (ListsAsWeekdays(dayCode)) {
         if (!t.isEmpty()) t += QStringLiteral("後からの");
-        const uint32_t w = maskBits(mask);
+        const auto w = static_cast<uint32_t>(MaskBits(mask));
         t += weekPart(w) + weekdayPart(w) + QStringLiteral("(曜日指定)");
     } else if (dayCode >= 1) {
         t += QString::number(dayCode) + QStringLiteral("日");
