@@ -5,12 +5,6 @@
 #include "core/base/calendar.h"
 #include "core/schedule/schedule_value.h"
 
-double RoundHalfEven(double x) {
-    const double r = std::round(x);  // halves away from zero
-    if (std::fabs(r - x) == 0.5 && std::fmod(r, 2.0) != 0.0) return r - std::copysign(1.0, x);
-    return r;
-}
-
 RepeatStepParts DecodeRepeatStep(double step) {
     RepeatStepParts p;
     if (!std::isfinite(step) || step <= 0) return p;
@@ -18,7 +12,7 @@ RepeatStepParts DecodeRepeatStep(double step) {
         p.mode = RepeatMode::Interval;
         return p;
     }
-    const double dayCode = std::fmod(RoundHalfEven(step), kMonthUnit);
+    const double dayCode = std::fmod(std::nearbyint(step), kMonthUnit);  // halves to even
     p.mode = StepsByWeekdays(dayCode) ? RepeatMode::WeekdaySet : RepeatMode::Calendar;
     const double months = std::floor(step / kMonthUnit);
     p.months = months < kMonthCountLimit ? static_cast<int64_t>(months) : kMonthCountLimit;

@@ -23,7 +23,5 @@ struct RepeatStepParts {
 // long already carries any date past the end of the calendar.
 inline constexpr int64_t kMonthCountLimit = 1'000'000;
 
-// Rounds to the nearest whole number, halves to the even neighbour.
-double RoundHalfEven(double x);
 // A step that is not a finite number reads as mode None.
 RepeatStepParts DecodeRepeatStep(double step);

@@ -46,9 +46,9 @@ TEST(ScheduleValue, TheTwoWeekdayTestsDifferOnlyAtTheRuleCode) {
         bool stepping;
         bool listing;
     } cases[] = {
-        {0, false, false},   {1, false, false},    {399, false, false},  {399.99, false, false},
-        {400, false, true},  {400.5, true, true},  {401, true, true},    {430, true, true},
-        {511, true, true},   {-1, false, false},   {kNaN, false, false}, {kInf, true, true},
+        {0, false, false},  {1, false, false},   {399, false, false},  {399.99, false, false},
+        {400, false, true}, {400.5, true, true}, {401, true, true},    {430, true, true},
+        {511, true, true},  {-1, false, false},  {kNaN, false, false}, {kInf, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dayCode);
