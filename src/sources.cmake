@@ -29,6 +29,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_picker.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/floor_division.h
     ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h
     ${CMAKE_SOURCE_DIR}/src/core/base/kuroba.h
     ${CMAKE_SOURCE_DIR}/src/core/base/media_backend.h

@@ -7,6 +7,7 @@
 
 #include "core/base/calendar.h"
 #include "core/base/display_formats.h"
+#include "core/base/floor_division.h"
 #include "core/base/kuroba.h"
 #include "core/base/sound_markers.h"
 #include "core/schedule/schedule_value.h"
@@ -80,7 +81,7 @@ QString DescribeSchedule(double step, double mask) {
 QString FormatShortDate(double date) {
     if (!(date < kForeverDate)) return QStringLiteral("永遠に");
     const CalendarParts p = PartsOf(date);
-    const int yy = ((p.year % 100) + 100) % 100;
+    const auto yy = static_cast<int>(FloorMod(p.year, 100));
     // Built by appending: the alarm list formats one of these for every alarm it shows.
     QString text;
     text.reserve(10);
