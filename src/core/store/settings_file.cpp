@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/base/calendar.h"
+#include "core/base/directory_of.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/base/regular_file.h"
@@ -29,9 +30,7 @@ FileKind kindOf(const Kuroba& k, const QString& path) {
 
 // The same directory as `path` (either separator), file name "national.kra".
 QString initialFilePath(const QString& path) {
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.left(cut + 1) + kInitialFileName;
+    return DirectoryOf(path) + kInitialFileName;
 }
 
 void resetSettings(Kuroba& k) {

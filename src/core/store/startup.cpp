@@ -21,11 +21,6 @@
 
 namespace {
 
-bool endsWithSeparator(const QString& dir) {
-    return dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')) ||
-           dir.endsWith(QDir::separator());
-}
-
 // The ring time of the first record, or +inf for an empty table: what the catch-up loop
 // watches to see that the alarms move on.
 double firstRingTime(const Kuroba& k) {
@@ -33,10 +28,6 @@ double firstRingTime(const Kuroba& k) {
 }
 
 }  // namespace
-
-QString DirectoryPrefix(const QString& programDir) {
-    return endsWithSeparator(programDir) ? programDir : programDir + QDir::separator();
-}
 
 QString SettingsFileOf(const QString& programDir) {
     return DirectoryPrefix(programDir) + kSettingsFileName;
@@ -70,7 +61,7 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     a.EndTime = a.RingTime;
     a.BulletinPeriod = 0;
     QString dir = shippedDir;
-    while (dir.size() > 1 && endsWithSeparator(dir)) dir.chop(1);
+    while (dir.size() > 1 && EndsWithSeparator(dir)) dir.chop(1);
     a.SoundFile = StorablePath(dir + QDir::separator() + QStringLiteral("default.wav"), dir);
     a.Message = kDefaultBeepMarker;
     a.GroupIndex = 0;

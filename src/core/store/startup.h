@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/base/directory_of.h"
+
 struct Kuroba;
 class ProgramPaths;
 struct FileWriteFailure;
 
-// The program directory with a separator appended unless it already ends with one.
-QString DirectoryPrefix(const QString& programDir);
 // The settings file (kSettingsFileName) of a program directory.
 QString SettingsFileOf(const QString& programDir);
 
