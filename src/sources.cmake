@@ -46,8 +46,6 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/core/base/sound_markers.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/sound_markers.h
-    ${CMAKE_SOURCE_DIR}/src/core/store/autostart.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/store/autostart.h
     ${CMAKE_SOURCE_DIR}/src/core/store/checked_save_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/checked_save_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/damaged_settings.cpp
@@ -56,10 +54,6 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/field_reader.h
     ${CMAKE_SOURCE_DIR}/src/core/store/field_writer.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/field_writer.h
-    ${CMAKE_SOURCE_DIR}/src/core/store/file_box.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/store/file_box.h
-    ${CMAKE_SOURCE_DIR}/src/core/store/help_pages.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/store/help_pages.h
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.cpp
@@ -89,6 +83,10 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/stored_path.h
     ${CMAKE_SOURCE_DIR}/src/core/store/top_most.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/top_most.h
+    ${CMAKE_SOURCE_DIR}/src/core/dialogs/file_box.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/dialogs/file_box.h
+    ${CMAKE_SOURCE_DIR}/src/core/dialogs/help_pages.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/dialogs/help_pages.h
     ${CMAKE_SOURCE_DIR}/src/core/notices/bulletin_board.cpp
     ${CMAKE_SOURCE_DIR}/src/core/notices/bulletin_board.h
     ${CMAKE_SOURCE_DIR}/src/core/notices/history.cpp
@@ -220,8 +218,29 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/ui/settings/frm_about.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/settings/frm_about.h
     ${CMAKE_SOURCE_DIR}/src/ui/settings/frm_about_layout.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/colours.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/colours.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/colours.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/colours.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/file_dialog_fit.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/file_dialog_fit.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/focus_mark.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/focus_mark.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/fonts.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/fonts.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/help_key.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/help_key.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/program_icon.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/program_icon.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/twips.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/twips.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/twips_control.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/vb_scroll_bar.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/vb_scroll_bar.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/window_helpers.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/window_helpers.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/window_style.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/window_style.h
+    ${CMAKE_SOURCE_DIR}/src/platform/autostart.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/autostart.h
     ${CMAKE_SOURCE_DIR}/src/platform/command_client.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/command_client.h
     ${CMAKE_SOURCE_DIR}/src/platform/command_server.cpp
@@ -234,14 +253,6 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/desktop_shell_opener.h
     ${CMAKE_SOURCE_DIR}/src/platform/display_check.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/display_check.h
-    ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/file_dialog_fit.h
-    ${CMAKE_SOURCE_DIR}/src/platform/focus_mark.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/focus_mark.h
-    ${CMAKE_SOURCE_DIR}/src/platform/fonts.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/fonts.h
-    ${CMAKE_SOURCE_DIR}/src/platform/help_key.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/help_key.h
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.h
     ${CMAKE_SOURCE_DIR}/src/platform/posted_events_drain.cpp
@@ -254,8 +265,6 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/no_sound_warning.h
     ${CMAKE_SOURCE_DIR}/src/platform/network_module.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/network_module.h
-    ${CMAKE_SOURCE_DIR}/src/platform/program_icon.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/program_icon.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_file_picker.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_prompter.cpp
@@ -270,23 +279,12 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/termination_signals.h
     ${CMAKE_SOURCE_DIR}/src/platform/translations.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/translations.h
-    ${CMAKE_SOURCE_DIR}/src/platform/twips.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/twips.h
-    ${CMAKE_SOURCE_DIR}/src/platform/twips_control.h
     ${CMAKE_SOURCE_DIR}/src/platform/unix_socket.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/unix_socket.h
-    ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/vb_scroll_bar.h
-    ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/wake_alarm_timer.h
     ${CMAKE_SOURCE_DIR}/src/platform/memory_return.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/memory_return.h
-    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_alarm.h
-    ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/window_helpers.h
-    ${CMAKE_SOURCE_DIR}/src/platform/window_style.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/window_style.h
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_timer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/wall_clock_timer.h
 )
 set(PELLORY_MEDIA_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/midi_synth.cpp
@@ -297,8 +295,8 @@ set(PELLORY_MEDIA_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/qt_media_backend.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_pcm_capture.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/video_window.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/video_window.h
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/video_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/ui/widgets/video_window.h
     ${CMAKE_SOURCE_DIR}/src/platform/wave_device.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/wave_device.h
 )

@@ -48,7 +48,7 @@ void SuspendSupport::followNextAlarm() {
 }
 
 QString WakeStateWithoutRunningCopy() {
-    const QString reason = WakeAlarmTimer::ProbeUnavailableReason();
+    const QString reason = WallClockTimer::ProbeUnavailableReason(CLOCK_REALTIME_ALARM);
     if (!reason.isEmpty()) return unavailableText(reason);
     return QStringLiteral("時計が起動していないため設定されていません（起動すれば使えます）");
 }

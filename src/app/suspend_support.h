@@ -1,7 +1,7 @@
 #pragma once
 #include "core/base/change_signal.h"
 #include "platform/sleep_watch.h"
-#include "platform/wake_alarm_timer.h"
+#include "platform/wall_clock_timer.h"
 
 struct Kuroba;
 class RecoveryKeeper;
@@ -21,7 +21,7 @@ private:
     void followNextAlarm();
 
     Kuroba& m_k;
-    WakeAlarmTimer m_wake;
+    WallClockTimer m_wake{CLOCK_REALTIME_ALARM};
     SleepWatch m_sleep;
     ChangeSignal::Connection m_connection = 0;
 };

@@ -9,9 +9,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "platform/colours.h"
-#include "platform/file_dialog_fit.h"
 #include "platform/qt_prompter.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/file_dialog_fit.h"
 
 FilePicker::OpenResult QtFilePicker::showOpen(const QString& title, const QStringList& nameFilters,
                                               const QString& initialName) {

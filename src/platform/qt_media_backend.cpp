@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "core/media/file_kind.h"
-#include "platform/video_window.h"
+#include "ui/widgets/video_window.h"
 
 namespace {
 

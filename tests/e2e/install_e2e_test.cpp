@@ -5,8 +5,8 @@
 #include <QMap>
 
 #include "clock_e2e_fixture.h"
-#include "core/store/autostart.h"
 #include "core/store/program_paths.h"
+#include "platform/autostart.h"
 #include "support/audio_probe.h"
 #include "support/qstring_printer.h"
 #include "support/scoped_env.h"

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "core/base/kuroba.h"
-#include "core/store/file_box.h"
+#include "core/dialogs/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "platform/qt_file_picker.h"

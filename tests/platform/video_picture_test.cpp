@@ -13,11 +13,11 @@
 #include "core/media/media_control.h"
 #include "core/media/wave_file.h"
 #include "platform/qt_media_backend.h"
-#include "platform/video_window.h"
 #include "support/audio_probe.h"
 #include "support/platform_fakes.h"
 #include "support/sound_server.h"
 #include "support/wait_limits.h"
+#include "ui/widgets/video_window.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "platform/fonts.h"
 #include "platform/posted_events_drain.h"
-#include "platform/window_style.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/window_style.h"
 
 // Every test program runs inside a QApplication; windows use the offscreen platform unless the
 // caller chose another (end-to-end tests run the real binary under Xvfb themselves).

@@ -12,10 +12,10 @@
 
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
-#include "platform/vb_scroll_bar.h"
 #include "support/modal_driver.h"
 #include "ui/schedule_editor/frm_edit_rule.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
+#include "ui/widgets/vb_scroll_bar.h"
 
 enum class Arrow { Up, Down };
 

@@ -14,11 +14,11 @@
 #include "core/base/regular_file.h"
 #include "core/calendar/calendar_export.h"
 #include "core/calendar/calendar_import.h"
+#include "core/dialogs/file_box.h"
 #include "core/engine/clock_tick.h"
 #include "core/engine/recurrence.h"
 #include "core/engine/repeat_step.h"
 #include "core/schedule/rule_encoding.h"
-#include "core/store/file_box.h"
 #include "core/store/shared_alarms.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/base/calendar_group.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
-#include "core/store/file_box.h"
+#include "core/dialogs/file_box.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_file_watch.h"
 

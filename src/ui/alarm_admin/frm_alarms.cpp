@@ -14,16 +14,16 @@
 #include "core/base/beeper.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/dialogs/file_box.h"
 #include "core/engine/sound.h"
-#include "core/store/file_box.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
 #include "platform/memory_return.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
-#include "platform/window_helpers.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "ui/notices/frm_record.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/base/sound_markers.h"
 #include "core/engine/clock_tick.h"
 #include "core/schedule/schedule_description.h"
-#include "platform/window_helpers.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 

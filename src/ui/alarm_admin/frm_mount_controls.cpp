@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <iterator>
 
-#include "platform/colours.h"
-#include "platform/focus_mark.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
 #include "ui/alarm_admin/frm_mount.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/focus_mark.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/base/sound_markers.h"
+#include "core/dialogs/file_box.h"
 #include "core/engine/sound.h"
 #include "core/media/media_control.h"
 #include "core/schedule/schedule_description.h"
-#include "core/store/file_box.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "ui/schedule_editor/frm_edit_rule.h"
 

@@ -16,11 +16,7 @@
 #include "core/engine/tick_phase.h"
 #include "core/media/media_control.h"
 #include "core/store/top_most.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
-#include "platform/wall_clock_alarm.h"
+#include "platform/wall_clock_timer.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "ui/clock_window/clock_commands.h"
@@ -29,6 +25,10 @@
 #include "ui/clock_window/skin_pictures.h"
 #include "ui/notices/frm_disp.h"
 #include "ui/settings/frm_about.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ frmKuroba::frmKuroba(Kuroba& k, QWidget* parent)
       m_k(k),
       m_dragger(this),
       m_alignTimer(new QTimer(this)),
-      m_sleeper(new WallClockAlarm(this)) {
+      m_sleeper(new WallClockTimer(CLOCK_REALTIME, this)) {
     buildControls();
     connectControls();
     installCommandKeys();
@@ -108,9 +108,9 @@ void frmKuroba::buildControls() {
 void frmKuroba::connectControls() {
     connect(Timer, &QTimer::timeout, this, &frmKuroba::timerFired);
     connect(m_alignTimer, &QTimer::timeout, this, &frmKuroba::alignedStart);
-    connect(m_sleeper, &WallClockAlarm::due, this, &frmKuroba::alignedStart);
+    connect(m_sleeper, &WallClockTimer::due, this, &frmKuroba::alignedStart);
     // A set clock (or a resume past the time slept for) starts the pace over on the grid.
-    connect(m_sleeper, &WallClockAlarm::clockSet, this, &frmKuroba::armTimer);
+    connect(m_sleeper, &WallClockTimer::clockSet, this, &frmKuroba::armTimer);
 
     connect(cmdSet, &SkinButton::pressed, this, &frmKuroba::cmdSet_MouseDown);
     connect(cmdSet, &SkinButton::released, this, &frmKuroba::cmdSet_MouseUp);
@@ -150,7 +150,7 @@ void frmKuroba::tick() {
 }
 
 void frmKuroba::armTimer() {
-    m_sleeper->cancel();
+    m_sleeper->disarm();
     Timer->start();
     m_alignTimer->start(DelayToNextTick(QDateTime::currentMSecsSinceEpoch(), Timer->interval()));
 }

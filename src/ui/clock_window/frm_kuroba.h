@@ -10,7 +10,7 @@
 #include "ui/clock_window/window_position.h"
 
 class QTimer;
-class WallClockAlarm;
+class WallClockTimer;
 class MouseLabel;
 class SkinButton;
 class frmAlarms;
@@ -157,5 +157,5 @@ private:
     QTimer* const m_alignTimer;
     RecoveryKeeper* m_recovery = nullptr;
     int64_t m_lastTickMs = 0;  // wall-clock time of the last tick the timer made
-    WallClockAlarm* const m_sleeper;
+    WallClockTimer* const m_sleeper;
 };

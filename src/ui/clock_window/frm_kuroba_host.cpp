@@ -6,15 +6,15 @@
 
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
-#include "platform/colours.h"
 #include "platform/qt_prompter.h"
-#include "platform/twips.h"
-#include "platform/wall_clock_alarm.h"
+#include "platform/wall_clock_timer.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/notices/frm_message.h"
 #include "ui/notices/notified_message.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 double frmKuroba::Now() {
     return CurrentDate();
@@ -175,7 +175,7 @@ void frmKuroba::restartTimer() {
 void frmKuroba::stopTimer() {
     Timer->stop();
     m_alignTimer->stop();
-    m_sleeper->cancel();
+    m_sleeper->disarm();
 }
 void frmKuroba::startTimer() {
     armTimer();

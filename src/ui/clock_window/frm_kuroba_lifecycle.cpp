@@ -8,9 +8,9 @@
 #include "core/engine/recovery_keeper.h"
 #include "core/store/program_paths.h"
 #include "core/store/recovery_file.h"
-#include "platform/twips.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
+#include "ui/widgets/twips.h"
 
 bool frmKuroba::Form_Load(const ProgramPaths& paths) {
     const ClockMetricsAtLoad metrics{windowHeight(), windowWidth(), PixelsToTwips(lblDate->y()),

@@ -6,7 +6,7 @@
 
 #include "core/engine/tick_phase.h"
 #include "core/engine/tick_sleep.h"
-#include "platform/wall_clock_alarm.h"
+#include "platform/wall_clock_timer.h"
 #include "ui/clock_window/frm_kuroba.h"
 
 bool frmKuroba::isSleeping() const {
@@ -23,7 +23,7 @@ void frmKuroba::sleepOrWake() {
     if (delay > 0) {
         Timer->stop();
         m_alignTimer->stop();
-        m_sleeper->wakeAt(nowMs + delay);
+        m_sleeper->arm(nowMs + delay);
     } else if (isSleeping()) {
         armTimer();
     }

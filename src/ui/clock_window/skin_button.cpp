@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/twips.h"
+#include "ui/widgets/twips.h"
 
 SkinButton::SkinButton(const QPixmap& builtIn, QWidget* parent)
     : QWidget(parent), m_picture(builtIn) {

@@ -10,10 +10,10 @@
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/notices/bulletin_board.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
-#include "platform/window_helpers.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
+#include "ui/widgets/window_helpers.h"
 
 frmDisp::frmDisp(Kuroba& k, QWidget* parent)
     : QDialog(parent),

@@ -10,11 +10,11 @@
 #include <QTimer>
 
 #include "core/base/own_options.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
-#include "platform/window_helpers.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 

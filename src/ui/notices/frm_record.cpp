@@ -8,10 +8,10 @@
 
 #include "core/base/alarm_host.h"
 #include "core/base/kuroba.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
-#include "platform/window_helpers.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
+#include "ui/widgets/window_helpers.h"
 
 frmRecord::frmRecord(Kuroba& k, QWidget* parent)
     : QDialog(parent),

@@ -6,8 +6,8 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/schedule/rule_encoding.h"
-#include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
+#include "ui/widgets/vb_scroll_bar.h"
 
 double EditDateTime(Kuroba& k, const QString& caption, double value, int16_t allowForever) {
     k.WorkAlarm.RingTime = value;

@@ -13,9 +13,9 @@
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/schedule/dialog_value.h"
-#include "platform/twips.h"
-#include "platform/vb_scroll_bar.h"
-#include "platform/window_helpers.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/vb_scroll_bar.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <vector>
 
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/twips_control.h"
-#include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/twips_control.h"
+#include "ui/widgets/vb_scroll_bar.h"
 
 namespace {
 

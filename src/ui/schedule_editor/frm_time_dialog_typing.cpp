@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "core/schedule/typed_value.h"
-#include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
+#include "ui/widgets/vb_scroll_bar.h"
 
 void frmTimeDialog::lblHour_Click() {
     scrHour->setFocus(Qt::MouseFocusReason);

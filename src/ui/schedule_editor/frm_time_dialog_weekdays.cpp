@@ -6,9 +6,9 @@
 
 #include "core/base/calendar.h"
 #include "core/schedule/dialog_value.h"
-#include "platform/colours.h"
-#include "platform/vb_scroll_bar.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/vb_scroll_bar.h"
 
 namespace {
 constexpr int32_t kCheckedText = kVbWhite;

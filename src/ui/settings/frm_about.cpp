@@ -17,18 +17,18 @@
 #include "core/base/prompter.h"
 #include "core/calendar/calendar_check.h"
 #include "core/calendar/calendar_source.h"
+#include "core/dialogs/file_box.h"
 #include "core/engine/clock_tick.h"
-#include "core/store/autostart.h"
-#include "core/store/file_box.h"
 #include "core/store/own_options_state.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_format.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
 #include "core/store/stored_path.h"
-#include "platform/focus_mark.h"
-#include "platform/window_helpers.h"
+#include "platform/autostart.h"
 #include "ui/alarm_admin/frm_mount.h"
+#include "ui/widgets/focus_mark.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/fake_host.h"
 #include "support/modal_driver.h"
 #include "support/platform_fakes.h"
@@ -24,6 +22,8 @@
 #include "support/widget_pixels.h"
 #include "ui/alarm_admin/frm_mount.h"
 #include "ui/notices/frm_record.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 
 #include "core/base/display_formats.h"
 #include "core/schedule/schedule_description.h"
-#include "platform/focus_mark.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_host.h"
 #include "support/modal_driver.h"
@@ -23,6 +22,7 @@
 #include "support/table_builder.h"
 #include "support/time_dialog_driver.h"
 #include "support/widget_pixels.h"
+#include "ui/widgets/focus_mark.h"
 
 namespace {
 

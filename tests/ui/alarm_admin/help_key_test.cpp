@@ -1,4 +1,4 @@
-#include "platform/help_key.h"
+#include "ui/widgets/help_key.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/store/file_box.h"
+#include "core/dialogs/file_box.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "support/faked_kuroba.h"

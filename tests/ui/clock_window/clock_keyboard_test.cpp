@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QTest>
 
-#include "platform/twips.h"
 #include "support/clock_fixture.h"
 #include "ui/clock_window/clock_commands.h"
 #include "ui/clock_window/frm_kuroba.h"
 #include "ui/clock_window/mouse_label.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

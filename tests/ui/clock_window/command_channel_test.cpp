@@ -6,10 +6,10 @@
 #include "core/base/calendar.h"
 #include "core/base/display_formats.h"
 #include "core/engine/clock_tick.h"
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/clock_fixture.h"
 #include "ui/clock_window/mouse_label.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

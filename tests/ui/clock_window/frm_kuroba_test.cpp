@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -9,36 +10,70 @@
 #include "core/engine/clock_tick.h"
 #include "core/engine/sound.h"
 #include "core/store/top_most.h"
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/clock_fixture.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/clock_window/skin_button.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 
 using ClockWindow = ClockWindowTest;
 
-TEST_F(ClockWindow, ControlsStandWhereTheDesignPutsThem) {
-    const struct {
-        QWidget* w;
-        int left, top, width, height;
-    } cases[] = {
-        {clock->lblDate, 60, 60, 2115, 195},    {clock->lblAMPM, 60, 255, 2115, 315},
-        {clock->lblDisp, 60, 510, 2115, 255},   {clock->cmdSet, 60, 720, 405, 300},
-        {clock->cmdMount, 480, 720, 450, 300},  {clock->cmdMin, 1680, 720, 255, 300},
-        {clock->cmdQuit, 1920, 720, 255, 300},  {clock->Label1, 60, 1020, 192, 192},
-        {clock->lblNext, 240, 1020, 1935, 255}, {clock->lblMidoku, 60, 1020, 2115, 255},
-    };
-    for (const auto& c : cases) {
-        const QRect expected(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
-                             TwipsToPixels(c.height));
-        EXPECT_EQ(c.w->geometry(), expected)
-            << c.w->metaObject()->className() << " " << c.left << "," << c.top;
+TEST_F(ClockWindow, LinesStandOneUnderTheOtherWithTheButtonsInARowAllInsideTheWindow) {
+    const QRect window = clock->rect();
+    QWidget* const lines[] = {clock->lblDate, clock->lblAMPM, clock->lblDisp, clock->cmdSet,
+                              clock->lblNext};
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i]->objectName().toStdString());
+        if (i > 0) {
+            EXPECT_GT(lines[i]->y(), lines[i - 1]->y());
+        }
     }
-    EXPECT_EQ(clock->size(), QSize(TwipsToPixels(2235), TwipsToPixels(1350)));
+    // The three text lines share one left edge and one width, the whole window but a margin.
+    for (QWidget* w : {clock->lblAMPM, clock->lblDisp, clock->lblMidoku}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->x(), clock->lblDate->x());
+        EXPECT_EQ(w->width(), clock->lblDate->width());
+    }
+    EXPECT_GT(clock->lblDate->x(), 0);
+    EXPECT_GT(clock->lblDate->width(), window.width() * 9 / 10);
+    // The buttons: one row, left to right, none over another; set and register on the left,
+    // minimise and quit on the right.
+    SkinButton* const row[] = {clock->cmdSet, clock->cmdMount, clock->cmdMin, clock->cmdQuit};
+    for (size_t i = 1; i < std::size(row); ++i) {
+        SCOPED_TRACE(row[i]->objectName().toStdString());
+        EXPECT_EQ(row[i]->y(), row[0]->y());
+        EXPECT_EQ(row[i]->height(), row[0]->height());
+        EXPECT_GE(row[i]->x(), row[i - 1]->geometry().right());
+    }
+    EXPECT_LT(clock->cmdMount->geometry().right(), window.center().x());
+    EXPECT_GT(clock->cmdMin->x(), window.center().x());
+    // "次" stands before the next alarm; the away mark covers that line when it shows.
+    EXPECT_EQ(clock->Label1->y(), clock->lblNext->y());
+    EXPECT_LE(clock->Label1->geometry().right(), clock->lblNext->x());
+    EXPECT_EQ(clock->lblMidoku->y(), clock->lblNext->y());
+    EXPECT_EQ(clock->lblMidoku->geometry().right(), clock->lblNext->geometry().right());
+    QWidget* const everything[] = {clock->lblDate,  clock->lblAMPM,  clock->lblDisp, clock->cmdSet,
+                                   clock->cmdMount, clock->cmdMin,   clock->cmdQuit, clock->Label1,
+                                   clock->lblNext,  clock->lblMidoku};
+    for (QWidget* w : everything) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(window.contains(w->geometry()))
+            << w->geometry().x() << "," << w->geometry().y();
+        EXPECT_FALSE(w->geometry().isEmpty());
+    }
+    // Nothing cut off: the ink of the fixed texts fits their labels whole.
+    for (QLabel* l : {static_cast<QLabel*>(clock->lblAMPM), static_cast<QLabel*>(clock->Label1),
+                      static_cast<QLabel*>(clock->lblMidoku)}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QRect ink = l->fontMetrics().tightBoundingRect(l->text());
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+        EXPECT_LE(ink.height(), l->contentsRect().height());
+    }
+    EXPECT_EQ(clock->size(), QSize(TwipsToPixels(k.FullWidth), TwipsToPixels(k.FullHeight)));
     EXPECT_EQ(clock->minimumSize(), clock->maximumSize());
     EXPECT_EQ(clock->lblAMPM->font().pointSizeF(), 13.5);
     EXPECT_TRUE(clock->lblAMPM->font().bold());

@@ -4,11 +4,11 @@
 
 #include "core/base/calendar.h"
 #include "core/store/program_paths.h"
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/clock_fixture.h"
 #include "support/settings_fixture_file.h"
 #include "ui/clock_window/mouse_label.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/clock_fixture.h"
 #include "ui/clock_window/mouse_label.h"
 #include "ui/clock_window/skin_pictures.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

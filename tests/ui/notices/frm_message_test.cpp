@@ -14,12 +14,12 @@
 
 #include "core/base/kuroba.h"
 #include "core/engine/sound.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
 #include "support/fake_host.h"
 #include "support/wait_limits.h"
 #include "support/widget_pixels.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

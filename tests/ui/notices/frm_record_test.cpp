@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "core/base/kuroba.h"
-#include "platform/colours.h"
-#include "platform/twips.h"
-#include "platform/window_helpers.h"
 #include "support/fake_host.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 

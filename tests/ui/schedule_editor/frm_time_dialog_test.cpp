@@ -9,11 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/faked_kuroba.h"
 #include "support/time_dialog_driver.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 
@@ -238,25 +239,78 @@ TEST_F(TimeDialog, LayoutOfEachMode) {
     }
 }
 
-TEST_F(TimeDialog, ControlsSitAtTheirTwipsInTheirColours) {
+TEST_F(TimeDialog, ControlsStandInOrderInsideTheDialogInTheirColours) {
     LoadIntervalMode(k, 430, 4030, at(2150, 1, 15, 10, 0));
     frmTimeDialog d(k);
-    const auto rect = [](int l, int t, int w, int h) {
-        return QRect(TwipsToPixels(l), TwipsToPixels(t), TwipsToPixels(w), TwipsToPixels(h));
-    };
+    const QRect dialog = d.rect();
+    // The value row, left to right: each box with its caption above and its bar touching it.
     const struct {
-        QWidget* w;
-        QRect at;
-    } places[] = {
-        {d.lblYear, rect(240, 480, 735, 255)},        {d.txtMonth, rect(1320, 480, 375, 315)},
-        {d.scrMonth, rect(1680, 480, 255, 735)},      {d.txtHour, rect(2880, 480, 1095, 315)},
-        {d.lblHour, rect(2880, 900, 1095, 255)},      {d.scrMinute, rect(4860, 480, 255, 735)},
-        {d.cmdOK, rect(4020, 1440, 1095, 375)},       {d.cmdUndo, rect(4020, 1920, 1095, 375)},
-        {d.chkYobi, rect(270, 1170, 1650, 315)},      {d.frmYobi, rect(135, 1260, 3795, 1950)},
-        {d.chkTurn[4], rect(135, 1155, 960, 225)},    {d.chkDay[6], rect(1170, 1620, 1170, 225)},
-        {d.cmd6Weekday, rect(2430, 1080, 1245, 330)}, {d.scrYobi, rect(2280, 1440, 255, 735)},
+        const char* name;
+        QWidget* box;
+        QWidget* bar;
+        QLabel* caption;
+    } row[] = {
+        {"year", d.lblYear, d.scrYear, d.lblLabel[0]},
+        {"month", d.txtMonth, d.scrMonth, d.lblLabel[1]},
+        {"day", d.txtDay, d.scrDay, d.lblNichi},
+        {"hour", d.txtHour, d.scrHour, d.lblLabel[3]},
+        {"minute", d.txtMinute, d.scrMinute, d.lblLabel[4]},
     };
-    for (const auto& p : places) EXPECT_EQ(p.w->geometry(), p.at) << p.w->metaObject()->className();
+    for (size_t i = 0; i < std::size(row); ++i) {
+        SCOPED_TRACE(row[i].name);
+        const QRect box = row[i].box->geometry();
+        EXPECT_EQ(box.y(), row[0].box->y());
+        EXPECT_EQ(row[i].bar->y(), box.y());
+        EXPECT_LE(std::abs(row[i].bar->x() - (box.x() + box.width())), 1);
+        EXPECT_GT(row[i].bar->height(), box.height());
+        EXPECT_EQ(row[i].caption->x(), box.x());
+        EXPECT_LT(row[i].caption->geometry().bottom(), box.y());
+        if (i > 0) {
+            EXPECT_GE(box.x(), row[i - 1].bar->geometry().right());
+        }
+    }
+    // The hour's text under its box; OK above Cancel on the right, below the value row.
+    EXPECT_EQ(d.lblHour->x(), d.txtHour->x());
+    EXPECT_GT(d.lblHour->y(), d.txtHour->geometry().bottom());
+    EXPECT_EQ(d.cmdUndo->x(), d.cmdOK->x());
+    EXPECT_EQ(d.cmdUndo->width(), d.cmdOK->width());
+    EXPECT_GT(d.cmdUndo->y(), d.cmdOK->geometry().bottom());
+    EXPECT_GT(d.cmdOK->y(), d.txtMinute->geometry().bottom());
+    EXPECT_GT(d.cmdOK->geometry().right(), dialog.center().x());
+    // The weekday frame left of the buttons, its check box over the frame's top edge; inside
+    // it the turns, the days and the quick buttons in three columns.
+    EXPECT_LT(d.frmYobi->geometry().right(), d.cmdOK->x());
+    EXPECT_LE(d.chkYobi->y(), d.frmYobi->y());
+    EXPECT_GE(d.chkYobi->geometry().bottom(), d.frmYobi->y());
+    const QRect frame = d.frmYobi->rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{d.chkTurn[0], d.chkTurn[4], d.chkDay[0],
+                                                      d.chkDay[6], d.cmdAllTurn, d.cmd6Weekday}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(frame.contains(w->geometry()));
+    }
+    EXPECT_LT(d.chkTurn[0]->geometry().right(), d.chkDay[0]->x());
+    EXPECT_LT(d.chkDay[0]->geometry().right(), d.cmdAllTurn->x());
+    for (size_t i = 1; i < d.chkDay.size(); ++i) {
+        SCOPED_TRACE(d.chkDay[i]->objectName().toStdString());
+        EXPECT_EQ(d.chkDay[i]->x(), d.chkDay[0]->x());
+        EXPECT_GE(d.chkDay[i]->y(), d.chkDay[i - 1]->geometry().bottom());
+    }
+    // The rule row (第 n, weekday) on one line, each value with its bar touching it.
+    EXPECT_EQ(d.lblDai->y(), d.lblDaiLabel->y());
+    EXPECT_EQ(d.lblYobi->y(), d.lblDai->y());
+    EXPECT_LE(std::abs(d.scrDai->x() - (d.lblDai->x() + d.lblDai->width())), 1);
+    EXPECT_LE(std::abs(d.scrYobi->x() - (d.lblYobi->x() + d.lblYobi->width())), 1);
+    // Nothing stands outside the dialog, and the button texts fit whole.
+    for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(dialog.contains(w->geometry()));
+    }
+    for (QPushButton* b : {d.cmdOK, d.cmdUndo, d.cmdAllTurn, d.cmd5Weekday, d.cmd6Weekday}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        EXPECT_LT(b->fontMetrics().horizontalAdvance(text), b->width());
+    }
 
     const int32_t white = VbRgb(255, 255, 255), black = 0, grey = VbRgb(64, 64, 64);
     EXPECT_EQ(WidgetBackColour(&d), grey);

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/colours.h"
-#include "platform/twips.h"
 #include "support/faked_kuroba.h"
 #include "support/time_dialog_driver.h"
 #include "ui/schedule_editor/frm_time_dialog.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

@@ -19,9 +19,6 @@
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
 #include "core/store/startup.h"
-#include "platform/colours.h"
-#include "platform/focus_mark.h"
-#include "platform/twips.h"
 #include "support/fake_file_picker.h"
 #include "support/modal_driver.h"
 #include "support/scripted_media_backend.h"
@@ -30,6 +27,9 @@
 #include "support/table_messages.h"
 #include "support/widget_pixels.h"
 #include "ui/alarm_admin/frm_mount.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/focus_mark.h"
+#include "ui/widgets/twips.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/window_helpers.h"
+#include "ui/widgets/window_helpers.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "core/base/alarm_host.h"
-#include "platform/colours.h"
+#include "ui/widgets/colours.h"
 
 void CenterForm(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -1,4 +1,4 @@
-#include "core/store/autostart.h"
+#include "platform/autostart.h"
 
 #include <QDir>
 #include <QFile>

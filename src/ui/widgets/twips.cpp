@@ -1,4 +1,4 @@
-#include "platform/twips.h"
+#include "ui/widgets/twips.h"
 
 #include <QWidget>
 

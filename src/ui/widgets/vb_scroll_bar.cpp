@@ -1,4 +1,4 @@
-#include "platform/vb_scroll_bar.h"
+#include "ui/widgets/vb_scroll_bar.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>

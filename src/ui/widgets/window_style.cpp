@@ -1,4 +1,4 @@
-#include "platform/window_style.h"
+#include "ui/widgets/window_style.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

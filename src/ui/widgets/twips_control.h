@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "platform/twips.h"
+#include "ui/widgets/twips.h"
 
 // The one way a window builds a control from its twip table: a W made from `args` (its caption,
 // say) and the parent, named after the window description and placed at `at`.

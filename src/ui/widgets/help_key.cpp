@@ -1,4 +1,4 @@
-#include "platform/help_key.h"
+#include "ui/widgets/help_key.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,8 @@
-// The wake timer as the kernel sees it: /proc/self/fdinfo shows the clock and the time it is
-// armed for. Making one needs CAP_WAKE_ALARM; without it the timer says why.
-#include "platform/wake_alarm_timer.h"
+// The timer at a wall-clock time on both of its clocks: CLOCK_REALTIME, which the clock sleeps
+// on between minutes, and CLOCK_REALTIME_ALARM, which wakes the machine. The wake timer is read
+// as the kernel sees it: /proc/self/fdinfo shows the clock and the time it is armed for. Making
+// one needs CAP_WAKE_ALARM; without it the timer says why.
+#include "platform/wall_clock_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +10,57 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
 #include <optional>
 
 #include "support/child_process.h"
+#include "support/wait_limits.h"
 
 namespace {
+
+TEST(SleepTimer, FiresOnceAtItsWallClockTimeAndNeverEarly) {
+    struct Case {
+        const char* name;
+        int64_t inMs;
+    };
+    const Case cases[] = {{"shortly", 300}, {"already past", -5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WallClockTimer alarm(CLOCK_REALTIME);
+        QSignalSpy due(&alarm, &WallClockTimer::due);
+        QSignalSpy set(&alarm, &WallClockTimer::clockSet);
+        const int64_t at = QDateTime::currentMSecsSinceEpoch() + c.inMs;
+        alarm.arm(at);
+        EXPECT_TRUE(alarm.isArmed());
+        ASSERT_TRUE(due.wait(kEventTimeoutMs));
+        if (c.inMs > 0) {
+            EXPECT_GE(QDateTime::currentMSecsSinceEpoch(), at);
+        }
+        EXPECT_FALSE(alarm.isArmed());
+        QTest::qWait(200);
+        EXPECT_EQ(due.count(), 1);
+        EXPECT_EQ(set.count(), 0);
+    }
+}
+
+TEST(SleepTimer, ALaterRequestReplacesTheEarlierAndCancelStopsIt) {
+    WallClockTimer alarm(CLOCK_REALTIME);
+    QSignalSpy due(&alarm, &WallClockTimer::due);
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    alarm.arm(now + 100);
+    alarm.arm(now + 600);
+    QTest::qWait(400);
+    EXPECT_EQ(due.count(), 0) << "the first request was replaced";
+    ASSERT_TRUE(due.wait(kEventTimeoutMs));
+    EXPECT_GE(QDateTime::currentMSecsSinceEpoch(), now + 600);
+
+    alarm.arm(QDateTime::currentMSecsSinceEpoch() + 200);
+    alarm.disarm();
+    EXPECT_FALSE(alarm.isArmed());
+    QTest::qWait(500);
+    EXPECT_EQ(due.count(), 1);
+}
 
 // The fdinfo of the descriptor of this process that is a timerfd on CLOCK_REALTIME_ALARM (8).
 std::optional<QString> alarmTimerInfo() {
@@ -34,8 +82,8 @@ std::optional<double> secondsToExpiry(const QString& info) {
     return m.captured(1).toDouble() + m.captured(2).toDouble() / 1e9;
 }
 
-TEST(WakeAlarmTimer, IsArmedReArmedAndDisarmedAsTheKernelSeesIt) {
-    WakeAlarmTimer timer;
+TEST(WakeTimer, IsArmedReArmedAndDisarmedAsTheKernelSeesIt) {
+    WallClockTimer timer(CLOCK_REALTIME_ALARM);
     if (!timer.isAvailable())
         GTEST_SKIP() << "no CAP_WAKE_ALARM here: " << timer.unavailableReason().toStdString();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -61,16 +109,16 @@ TEST(WakeAlarmTimer, IsArmedReArmedAndDisarmedAsTheKernelSeesIt) {
     EXPECT_TRUE(info->contains(QStringLiteral("it_value: (0, 0)"))) << info->toStdString();
 }
 
-TEST(WakeAlarmTimer, WithoutTheCapabilityItSaysWhy) {
+TEST(WakeTimer, WithoutTheCapabilityItSaysWhy) {
     // An unprivileged child has no CAP_WAKE_ALARM (unless it runs as another user already).
     const ChildOutcome child = RunInChild([] {
         if (!BecomeUnprivileged({}))
             return QVariantMap{{QStringLiteral("skip"), QStringLiteral("cannot drop privileges")}};
-        WakeAlarmTimer timer;
+        WallClockTimer timer(CLOCK_REALTIME_ALARM);
         return QVariantMap{
             {QStringLiteral("available"), timer.isAvailable()},
             {QStringLiteral("reason"), timer.unavailableReason()},
-            {QStringLiteral("probe"), WakeAlarmTimer::ProbeUnavailableReason()},
+            {QStringLiteral("probe"), WallClockTimer::ProbeUnavailableReason(CLOCK_REALTIME_ALARM)},
             {QStringLiteral("armed"), timer.arm(QDateTime::currentMSecsSinceEpoch() + 60000)}};
     });
     ASSERT_TRUE(child.finished) << child.problem.toStdString();

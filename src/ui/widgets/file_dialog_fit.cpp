@@ -1,4 +1,4 @@
-#include "platform/file_dialog_fit.h"
+#include "ui/widgets/file_dialog_fit.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "core/store/help_pages.h"
+#include "core/dialogs/help_pages.h"
 
 struct Kuroba;
 

@@ -1,4 +1,4 @@
-#include "platform/video_window.h"
+#include "ui/widgets/video_window.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVideoFrame>
 
-#include "platform/window_helpers.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/colours.h"
+#include "ui/widgets/colours.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "core/store/help_pages.h"
+#include "core/dialogs/help_pages.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/fonts.h"
+#include "ui/widgets/fonts.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "core/store/file_box.h"
+#include "core/dialogs/file_box.h"
 
 #include <gtest/gtest.h>
 

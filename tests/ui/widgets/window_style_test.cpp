@@ -1,4 +1,4 @@
-#include "platform/window_style.h"
+#include "ui/widgets/window_style.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/colours.h"
 #include "support/widget_pixels.h"
+#include "ui/widgets/colours.h"
 
 namespace {
 

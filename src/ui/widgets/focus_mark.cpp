@@ -1,4 +1,4 @@
-#include "platform/focus_mark.h"
+#include "ui/widgets/focus_mark.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/twips.h"
+#include "ui/widgets/twips.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "platform/colours.h"
-#include "platform/twips_control.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/twips_control.h"
 
 namespace {
 
