@@ -4,7 +4,7 @@
 
 #include "core/base/calendar.h"
 #include "core/base/clock_options.h"
-#include "core/base/kuroba.h"
+#include "core/base/clock_settings.h"
 
 namespace {
 
@@ -38,13 +38,13 @@ QString FormatLongDate(double t) {
         .arg(LongWeekdayName(WeekdayOf(t)));
 }
 
-QString FormatClockTime(const Kuroba& k, double t) {
+QString FormatClockTime(const ClockSettings& settings, double t) {
     // Built by appending: the alarm list formats one of these for every alarm it shows.
     const CalendarParts p = PartsOf(t);
     QString text;
     text.reserve(9);
     int hour = p.hour;
-    if (!HasOption(k.settings.OptionFlags, kOption24Hour)) {
+    if (!HasOption(settings.OptionFlags, kOption24Hour)) {
         // The 12-hour display counts 0..11 after each designator: noon is 午後0時, never 12時.
         // The designators are always the default ones, whatever texts the user set.
         text += p.hour < 12 ? kDefaultAmText : kDefaultPmText;
@@ -58,8 +58,9 @@ QString FormatClockTime(const Kuroba& k, double t) {
     return text;
 }
 
-QString FormatAlarmTime(const Kuroba& k, double t) {
-    if (t < kForeverDate) return FormatLongDate(t) + QLatin1Char(' ') + FormatClockTime(k, t);
+QString FormatAlarmTime(const ClockSettings& settings, double t) {
+    if (t < kForeverDate)
+        return FormatLongDate(t) + QLatin1Char(' ') + FormatClockTime(settings, t);
     return QStringLiteral("永遠に");
 }
 

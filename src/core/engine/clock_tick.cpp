@@ -60,7 +60,7 @@ void resetCaptionAfterMove(Kuroba& k) {
 
 void updateLabels(Kuroba& k, double now, const QString& notice) {
     ClockDisplay& host = *k.host;
-    const QString clock = FormatClockTime(k, now);
+    const QString clock = FormatClockTime(k.settings, now);
     if (host.isClockVisible()) {
         if (host.labelCaption(ClockLabel::AMPM) != clock) {
             host.setLabelCaption(ClockLabel::Date, FormatLongDate(now));
@@ -183,7 +183,7 @@ void RefreshNextAlarm(Kuroba& k) {
         const double ring = k.Alarms[static_cast<size_t>(i)].RingTime;
         if (SoundMarkerKind(k.Alarms[static_cast<size_t>(i)].Message) != 0) continue;
         k.host->setLabelCaption(ClockLabel::Next, FormatMonthDayWeekday(ring) + QLatin1Char(' ') +
-                                                      FormatClockTime(k, ring));
+                                                      FormatClockTime(k.settings, ring));
         return;
     }
     k.host->setLabelCaption(ClockLabel::Next, QStringLiteral("no alarm"));

@@ -39,5 +39,5 @@ int FindBulletin(const Kuroba& k, const QString& text, double expiry) {
 
 QString BulletinListLine(const Kuroba& k, int index) {
     return QStringLiteral("■") + k.board.BulletinText[index] + QStringLiteral(" ▼") +
-           FormatAlarmTime(k, k.board.BulletinExpiry[index]) + QStringLiteral("まで");
+           FormatAlarmTime(k.settings, k.board.BulletinExpiry[index]) + QStringLiteral("まで");
 }

@@ -27,7 +27,7 @@ QString HistoryEntryText(const Kuroba& k, int16_t index) {
     const AlarmRecord& a = k.Alarms[static_cast<size_t>(index)];
     int16_t kind = 0;
     const QString message = StripSoundMarker(a.Message, kind);
-    return FormatAlarmTime(k, a.RingTime) + QStringLiteral("  ") + SoundMarkerLabel(kind) +
+    return FormatAlarmTime(k.settings, a.RingTime) + QStringLiteral("  ") + SoundMarkerLabel(kind) +
            message + QStringLiteral("  ") + a.SoundFile;
 }
 

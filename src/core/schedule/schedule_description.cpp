@@ -44,7 +44,7 @@ QString weekdayPart(uint32_t w) {
 QString endPart(const Kuroba& k, double endTime) {
     if (endTime < kForeverDate)
         return QStringLiteral("▼") + FormatShortDate(endTime) + QLatin1Char(' ') +
-               FormatClockTime(k, endTime) + QStringLiteral("まで");
+               FormatClockTime(k.settings, endTime) + QStringLiteral("まで");
     return QStringLiteral("で永遠に");
 }
 
@@ -105,7 +105,7 @@ QString DescribeAlarm(const Kuroba& k, int16_t index) {
     QString line = FormatShortDate(a.RingTime);
     line.reserve(line.size() + rest.size() + 64);
     line += QLatin1Char(' ');
-    line += FormatClockTime(k, a.RingTime);
+    line += FormatClockTime(k.settings, a.RingTime);
     line += QStringLiteral(" ■");
     if (kind != 0) line += SoundMarkerLabel(kind);
     line += rest;

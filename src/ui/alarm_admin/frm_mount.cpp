@@ -113,11 +113,11 @@ bool frmMount::isRegistered() const {
 }
 
 void frmMount::showRingTime() {
-    lblFrom->setText(FormatAlarmTime(m_k, RingTime));
+    lblFrom->setText(FormatAlarmTime(m_k.settings, RingTime));
 }
 
 void frmMount::showEndTime() {
-    lblTo->setText(FormatAlarmTime(m_k, EndTime));
+    lblTo->setText(FormatAlarmTime(m_k.settings, EndTime));
 }
 
 void frmMount::sendCommand(const QString& word) {
