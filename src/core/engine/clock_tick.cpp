@@ -39,7 +39,7 @@ QString rotateNotices(Kuroba& k, double now) {
         k.board.BulletinRotation = 0;
     const QString text = k.board.BulletinText[k.board.BulletinRotation];
     if (now >= k.board.BulletinExpiry[k.board.BulletinRotation])
-        RemoveBulletin(k, k.board.BulletinRotation);
+        RemoveBulletin(k.board, k.board.BulletinRotation);
     ++k.board.BulletinRotation;
     if (k.board.BulletinRotation > k.board.BulletinCount - 1) k.board.BulletinRotation = 0;
     return text;
@@ -156,9 +156,9 @@ void CheckAlarms(Kuroba& k) {
     int snoozeMinutes = 0;
     if (kind == 0) {
         snoozeMinutes = ShowAlarmMessage(k, a, text, QString());
-        AppendRingLine(k, HistoryEntryText(k, 0));
+        AppendRingLine(k, HistoryEntryText(k.Alarms, k.settings, 0));
     }
-    if (posts) PostBulletin(k, text, noticeExpiry(a));
+    if (posts) PostBulletin(k.board, *k.host, text, noticeExpiry(a));
 
     AwayReporter away;
     const double closedAt = k.host->Now();
