@@ -275,7 +275,7 @@ void useRecords(Kuroba& k, double now) {
         SortAlarms(k);
     }
     for (int i = 0; i < std::min(k.AlarmCount(), kDescribedRecords); ++i) {
-        DescribeAlarm(k, static_cast<int16_t>(i));
+        DescribeAlarm(k.Alarms, k.settings, static_cast<int16_t>(i));
         HistoryEntryText(k.Alarms, k.settings, static_cast<int16_t>(i));
     }
     FillAlarmList(k, false);

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/base/alarm_table.h"
 #include "core/base/calendar.h"
+#include "core/base/clock_settings.h"
 #include "core/base/display_formats.h"
 #include "core/base/floor_division.h"
-#include "core/base/kuroba.h"
 #include "core/base/sound_markers.h"
 #include "core/schedule/schedule_value.h"
 
@@ -41,10 +42,10 @@ QString weekdayPart(uint32_t w) {
 }
 
 // End date and time of a repeating alarm: "▼99.12.31火 午後11時59分まで" or "で永遠に".
-QString endPart(const Kuroba& k, double endTime) {
+QString endPart(const ClockSettings& settings, double endTime) {
     if (endTime < kForeverDate)
         return QStringLiteral("▼") + FormatShortDate(endTime) + QLatin1Char(' ') +
-               FormatClockTime(k.settings, endTime) + QStringLiteral("まで");
+               FormatClockTime(settings, endTime) + QStringLiteral("まで");
     return QStringLiteral("で永遠に");
 }
 
@@ -95,9 +96,9 @@ QString FormatShortDate(double date) {
     return text;
 }
 
-QString DescribeAlarm(const Kuroba& k, int16_t index) {
-    if (index < 0 || index >= k.AlarmCount()) return {};
-    const AlarmRecord& a = k.Alarms[index];
+QString DescribeAlarm(const AlarmTable& alarms, const ClockSettings& settings, int16_t index) {
+    if (index < 0 || index >= alarms.count()) return {};
+    const AlarmRecord& a = alarms[index];
 
     int16_t kind = 0;
     const QString rest = StripSoundMarker(a.Message, kind);
@@ -105,7 +106,7 @@ QString DescribeAlarm(const Kuroba& k, int16_t index) {
     QString line = FormatShortDate(a.RingTime);
     line.reserve(line.size() + rest.size() + 64);
     line += QLatin1Char(' ');
-    line += FormatClockTime(k.settings, a.RingTime);
+    line += FormatClockTime(settings, a.RingTime);
     line += QStringLiteral(" ■");
     if (kind != 0) line += SoundMarkerLabel(kind);
     line += rest;
@@ -113,7 +114,7 @@ QString DescribeAlarm(const Kuroba& k, int16_t index) {
         line += QStringLiteral(" ▼");
         line += DescribeSchedule(a.RepeatStep, a.WeekdayMask);
         line += QStringLiteral("間隔");
-        line += endPart(k, a.EndTime);
+        line += endPart(settings, a.EndTime);
     }
     if (a.BulletinPeriod > 0) {
         line += QStringLiteral("●掲示");

@@ -185,7 +185,7 @@ void frmTimeDialog::scrDay_Change() {
 void frmTimeDialog::scrHour_Change() {
     const int h = scrHour->number();
     txtHour->setText(QString::number(h));
-    lblHour->setText(HourCaption(m_k, m_mode == 0, h));
+    lblHour->setText(HourCaption(m_k.settings, m_mode == 0, h));
     NormalizeValue();
 }
 
