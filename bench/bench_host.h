@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "core/base/alarm_host.h"
 
@@ -29,6 +30,7 @@ public:
     bool isMinimized() const override { return false; }
     void setMinimized(bool) override {}
     void setTopMostWindow(bool) override {}
+    bool isTopMostWindow() const override { return false; }
     int32_t labelForeColour() const override { return 65280; }
     int32_t labelBackColour() const override { return 0; }
     int32_t windowBackColour() const override { return 4144959; }
@@ -43,6 +45,8 @@ public:
     MessageWindowOutcome showMessageWindow(const MessageWindowContent& content) override;
 
     int messagesShown = 0;
+    // Shows the message window when set (a figure of the whole ring); otherwise none is shown.
+    std::function<MessageWindowOutcome(const MessageWindowContent&)> messageWindow;
 
 private:
     static int index(ClockLabel label) { return static_cast<int>(label); }

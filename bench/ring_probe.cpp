@@ -1,5 +1,5 @@
 // Measures how close to the minute the real clock rings and shows the minute:
-//   ring_probe [--rings N] [--silent-clients C --table T] <program directory>
+//   ring_probe [--rings N] [--silent-clients C --table T] [--linger S] <program directory>
 // The directory holds the pellory executable. The probe writes a settings file there with N
 // alarms, one at each of the next minutes (the first at least 20 s away, with one plain minute
 // before it), starts the clock under $DISPLAY and listens to the default sink's monitor of
@@ -233,6 +233,17 @@ uint64_t PictureOf(xcb_connection_t* c, xcb_window_t window, uint16_t width, uin
     return hash;
 }
 
+long ResidentKb(pid_t pid) {
+    FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    std::fclose(status);
+    return kb;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +251,7 @@ int main(int argc, char** argv) {
     int rings = 3;
     int silent = 0;
     int table = 0;
+    int linger = 0;
     int first = 1;
     while (first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0) {
         if (std::strcmp(argv[first], "--rings") == 0)
@@ -248,21 +260,25 @@ int main(int argc, char** argv) {
             silent = std::atoi(argv[first + 1]);
         else if (std::strcmp(argv[first], "--table") == 0)
             table = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--linger") == 0)
+            linger = std::atoi(argv[first + 1]);
         else
             break;
         first += 2;
     }
-    if (first + 1 != argc || rings < 1 || silent < 0 || table < 0) {
+    if (first + 1 != argc || rings < 1 || silent < 0 || table < 0 || linger < 0) {
         std::fprintf(stderr,
-                     "usage: ring_probe [--rings N] [--silent-clients C --table T] <program "
-                     "directory>\n");
+                     "usage: ring_probe [--rings N] [--silent-clients C --table T] [--linger S] "
+                     "<program directory>\n");
         return 2;
     }
     const QString dir = QDir(QString::fromLocal8Bit(argv[first])).absolutePath() + QLatin1Char('/');
 
     // One plain minute first, then the alarms' minutes.
     const int64_t now = WallMs();
-    const int64_t firstMinute = (now + 20000) / 60000 * 60000 + 60000;
+    // Lingering, the first ring is far enough off for the clock to idle before its warm-up.
+    const int64_t firstMinute =
+        (now + 20000) / 60000 * 60000 + 60000 + (linger > 0 ? int64_t{60000} : 0);
     std::vector<int64_t> minutes, ringMinutes;
     for (int i = 0; i <= rings; ++i) minutes.push_back(firstMinute + int64_t{i} * 60000);
     ringMinutes.assign(minutes.begin() + 1, minutes.end());
@@ -309,6 +325,11 @@ int main(int argc, char** argv) {
     if (clock == XCB_WINDOW_NONE) {
         std::fprintf(stderr, "ring_probe: the clock window did not appear\n");
         status = 1;
+    }
+    long idleKb = -1;
+    if (status == 0 && linger > 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        idleKb = ResidentKb(child);
     }
     uint16_t width = 0, height = 0;
     if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, clock), nullptr)) {
@@ -375,6 +396,10 @@ int main(int argc, char** argv) {
         for (const int client : clients) ::close(client);
     }
     if (!monitor.live()) std::fprintf(stderr, "ring_probe: the monitor delivered nothing\n");
+    if (status == 0 && linger > 0) {
+        SleepUntilMs(static_cast<double>(minutes.back() + int64_t{linger} * 1000));
+        std::printf("rss_idle_kb %ld\nrss_linger_kb %ld\n", idleKb, ResidentKb(child));
+    }
 
     kill(child, SIGTERM);
     for (int i = 0; i < 60 && waitpid(child, nullptr, WNOHANG) != child; ++i)

@@ -295,6 +295,8 @@ set(PELLORY_MEDIA_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/qt_media_backend.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_pcm_capture.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/video_sink_thread.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/video_sink_thread.h
     ${CMAKE_SOURCE_DIR}/src/ui/widgets/video_window.cpp
     ${CMAKE_SOURCE_DIR}/src/ui/widgets/video_window.h
     ${CMAKE_SOURCE_DIR}/src/platform/wave_device.cpp

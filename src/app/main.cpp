@@ -40,6 +40,9 @@ namespace {
 
 // A clock still starting up answers the second copy's raise request once it is shown.
 constexpr int kRaiseAnswerMs = 15000;
+// A media backend nobody used for this long is let go; the next sound or warm-up makes a new
+// one. Well after a ring's window has closed by itself, well before a clock idles for hours.
+constexpr int kMediaReleaseAfterIdleMs = 3 * 60 * 1000;
 
 }  // namespace
 
@@ -61,6 +64,10 @@ int main(int argc, char** argv) {
     // Window position and stay-on-top need X11 (or XWayland) unless the user chose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // A picture handed over in shared memory costs a round trip to the X server on every
+    // repaint, and so a second wake-up each minute; the clock's windows are small enough to
+    // send through the connection itself.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // The application name stays the executable's: the lock of a running copy is recognised
     // by it.
     std::optional<FatalDisplayGuard> unreachableDisplay(std::in_place);
@@ -118,12 +125,14 @@ int main(int argc, char** argv) {
 
     // The media framework is loaded on the first sound, recording or file probe, or shortly
     // before the next alarm rings, never for a clock that just shows the time.
-    auto lazyMedia = std::make_unique<LazyMediaBackend>([&noSound, programDir] {
-        QString failure;
-        std::unique_ptr<MediaBackend> real = LoadMultimediaBackend(programDir, &failure);
-        if (!real) noSound.report(failure);
-        return real;
-    });
+    auto lazyMedia = std::make_unique<LazyMediaBackend>(
+        [&noSound, programDir] {
+            QString failure;
+            std::unique_ptr<MediaBackend> real = LoadMultimediaBackend(programDir, &failure);
+            if (!real) noSound.report(failure);
+            return real;
+        },
+        kMediaReleaseAfterIdleMs);
     LazyMediaBackend& media = *lazyMedia;
     MediaControl mciPlayer(std::move(lazyMedia));
     k.mci.use(mciPlayer);

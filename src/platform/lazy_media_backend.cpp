@@ -2,19 +2,37 @@
 
 #include <utility>
 
-LazyMediaBackend::LazyMediaBackend(Factory factory) : m_factory(std::move(factory)) {}
+#include "platform/memory_return.h"
+
+LazyMediaBackend::LazyMediaBackend(Factory factory, int releaseAfterIdleMs)
+    : m_factory(std::move(factory)) {
+    m_release.setSingleShot(true);
+    m_release.setInterval(releaseAfterIdleMs);
+    m_release.callOnTimeout([this] { releaseIfIdle(); });
+}
 
 MediaBackend* LazyMediaBackend::real() {
-    if (!m_real && m_factory) {
+    if (!m_real && m_factory && !m_factoryFailed) {
         m_real = m_factory();
-        m_factory = nullptr;  // one attempt: a factory that failed would fail again
+        m_factoryFailed = m_real == nullptr;
     }
+    if (m_real && m_release.interval() > 0) m_release.start();
     return m_real.get();
+}
+
+void LazyMediaBackend::releaseIfIdle() {
+    // An open medium or recording is let go only after its close and the delay again.
+    if (!m_real || m_open) return;
+    m_real.reset();
+    ReturnFreedMemory();
 }
 
 MediaFault LazyMediaBackend::openPlayback(const QString& path) {
     MediaBackend* backend = real();
-    return backend ? backend->openPlayback(path) : MediaFault::NoDevice;
+    if (!backend) return MediaFault::NoDevice;
+    const MediaFault fault = backend->openPlayback(path);
+    m_open = m_open || fault == MediaFault::None;
+    return fault;
 }
 
 MediaFault LazyMediaBackend::play() {
@@ -28,7 +46,10 @@ void LazyMediaBackend::seek(int64_t positionMs) {
 
 MediaFault LazyMediaBackend::openRecording(const QString& path) {
     MediaBackend* backend = real();
-    return backend ? backend->openRecording(path) : MediaFault::NoDevice;
+    if (!backend) return MediaFault::NoDevice;
+    const MediaFault fault = backend->openRecording(path);
+    m_open = m_open || fault == MediaFault::None;
+    return fault;
 }
 
 MediaFault LazyMediaBackend::record() {
@@ -46,7 +67,11 @@ MediaFault LazyMediaBackend::save(const QString& path) {
 }
 
 void LazyMediaBackend::close() {
-    if (m_real) m_real->close();
+    if (!m_real) return;
+    m_real->close();
+    m_open = false;
+    // The delay counts from the close.
+    if (m_release.interval() > 0) m_release.start();
 }
 
 MediaProgress LazyMediaBackend::progress() const {

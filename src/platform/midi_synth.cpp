@@ -111,14 +111,16 @@ void MidiSynth::stop() {
 }
 
 void MidiSynth::close() {
-    if (m_player) {
-        fluid_player_stop(playerOf(m_player));
-        delete_fluid_player(playerOf(m_player));
-        m_player = nullptr;
-    }
+    if (m_player) fluid_player_stop(playerOf(m_player));
+    // The driver's thread renders the synthesizer, and with it runs the player's timer: it is
+    // ended before the player goes, or it may still call into a player already freed.
     if (m_driver) {
         delete_fluid_audio_driver(static_cast<fluid_audio_driver_t*>(m_driver));
         m_driver = nullptr;
+    }
+    if (m_player) {
+        delete_fluid_player(playerOf(m_player));
+        m_player = nullptr;
     }
     if (m_synth) {
         fluid_synth_all_sounds_off(synthOf(m_synth), -1);

@@ -4,6 +4,7 @@
 #include <QAudioOutput>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -12,6 +13,8 @@
 #include "ui/widgets/video_window.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPlayer, "pellory.sound")
 
 // A wave file without audio would end at once in silence; it is a broken medium.
 bool IsSilentWave(const QString& path) {
@@ -61,11 +64,17 @@ MediaFault QtMediaBackend::openPlayback(const QString& path) {
     m_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
     m_player = std::make_unique<QMediaPlayer>();
     m_player->setAudioOutput(m_output.get());
-    m_video = std::make_unique<VideoWindow>(path);
-    m_player->setVideoSink(m_video->videoSink());
+    if (!m_sinkThread) m_sinkThread = std::make_unique<VideoSinkThread>();
+    m_sink = m_sinkThread->makeSink();
+    m_video = std::make_unique<VideoWindow>(path, m_sink.get());
+    m_player->setVideoSink(m_sink.get());
     QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
-                     [this](QMediaPlayer::Error error, const QString&) {
-                         if (error != QMediaPlayer::NoError) m_failed = true;
+                     [this, path](QMediaPlayer::Error error, const QString& text) {
+                         if (error == QMediaPlayer::NoError) return;
+                         m_failed = true;
+                         // The media control decides what follows; the log keeps why.
+                         qCWarning(lcPlayer, "the media player stopped playing %s: %s",
+                                   qPrintable(path), qPrintable(text));
                      });
     // A seek asked for while the medium still loads is done once it can be; a play asked for
     // meanwhile follows the seek, so the medium is heard from there and not from its start.
@@ -202,6 +211,7 @@ void QtMediaBackend::releasePlayer() {
     m_player.reset();
     m_output.reset();
     m_video.reset();
+    m_sink.reset();
     m_failed = false;
     m_resumeAt = 0;
     m_playAfterSeek = false;

@@ -8,6 +8,7 @@
 #include "core/media/wave_recording_file.h"
 #include "platform/midi_synth.h"
 #include "platform/pcm_capture.h"
+#include "platform/video_sink_thread.h"
 #include "platform/wave_device.h"
 
 class QAudioOutput;
@@ -52,9 +53,13 @@ private:
     WaveDevice m_wave;
     // MIDI files play here while the synthesizer can be had.
     MidiSynth m_midi;
+    // Started with the first medium that goes through the media player.
+    std::unique_ptr<VideoSinkThread> m_sinkThread;
+    // Declared before the player, so that the player goes first.
+    VideoSinkThread::Sink m_sink{nullptr, {nullptr}};
+    std::unique_ptr<VideoWindow> m_video;
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<VideoWindow> m_video;
     bool m_failed = false;
     int64_t m_resumeAt = 0;  // a seek asked for before the medium could seek; 0 for none
     bool m_playAfterSeek = false;

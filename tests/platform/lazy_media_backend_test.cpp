@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+
 #include "core/media/media_control.h"
 #include "support/scripted_media_backend.h"
+#include "support/wait_limits.h"
 
 namespace {
 
@@ -119,6 +125,109 @@ TEST(LazyMediaBackend, WithoutABackendEveryCommandReportsNoDevice) {
     EXPECT_EQ(mci.Error(), MediaControl::kErrNoHardware);
     EXPECT_FALSE(mci.ErrorMessage().contains(QLatin1String("MMSYSTEM257")));
     EXPECT_EQ(mci.Mode(), MediaControl::kModeNotOpen);
+}
+
+// A lazy backend that lets its backend go after `releaseMs` without use; `gone` counts the
+// backends destroyed.
+struct ReleasingLazy {
+    static constexpr int kReleaseMs = 50;
+    int made = 0;
+    int gone = 0;
+    LazyMediaBackend lazy{[this] {
+                              ++made;
+                              auto backend = std::make_unique<CountedBackend>(gone);
+                              return std::unique_ptr<MediaBackend>(std::move(backend));
+                          },
+                          kReleaseMs};
+
+    class CountedBackend final : public MediaBackend {
+    public:
+        explicit CountedBackend(int& gone) : m_gone(gone) {}
+        ~CountedBackend() override { ++m_gone; }
+        MediaFault openPlayback(const QString&) override { return MediaFault::None; }
+        MediaFault play() override { return MediaFault::None; }
+        MediaFault openRecording(const QString&) override { return MediaFault::None; }
+        MediaFault record() override { return MediaFault::None; }
+        void stop() override {}
+        MediaFault save(const QString&) override { return MediaFault::None; }
+        void close() override {}
+        MediaProgress progress() const override { return {}; }
+
+    private:
+        int& m_gone;
+    };
+
+    // Whether the backend was let go within the event limit.
+    bool released() {
+        return QTest::qWaitFor([this] { return !lazy.isLoaded(); }, kEventTimeoutMs);
+    }
+    // Runs the events for several release delays: a backend still loaded then stays.
+    void runSeveralDelays() { QTest::qWait(kReleaseMs * 6); }
+};
+
+TEST(LazyMediaBackend, AnIdleBackendIsLetGoAndTheNextUseMakesANewOne) {
+    const std::vector<std::pair<const char*, std::function<void(LazyMediaBackend&)>>> lastUses = {
+        {"a sound played and closed",
+         [](LazyMediaBackend& lazy) {
+             lazy.openPlayback(QStringLiteral("/s/bell.wav"));
+             lazy.play();
+             lazy.close();
+         }},
+        {"a recording saved and closed",
+         [](LazyMediaBackend& lazy) {
+             lazy.openRecording(QStringLiteral("/s/msgv00.wav"));
+             lazy.record();
+             lazy.save(QStringLiteral("/s/msgv00.wav"));
+             lazy.close();
+         }},
+        {"a warm-up", [](LazyMediaBackend& lazy) { lazy.warmUpAudioOutput(); }},
+    };
+    for (const auto& [name, use] : lastUses) {
+        SCOPED_TRACE(name);
+        ReleasingLazy m;
+        use(m.lazy);
+        ASSERT_TRUE(m.lazy.isLoaded());
+        ASSERT_TRUE(m.released());
+        EXPECT_EQ(m.gone, 1);
+        // Released, it answers as a backend with nothing open.
+        EXPECT_EQ(m.lazy.progress().position, 0);
+        EXPECT_FALSE(m.lazy.progress().ended);
+        EXPECT_EQ(m.lazy.openPlayback(QStringLiteral("/s/bell.wav")), MediaFault::None);
+        EXPECT_EQ(m.made, 2);
+        EXPECT_TRUE(m.lazy.isLoaded());
+    }
+}
+
+TEST(LazyMediaBackend, AnOpenMediumOrRecordingKeepsItsBackend) {
+    const std::vector<std::pair<const char*, std::function<void(LazyMediaBackend&)>>> opens = {
+        {"a medium", [](LazyMediaBackend& lazy) { lazy.openPlayback(QStringLiteral("/s/a.wav")); }},
+        {"a recording",
+         [](LazyMediaBackend& lazy) { lazy.openRecording(QStringLiteral("/s/msgv00.wav")); }},
+    };
+    for (const auto& [name, open] : opens) {
+        SCOPED_TRACE(name);
+        ReleasingLazy m;
+        open(m.lazy);
+        m.runSeveralDelays();
+        EXPECT_TRUE(m.lazy.isLoaded());
+        EXPECT_EQ(m.gone, 0);
+        // Closed, it goes after the delay.
+        m.lazy.close();
+        EXPECT_TRUE(m.released());
+        EXPECT_EQ(m.made, 1);
+    }
+}
+
+TEST(LazyMediaBackend, WithoutADelayTheBackendStaysForTheRun) {
+    int gone = 0;
+    LazyMediaBackend lazy([&gone] {
+        return std::unique_ptr<MediaBackend>(std::make_unique<ReleasingLazy::CountedBackend>(gone));
+    });
+    lazy.openPlayback(QStringLiteral("/s/bell.wav"));
+    lazy.close();
+    QTest::qWait(ReleasingLazy::kReleaseMs * 6);
+    EXPECT_TRUE(lazy.isLoaded());
+    EXPECT_EQ(gone, 0);
 }
 
 }  // namespace

@@ -50,6 +50,26 @@ TEST_F(MidiSynthTest, EveryRingPlaysThroughTheOneSynthesizerAndEnds) {
     }
 }
 
+// A ring whose window is closed while its tune sounds closes the tune mid-note, again and again
+// over a long run: the rendering thread never meets a player already gone, and the next ring
+// still plays to its end.
+TEST_F(MidiSynthTest, RingsCutOffWhileSoundingLeaveTheSynthesizerWhole) {
+    ASSERT_TRUE(synth.warmUp());
+    const QString tune = write("long.mid", ChordMidi({60, 64, 67}, 2000));
+    for (int ring = 0; ring < 60; ++ring) {
+        SCOPED_TRACE(ring);
+        ASSERT_TRUE(synth.open(tune));
+        ASSERT_EQ(synth.play(), MediaFault::None);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return synth.progress().position > 0; }, kEventTimeoutMs));
+        synth.close();
+    }
+    const QString shortTune = write("short.mid", ChordMidi({72}, 200));
+    ASSERT_TRUE(synth.open(shortTune));
+    ASSERT_EQ(synth.play(), MediaFault::None);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return synth.progress().ended; }, kEventTimeoutMs));
+}
+
 TEST_F(MidiSynthTest, OnlyMidiFilesAreTaken) {
     struct Case {
         const char* name;

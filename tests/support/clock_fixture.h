@@ -42,7 +42,7 @@ protected:
                 ++menus;
                 if (onMenu) onMenu(*menu);
             } else if (auto* form = qobject_cast<frmMount*>(w)) {
-                commits.push_back(openedOn());
+                commits.push_back(openedOn(*form));
                 form->cmdCancel->click();
             } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
                 modals << QString::fromLatin1(dialog->metaObject()->className());
@@ -62,9 +62,10 @@ protected:
     }
 
     // The table index of the record the registration window shows, or -1 for a new alarm.
-    int16_t openedOn() const {
+    int16_t openedOn(const frmMount& form) const {
         for (int32_t i = 0; i < k.AlarmCount(); ++i)
-            if (k.Alarms[static_cast<size_t>(i)] == k.WorkAlarm) return static_cast<int16_t>(i);
+            if (k.Alarms[static_cast<size_t>(i)] == form.openedRecord())
+                return static_cast<int16_t>(i);
         return -1;
     }
 

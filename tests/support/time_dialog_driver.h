@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "core/base/calendar.h"
@@ -51,17 +52,6 @@ inline double HeldDate(const frmTimeDialog& d) {
            MakeTime(d.scrHour->number(), d.scrMinute->number(), 0);
 }
 
-inline void LoadDateMode(Kuroba& k, double when) {
-    k.WorkAlarm.RingTime = when;
-    k.WorkAlarm.RepeatStep = -1;
-}
-
-inline void LoadIntervalMode(Kuroba& k, double step, double mask, double base) {
-    k.WorkAlarm.RingTime = base;
-    k.WorkAlarm.RepeatStep = step;
-    k.WorkAlarm.WeekdayMask = mask;
-}
-
 // Shows the dialog (not modally) and makes it the active window, so that focus moves as it does
 // for a user.
 inline bool ShowActive(frmTimeDialog& d) {
@@ -85,14 +75,16 @@ inline void DriveNextTimeDialog(std::function<void(frmTimeDialog&)> drive) {
 }
 
 // EditDateTime and EditInterval with `drive` acting on their dialog.
-inline double EditDateTimeDriven(Kuroba& k, const QString& caption, double value,
-                                 int16_t allowForever, std::function<void(frmTimeDialog&)> drive) {
+inline std::optional<double> EditDateTimeDriven(Kuroba& k, const QString& caption, double value,
+                                                bool allowForever,
+                                                std::function<void(frmTimeDialog&)> drive) {
     DriveNextTimeDialog(std::move(drive));
     return EditDateTime(k, caption, value, allowForever);
 }
 
-inline int16_t EditIntervalDriven(Kuroba& k, const QString& caption, double& step, double& mask,
-                                  double base, std::function<void(frmTimeDialog&)> drive) {
+inline std::optional<IntervalChoice> EditIntervalDriven(Kuroba& k, const QString& caption,
+                                                        double step, double mask, double base,
+                                                        std::function<void(frmTimeDialog&)> drive) {
     DriveNextTimeDialog(std::move(drive));
     return EditInterval(k, caption, step, mask, base);
 }

@@ -50,15 +50,13 @@ bool StoreEditedAlarm(Kuroba& k, int32_t index, const AlarmRecord& opened,
                       const AlarmRecord& edited) {
     const int32_t now = FindRecord(k, opened, index);
     if (now < 0) return false;
-    k.WorkAlarm = edited;
-    k.Alarms[static_cast<size_t>(now)] = k.WorkAlarm;
+    k.Alarms[now] = edited;
     SortAlarms(k);
     return true;
 }
 
 bool StoreNewAlarm(Kuroba& k, const AlarmRecord& record) {
-    k.WorkAlarm = record;
-    if (!AddAlarm(k)) return false;
+    if (!AddAlarm(k, record)) return false;
     SortAlarms(k);
     return true;
 }

@@ -77,8 +77,7 @@ bool DeleteGroup(Kuroba& k, int32_t group) {
 
 bool DeleteListedAlarm(Kuroba& k, int32_t index) {
     if (index < 0 || index >= k.AlarmCount() - 1) return false;
-    k.WorkAlarm = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)];
-    k.Alarms[index] = k.WorkAlarm;
+    k.Alarms[index] = k.Alarms[k.AlarmCount() - 1];
     k.Alarms.removeLast();
     SortAlarms(k);
     return true;

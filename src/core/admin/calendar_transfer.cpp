@@ -233,8 +233,7 @@ bool AddAlarmsFromCalendarFile(Kuroba& k, const QString& path, double now, QStri
         r.GroupIndex = group;
         if (!UnstorableTextReason(r.Message, QString()).isEmpty()) ++lost;
         // The default alarm stays last.
-        k.WorkAlarm = r;
-        if (k.AlarmCount() >= kMaxAlarms - 1 || !AddAlarm(k)) break;
+        if (k.AlarmCount() >= kMaxAlarms - 1 || !AddAlarm(k, r)) break;
     }
     SortAlarms(k);
     k.settings.SharedAlarmFile = sharedFile;
@@ -246,9 +245,10 @@ bool AddAlarmsFromCalendarFile(Kuroba& k, const QString& path, double now, QStri
 }
 
 void ReadAlarmAdditionOrCalendarFile(Kuroba& k) {
-    AddFileFilter(k, QStringLiteral("アラームデータ"), QStringLiteral("*.kra;*.ics"));
+    const QList<FileFilter> filters{
+        {QStringLiteral("アラームデータ"), QStringLiteral("*.kra;*.ics")}};
     QString path;
-    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), path)) return;
+    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), filters, path)) return;
     if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive)) {
         AddAlarmsFromFile(k, path);
         return;

@@ -58,10 +58,14 @@ void AlarmTable::sort() {
     std::stable_sort(first, last, earlier);
 }
 
-bool AddAlarm(Kuroba& k) {
-    if (!k.Alarms.add(k.WorkAlarm)) return false;
+bool AddAlarm(Kuroba& k, const AlarmRecord& record) {
+    if (!k.Alarms.add(record)) return false;
     k.stateChanged.notify();
     return true;
+}
+
+bool AddAlarm(Kuroba& k) {
+    return AddAlarm(k, k.WorkAlarm);
 }
 
 void SortAlarms(Kuroba& k) {

@@ -65,8 +65,10 @@ private:
     std::vector<AlarmRecord> m_records;
 };
 
-// Appends WorkAlarm to the live records. Refused (returns false, nothing changes) when the
+// Appends `record` to the live records. Refused (returns false, nothing changes) when the
 // table already holds kMaxAlarms records.
+bool AddAlarm(Kuroba& k, const AlarmRecord& record);
+// Appends the scratch record WorkAlarm, as AddAlarm(k, k.WorkAlarm).
 bool AddAlarm(Kuroba& k);
 // Ascending by RingTime; records with equal times keep their relative order. A table that is
 // sorted but for a few records at its end is put in order without a full sort.

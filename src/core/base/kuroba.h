@@ -36,7 +36,9 @@ struct Kuroba {
     // ---- alarm table and groups ------------------------------------------------------
     AlarmTable Alarms;
     int32_t AlarmCount() const { return Alarms.count(); }
-    AlarmRecord WorkAlarm;  // staging record; nothing may be kept in it across calls
+    // The catch-up's scratch record for the successor of Alarms[0]; nothing may be kept in it
+    // across calls.
+    AlarmRecord WorkAlarm;
     GroupList Groups;
     int32_t GroupCount() const { return Groups.count(); }
 
@@ -74,9 +76,6 @@ struct Kuroba {
     // folder (no installed entry) an entry naming the executable.
     QString ExecutablePath;
     QString ApplicationEntry;
-
-    // ---- pickers ------------------------------------------------------------------------
-    QString PendingFilter;  // "desc(pattern)|pattern|..." for the next open-file dialog
 
     // ---- notice board ---------------------------------------------------------------
     NoticeBoard board;

@@ -61,12 +61,12 @@ CalendarJob jobFor(Kuroba& k, double now) {
 }
 
 void postUpdateAlarm(Kuroba& k, double now) {
-    k.WorkAlarm = AlarmRecord{};
-    k.WorkAlarm.RingTime = now;
-    k.WorkAlarm.EndTime = now;
-    k.WorkAlarm.Message = kCalendarUpdatedMessage;
-    k.WorkAlarm.GroupIndex = 0;
-    AddAlarm(k);
+    AlarmRecord notice;
+    notice.RingTime = now;
+    notice.EndTime = now;
+    notice.Message = kCalendarUpdatedMessage;
+    notice.GroupIndex = 0;
+    AddAlarm(k, notice);
     SortAlarms(k);
 }
 

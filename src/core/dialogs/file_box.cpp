@@ -35,35 +35,25 @@ QString qtPatterns(const QString& pattern) {
 
 }  // namespace
 
-void AddFileFilter(Kuroba& k, const QString& description, const QString& pattern) {
-    k.PendingFilter += description + QLatin1Char('(') + pattern + QStringLiteral(")|") + pattern +
-                       QLatin1Char('|');
-}
-
-QStringList QtNameFilters(const QString& filterText) {
-    const QStringList parts = filterText.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& pattern = parts[i + 1];
-        const QString patterns = qtPatterns(pattern);
+QStringList QtNameFilters(const QList<FileFilter>& filters) {
+    QStringList names;
+    for (const FileFilter& f : filters) {
+        const QString patterns = qtPatterns(f.pattern);
         if (patterns.isEmpty()) continue;
-        QString description = parts[i];
-        const QString shown = QLatin1Char('(') + pattern + QLatin1Char(')');
-        if (description.endsWith(shown)) description.chop(shown.size());
-        description = description.trimmed();
-        filters << (description.isEmpty()
-                        ? patterns
-                        : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        const QString description = f.description.trimmed();
+        names << (description.isEmpty()
+                      ? patterns
+                      : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
-    return filters;
+    return names;
 }
 
-bool OpenFileDialog(Kuroba& k, const QString& title, QString& name) {
-    QStringList filters = QtNameFilters(k.PendingFilter);
-    k.PendingFilter.clear();
+bool OpenFileDialog(Kuroba& k, const QString& title, const QList<FileFilter>& filters,
+                    QString& name) {
+    QStringList nameFilters = QtNameFilters(filters);
     bool retried = false;
     for (;;) {
-        const FilePicker::OpenResult shown = k.picker->showOpen(title, filters, name);
+        const FilePicker::OpenResult shown = k.picker->showOpen(title, nameFilters, name);
         if (shown.outcome == FilePicker::Outcome::Failed) {
             tell(k, name + kNotFound);
             // One new attempt from the current directory; a dialog that cannot be shown even
@@ -71,7 +61,7 @@ bool OpenFileDialog(Kuroba& k, const QString& title, QString& name) {
             if (retried) return false;
             retried = true;
             name = QDir::currentPath();
-            filters.clear();  // the filter list was used up by the first attempt
+            nameFilters.clear();  // the second attempt offers every file
             continue;
         }
         // Cancel leaves the dialog's name as it was given.

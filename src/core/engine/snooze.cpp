@@ -33,6 +33,5 @@ AlarmRecord SnoozeCopy(const Kuroba& k, const AlarmRecord& rung, double now, int
 }
 
 bool RegisterSnooze(Kuroba& k, const AlarmRecord& rung, double now, int minutes) {
-    k.WorkAlarm = SnoozeCopy(k, rung, now, minutes);
-    return AddAlarm(k);
+    return AddAlarm(k, SnoozeCopy(k, rung, now, minutes));
 }

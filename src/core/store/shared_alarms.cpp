@@ -40,12 +40,12 @@ void giveUpSharedFile(Kuroba& k) {
 
 void postUpdateAlarm(Kuroba& k) {
     const double when = now(k);
-    k.WorkAlarm = AlarmRecord{};
-    k.WorkAlarm.RingTime = when;
-    k.WorkAlarm.EndTime = when;
-    k.WorkAlarm.Message = kUpdatedMessage;
-    k.WorkAlarm.GroupIndex = 0;
-    AddAlarm(k);
+    AlarmRecord notice;
+    notice.RingTime = when;
+    notice.EndTime = when;
+    notice.Message = kUpdatedMessage;
+    notice.GroupIndex = 0;
+    AddAlarm(k, notice);
     SortAlarms(k);
 }
 
@@ -177,8 +177,8 @@ void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
 }
 
 void ReadAlarmAdditionFile(Kuroba& k) {
-    AddFileFilter(k, QStringLiteral("アラームデータ"), QStringLiteral("*.kra"));
+    const QList<FileFilter> filters{{QStringLiteral("アラームデータ"), QStringLiteral("*.kra")}};
     QString path;
-    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), path)) return;
+    if (!OpenFileDialog(k, QStringLiteral("ペロリーアラーム追加"), filters, path)) return;
     AddAlarmsFromFile(k, path);
 }

@@ -54,7 +54,7 @@ void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
 
 void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     if (k.AlarmCount() >= 1 && IsDefaultAlarmMessage(k.Alarms.back().Message)) return;
-    AlarmRecord& a = k.WorkAlarm;
+    AlarmRecord a;
     a.RingTime = kLastDate;
     a.RepeatStep = 0;
     a.WeekdayMask = 0;
@@ -65,7 +65,7 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     a.SoundFile = StorablePath(dir + QDir::separator() + QStringLiteral("default.wav"), dir);
     a.Message = kDefaultBeepMarker;
     a.GroupIndex = 0;
-    AddAlarm(k);
+    AddAlarm(k, a);
 }
 
 int64_t RunStartupCatchUp(Kuroba& k, const ClockTick& tick) {

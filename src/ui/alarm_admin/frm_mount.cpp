@@ -54,34 +54,34 @@ bool CommitAlarm(Kuroba& k, int16_t index) {
         opened = k.Alarms[static_cast<size_t>(index)];
     else
         return false;
-    k.WorkAlarm = opened;
 
+    const std::optional<AlarmRecord> edited = EditAlarmRecord(k, opened);
+    if (!edited) return false;
     bool stored = false;
-    {
-        frmMount form(k);
-        form.Form_Load();
-        form.exec();
-        if (!form.isRegistered()) return false;
-        const AlarmRecord edited = form.registeredRecord();
-        if (index < 0) {
-            stored = StoreNewAlarm(k, edited);
-            if (!stored)
-                tell(k, QStringLiteral(
-                            "アラームの数が上限に達しているため、これ以上登録できません。"));
-        } else {
-            stored = StoreEditedAlarm(k, index, opened, edited) || storeVanished(k, opened, edited);
-        }
+    if (index < 0) {
+        stored = StoreNewAlarm(k, *edited);
+        if (!stored)
+            tell(k, QStringLiteral("アラームの数が上限に達しているため、これ以上登録できません。"));
+    } else {
+        stored = StoreEditedAlarm(k, index, opened, *edited) || storeVanished(k, opened, *edited);
     }
     if (stored) RefreshNextAlarm(k);
     return stored;
 }
 
+std::optional<AlarmRecord> EditAlarmRecord(Kuroba& k, const AlarmRecord& record) {
+    frmMount form(k, record);
+    form.Form_Load();
+    form.exec();
+    return form.registered();
+}
+
 void frmMount::Form_Load() {
     int16_t kind = 0;
-    const QString text = StripSoundMarker(m_k.WorkAlarm.Message, kind);
+    const QString text = StripSoundMarker(m_loaded.Message, kind);
     CenterForm(this);
     cmdMount->setEnabled(true);
-    m_loaded = m_k.WorkAlarm;
+    m_registered.reset();
     RingTime = m_loaded.RingTime;
     RepeatStep = m_loaded.RepeatStep;
     WeekdayMask = m_loaded.WeekdayMask;
@@ -108,8 +108,9 @@ void frmMount::Form_Load() {
     chkTimeSignal->setChecked(kind == -1);
 }
 
-bool frmMount::isRegistered() const {
-    return cmdMount->isEnabled();
+std::optional<AlarmRecord> frmMount::registered() const {
+    // A cancel disables 登録 on its way out.
+    return cmdMount->isEnabled() ? m_registered : std::nullopt;
 }
 
 void frmMount::showRingTime() {

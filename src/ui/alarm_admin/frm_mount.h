@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 #include "core/base/alarm_record.h"
 
@@ -16,14 +17,19 @@ struct Kuroba;
 // alarm) through the registration window; true when the user registered. Modal.
 bool CommitAlarm(Kuroba& k, int16_t index);
 
-// The registration window "アラームの登録". It edits the record in k.WorkAlarm (Form_Load reads
-// it) and ends by hiding itself: registered when cmdMount is still enabled, then
-// registeredRecord() holds the result. It also hosts the clock window's pop-up menu mnuWindow,
-// whose items write their command word into the clock's date line.
+// Shows the registration window on `record`, modally: the record as the user registered it, or
+// nothing when the user cancelled.
+std::optional<AlarmRecord> EditAlarmRecord(Kuroba& k, const AlarmRecord& record);
+
+// The registration window "アラームの登録". It edits the record it is made with (Form_Load
+// shows it) and ends by hiding itself; registered() then holds the result. It also hosts the
+// clock window's pop-up menu mnuWindow, whose items write their command word into the clock's
+// date line.
 class frmMount final : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMount(Kuroba& k, QWidget* parent = nullptr);
+    explicit frmMount(Kuroba& k, const AlarmRecord& record = AlarmRecord{},
+                      QWidget* parent = nullptr);
 
     QMenu* const mnuWindow;
     QAction* const mnuSetting;
@@ -61,8 +67,10 @@ public:
     // Escape and the frame's close box cancel, as cmdCancel does.
     void reject() override;
 
-    bool isRegistered() const;
-    const AlarmRecord& registeredRecord() const { return m_registered; }
+    // The record the window was opened on.
+    const AlarmRecord& openedRecord() const { return m_loaded; }
+    // The record as the user registered it; nothing while open or after a cancel.
+    std::optional<AlarmRecord> registered() const;
 
     QLabel* const lblTime;
     QPushButton* const cmdTime;
@@ -102,9 +110,9 @@ private:
     bool textsAreStorable(const QString& message);
 
     Kuroba& m_k;
-    AlarmRecord m_loaded;  // WorkAlarm as Form_Load found it
-    AlarmRecord m_registered;
-    // The window's own copies of the schedule; WorkAlarm is the schedule dialog's scratch.
+    const AlarmRecord m_loaded;
+    std::optional<AlarmRecord> m_registered;
+    // The schedule as edited so far.
     double RingTime = 0;
     double RepeatStep = 0;
     double WeekdayMask = 0;

@@ -38,7 +38,7 @@ QPushButton* button(QWidget* parent, const char* name, const TwipsRect& at, cons
 
 }  // namespace
 
-frmMount::frmMount(Kuroba& k, QWidget* parent)
+frmMount::frmMount(Kuroba& k, const AlarmRecord& record, QWidget* parent)
     : QDialog(parent),
       mnuWindow(new QMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), this)),
       mnuSetting(mnuWindow->addAction(QStringLiteral("設定(&S)"))),
@@ -74,7 +74,8 @@ frmMount::frmMount(Kuroba& k, QWidget* parent)
       cmdHelp(button(this, "cmdHelp", {240, 4260, 375, 315}, "?")),
       cmdMount(button(this, "cmdMount", {1800, 4260, 1215, 375}, "登録")),
       cmdCancel(button(this, "cmdCancel", {3120, 4260, 1215, 375}, "ｷｬﾝｾﾙ")),
-      m_k(k) {
+      m_k(k),
+      m_loaded(record) {
     setWindowTitle(QStringLiteral("アラームの登録"));
     connect(mnuSetting, &QAction::triggered, this, &frmMount::mnuSetting_Click);
     connect(mnuMount, &QAction::triggered, this, &frmMount::mnuMount_Click);

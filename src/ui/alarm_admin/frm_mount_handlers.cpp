@@ -20,9 +20,9 @@
 void frmMount::lblFrom_Click() {
     if (!lblFrom->isEnabled()) return;
     setPressedLook(lblFrom, true);
-    const double v = EditDateTime(m_k, QStringLiteral("鳴らしはじめの時刻"), RingTime, 0);
-    if (v >= 0) {
-        RingTime = v;
+    if (const std::optional<double> v =
+            EditDateTime(m_k, QStringLiteral("鳴らしはじめの時刻"), RingTime, false)) {
+        RingTime = *v;
         showRingTime();
         if (EndTime < RingTime) {
             EndTime = RingTime;
@@ -36,8 +36,12 @@ void frmMount::lblFrom_Click() {
 void frmMount::lblStep_Click() {
     if (!lblStep->isEnabled()) return;
     setPressedLook(lblStep, true);
-    if (EditInterval(m_k, QStringLiteral("鳴らす間隔"), RepeatStep, WeekdayMask, RingTime) >= 0)
+    if (const std::optional<IntervalChoice> c =
+            EditInterval(m_k, QStringLiteral("鳴らす間隔"), RepeatStep, WeekdayMask, RingTime)) {
+        RepeatStep = c->step;
+        WeekdayMask = c->mask;
         lblStep->setText(DescribeSchedule(RepeatStep, WeekdayMask));
+    }
     setPressedLook(lblStep, false);
 }
 
@@ -46,9 +50,9 @@ void frmMount::lblTo_Click() {
     setPressedLook(lblTo, true);
     // An end of for ever starts the dialog from the ring time.
     const double start = EndTime < kForeverDate ? EndTime : RingTime;
-    const double v = EditDateTime(m_k, QStringLiteral("鳴らし終わりの時刻"), start, 1);
-    if (v >= 0) {
-        EndTime = v;
+    if (const std::optional<double> v =
+            EditDateTime(m_k, QStringLiteral("鳴らし終わりの時刻"), start, true)) {
+        EndTime = *v;
         showEndTime();
     }
     setPressedLook(lblTo, false);
@@ -57,9 +61,11 @@ void frmMount::lblTo_Click() {
 void frmMount::lblDisp_Click() {
     if (!lblDisp->isEnabled()) return;
     setPressedLook(lblDisp, true);
-    double mask = 0;
-    if (EditInterval(m_k, QStringLiteral("表示時間"), BulletinPeriod, mask, -1) >= 0)
+    if (const std::optional<IntervalChoice> c =
+            EditInterval(m_k, QStringLiteral("表示時間"), BulletinPeriod, 0, -1)) {
+        BulletinPeriod = c->step;
         lblDisp->setText(DescribeSchedule(BulletinPeriod, 0));
+    }
     setPressedLook(lblDisp, false);
 }
 
@@ -92,13 +98,15 @@ void frmMount::cmdVoiceRec_Click() {
 }
 
 void frmMount::cmbRef_Click() {
-    AddFileFilter(m_k, QStringLiteral("すべてのファイル"), QStringLiteral("*.*"));
-    AddFileFilter(m_k, QStringLiteral("WAVEサウンド"), QStringLiteral("*.wav"));
-    AddFileFilter(m_k, QStringLiteral("MIDIシーケンサ"), QStringLiteral("*.mid"));
-    AddFileFilter(m_k, QStringLiteral("Video for Windows"), QStringLiteral("*.avi"));
-    AddFileFilter(m_k, QStringLiteral("QuickTime"), QStringLiteral("*.mov"));
+    const QList<FileFilter> filters{
+        {QStringLiteral("すべてのファイル"), QStringLiteral("*.*")},
+        {QStringLiteral("WAVEサウンド"), QStringLiteral("*.wav")},
+        {QStringLiteral("MIDIシーケンサ"), QStringLiteral("*.mid")},
+        {QStringLiteral("Video for Windows"), QStringLiteral("*.avi")},
+        {QStringLiteral("QuickTime"), QStringLiteral("*.mov")},
+    };
     QString name = txtAlarmFile->text();
-    if (!OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name)) return;
+    if (!OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), filters, name)) return;
     // Probe the file with the clock's sound control; whatever it was playing stops.
     MediaControl& mci = *m_k.mci;
     mci.Command(QStringLiteral("Close"));
@@ -148,15 +156,15 @@ void frmMount::cmdMount_Click() {
             return;
         EndTime = RingTime;
     }
-    m_registered = m_loaded;
-    m_registered.RingTime = RingTime;
-    m_registered.RepeatStep = RepeatStep;
-    m_registered.WeekdayMask = WeekdayMask;
-    m_registered.EndTime = EndTime;
-    m_registered.BulletinPeriod = BulletinPeriod;
-    m_registered.SoundFile = txtAlarmFile->text();
-    m_registered.Message = message;
-    m_k.WorkAlarm = m_registered;
+    AlarmRecord r = m_loaded;
+    r.RingTime = RingTime;
+    r.RepeatStep = RepeatStep;
+    r.WeekdayMask = WeekdayMask;
+    r.EndTime = EndTime;
+    r.BulletinPeriod = BulletinPeriod;
+    r.SoundFile = txtAlarmFile->text();
+    r.Message = message;
+    m_registered = r;
     hide();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -95,6 +96,13 @@ frmMessage::frmMessage(const MessageWindowContent& content, const ClockDisplay& 
     ApplyClockColours(clock, this, lblNow, lblMessage);
     // The note has no colours of its own: the clock's text colour on the window's back.
     SetWidgetColours(lblMessage2, clock.labelForeColour(), clock.windowBackColour());
+}
+
+frmMessage::~frmMessage() {
+    // The style keeps what it drew here (the buttons in this window's colours) in the
+    // application's pixmap cache, under keys of this window's palette that no later window
+    // shares: without this every ring's window would leave its pictures behind.
+    QPixmapCache::clear();
 }
 
 bool frmMessage::run() {

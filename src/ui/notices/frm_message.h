@@ -19,6 +19,7 @@ public:
 
     frmMessage(const MessageWindowContent& content, const ClockDisplay& clock,
                QWidget* parent = nullptr);
+    ~frmMessage() override;
     // Shows the window modally; true when it closed by itself. Any key or click inside it
     // starts its close timer over.
     bool run();

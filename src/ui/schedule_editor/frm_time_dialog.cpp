@@ -68,19 +68,16 @@ void frmTimeDialog::Form_Load() {
     CenterForm(this);
     cmdOK->setEnabled(true);
     Updating = 1;
-    const AlarmRecord& in = m_k.WorkAlarm;
-    if (in.RepeatStep < 0) {
-        m_mode = 0;
-        ArrangeForMode(0);
-        LastValue = in.RingTime;
+    if (m_input.mode == TimeDialogMode::DateTime) {
+        ArrangeForMode(TimeDialogMode::DateTime);
+        LastValue = m_input.value;
         const DialogYears years = DialogYearsFor(LastValue);
         scrYear->setTopBottom(years.last, years.first);
         scrYear->setNumber(years.first);
     } else {
-        m_mode = in.RingTime >= 0 ? 1 : 2;
         scrYear->setTopBottom(kLastDialogYear, 0);
         scrYear->setNumber(0);
-        LastValue = in.RepeatStep;
+        LastValue = m_input.value;
         scrMonth->setTopBottom(63, 0);
         scrDay->setTopBottom(kMaxIntervalDays, 0);
         scrMonth->setNumber(
@@ -89,40 +86,61 @@ void frmTimeDialog::Form_Load() {
         scrMinute->setNumber(MinuteOf(LastValue));
         if (IsWeekdayRule(LastValue)) {
             chkYobi->setChecked(true);
-            setBoxes(MaskBits(in.WeekdayMask) != 0 ? BoxesOfMask(in.WeekdayMask)
-                                                   : BoxesOfDate(in.RingTime));
+            setBoxes(MaskBits(m_input.mask) != 0 ? BoxesOfMask(m_input.mask)
+                                                 : BoxesOfDate(m_input.base));
             scrDay->setNumber(0);
         } else {
-            setBoxes(BoxesOfDate(in.RingTime));
+            setBoxes(BoxesOfDate(m_input.base));
             const int64_t days = wholeOf(LastValue, false) % kMonthUnit;
             scrDay->setNumber(static_cast<int>(days < 0 ? -days : days));
         }
         scrYear->hide();
         scrDai->hide();
         scrYobi->hide();
-        if (in.RingTime >= 0) {
-            ArrangeForMode(1);
-        } else {
-            ArrangeForMode(2);
+        ArrangeForMode(m_input.mode);
+        if (m_input.mode == TimeDialogMode::Period) {
             for (QWidget* w : std::initializer_list<QWidget*>{scrDai, scrYobi, chkYobi, lblYobi,
                                                               lblDai, lblDaiLabel})
                 w->hide();
         }
     }
+    if (m_input.allowForever) cmdPermanent->show();
     Updating = 0;
     NormalizeValue();
 }
 
-void frmTimeDialog::ArrangeForMode(int mode) {
-    if (mode == 1) {
+void frmTimeDialog::ArrangeForMode(TimeDialogMode mode) {
+    if (mode == TimeDialogMode::Interval) {
         chkYobi->show();
         const int grow = (kYobiFrameTop + kYobiFrameHeight) - (kUndoTop + kButtonHeight);
         setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight + grow));
-    } else if (mode == 0) {
+    } else if (mode == TimeDialogMode::DateTime) {
         for (QWidget* w :
              std::initializer_list<QWidget*>{scrDai, scrYobi, lblYobi, lblDai, lblDaiLabel})
             w->show();
     }
+}
+
+double frmTimeDialog::heldValue() const {
+    const int months = scrMonth->number();
+    const int hour = scrHour->number();
+    const int minute = scrMinute->number();
+    if (m_input.mode == TimeDialogMode::DateTime)
+        return MakeDate(scrYear->number(), months, scrDay->number()) + MakeTime(hour, minute, 0);
+    if (chkYobi->isChecked())
+        return WeekdaySchedule(months, scrDai->number(), scrYobi->number(), hour, minute);
+    return PlainSchedule(months, scrDay->number(), hour, minute);
+}
+
+TimeDialogResult frmTimeDialog::result() const {
+    // Each way out disables the buttons it did not take, so the ones still enabled tell it.
+    using Outcome = TimeDialogResult::Outcome;
+    if (cmdOK->isEnabled()) {
+        const bool rule = m_input.mode != TimeDialogMode::DateTime && chkYobi->isChecked();
+        return {Outcome::Ok, heldValue(), rule ? MaskOfBoxes(weekdayBoxes()) : 0.0};
+    }
+    if (cmdPermanent->isEnabled()) return {Outcome::Forever, kEditorForeverDate, 0};
+    return {Outcome::Cancelled, 0, 0};
 }
 
 void frmTimeDialog::NormalizeValue() {
@@ -185,7 +203,7 @@ void frmTimeDialog::scrDay_Change() {
 void frmTimeDialog::scrHour_Change() {
     const int h = scrHour->number();
     txtHour->setText(QString::number(h));
-    lblHour->setText(HourCaption(m_k.settings, m_mode == 0, h));
+    lblHour->setText(HourCaption(m_k.settings, m_input.mode == TimeDialogMode::DateTime, h));
     NormalizeValue();
 }
 

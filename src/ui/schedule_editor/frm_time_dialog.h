@@ -13,23 +13,50 @@ class QPushButton;
 class VbScrollBar;
 struct Kuroba;
 
-// The date, time and repeat dialog "時刻を入力". It loads itself from k.WorkAlarm: RepeatStep
-// below 0 edits the date-time RingTime (mode 0); otherwise it edits the schedule value
-// RepeatStep, as a repeat interval with the weekday rule on offer when RingTime (the base date)
-// is 0 or more (mode 1), or as a plain period (mode 2). The scroll bars hold the working value.
-// The dialog ends by hiding itself: the opener reads the outcome from which buttons are still
-// enabled (OK enabled: accepted; only 永遠に enabled: for ever; neither: cancelled) and the
-// values from the scroll bars and the weekday boxes.
+// What the time dialog edits: a date-time, a repeat interval with the weekday rule on offer,
+// or a plain period (a bulletin's display time).
+enum class TimeDialogMode { DateTime, Interval, Period };
+
+// The time dialog's inputs, fixed when it is made.
+struct TimeDialogInput {
+    TimeDialogMode mode = TimeDialogMode::DateTime;
+    double value = 0;           // the date-time, or the schedule value
+    double mask = 0;            // the schedule value's weekday mask
+    double base = -1;           // the ring time a repeat interval starts from
+    bool allowForever = false;  // "永遠に(&P)" is offered
+
+    static TimeDialogInput dateTime(double when, bool allowForever = false) {
+        return {TimeDialogMode::DateTime, when, 0, -1, allowForever};
+    }
+    // A schedule value counted from `base`; without a base (below 0) it is a plain period.
+    static TimeDialogInput schedule(double step, double mask, double base) {
+        return {base >= 0 ? TimeDialogMode::Interval : TimeDialogMode::Period, step, mask, base,
+                false};
+    }
+};
+
+// How the time dialog ended and what it held then.
+struct TimeDialogResult {
+    enum class Outcome { Ok, Forever, Cancelled };
+    Outcome outcome = Outcome::Cancelled;
+    double value = 0;  // the date-time or schedule value; the for-ever date for Forever
+    double mask = 0;   // the weekday mask of a weekday rule, else 0
+};
+
+// The date, time and repeat dialog "時刻を入力". The scroll bars hold the working value; the
+// dialog ends by hiding itself and result() says how it ended.
 class frmTimeDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTimeDialog(Kuroba& k, QWidget* parent = nullptr);
+    frmTimeDialog(Kuroba& k, const TimeDialogInput& input, QWidget* parent = nullptr);
     ~frmTimeDialog() override;
 
-    int mode() const { return m_mode; }
+    TimeDialogMode mode() const { return m_input.mode; }
     double lastValue() const { return LastValue; }
     // What the weekday boxes hold now.
     WeekdayBoxes weekdayBoxes() const;
+    // The outcome once the dialog has hidden itself, with the value the controls hold.
+    TimeDialogResult result() const;
 
     // The controls, in the order they are made (their stacking order).
     // lblLabel(2) is lblNichi, the day caption, which hides with the weekday rule.
@@ -76,7 +103,8 @@ private:
     void connectHandlers();
 
     void Form_Load();
-    void ArrangeForMode(int mode);
+    void ArrangeForMode(TimeDialogMode mode);
+    double heldValue() const;
     void NormalizeValue();
     void ApplyTypedValue(VbScrollBar* bar, QLineEdit* box);
     void EnterMovesFocus(QLineEdit* box);
@@ -111,7 +139,7 @@ private:
     static constexpr int kButtonHeight = 375;
 
     Kuroba& m_k;
-    int m_mode = 0;
+    const TimeDialogInput m_input;
     double LastValue = 0;
     int16_t Updating = 0;
     // The box whose focus came with a mouse press, until that press is released.

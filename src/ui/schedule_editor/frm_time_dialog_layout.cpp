@@ -110,7 +110,7 @@ std::array<QCheckBox*, N> makeBoxes(QWidget* frame, const BoxRow (&rows)[N]) {
 }  // namespace
 
 // Design values of the boxes form a date in 1991, which loading refuses as past.
-frmTimeDialog::frmTimeDialog(Kuroba& k, QWidget* parent)
+frmTimeDialog::frmTimeDialog(Kuroba& k, const TimeDialogInput& input, QWidget* parent)
     : QDialog(parent),
       lblLabel(captionRow(this)),
       lblNichi(lblLabel[2]),
@@ -143,7 +143,8 @@ frmTimeDialog::frmTimeDialog(Kuroba& k, QWidget* parent)
       scrDai(scrollBar(this, "scrDai", {960, 1440, 255, 735}, 5, 1, 5)),
       lblYobi(blackBox(this, "lblYobi", u"月曜日", {1320, 1440, 975, 255})),
       scrYobi(scrollBar(this, "scrYobi", {2280, 1440, 255, 735}, 8, 0, 2)),
-      m_k(k) {
+      m_k(k),
+      m_input(input) {
     buildValueRow();
     buildWeekdayControls();
     buildTabOrder();

@@ -113,9 +113,9 @@ void frmAbout::lblColor_Click(int index) {
 }
 
 void frmAbout::cmdRefIni_Click() {
-    AddFileFilter(m_k, QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), kSettingsFileName);
+    const QList<FileFilter> filters{{QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), kSettingsFileName}};
     QString name;
-    if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), name) &&
+    if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), filters, name) &&
         refuseUnstorableSharedPath(name)) {
         txtRefIni->setText(name);
     }
@@ -191,9 +191,9 @@ void frmAbout::Form_Unload() {
 }
 
 void frmAbout::cmdCalendar_Click() {
-    AddFileFilter(m_k, QStringLiteral("iCalendar"), QStringLiteral("*.ics"));
+    const QList<FileFilter> filters{{QStringLiteral("iCalendar"), QStringLiteral("*.ics")}};
     QString name = txtCalendar->text();
-    if (OpenFileDialog(m_k, QStringLiteral("カレンダーのファイル"), name))
+    if (OpenFileDialog(m_k, QStringLiteral("カレンダーのファイル"), filters, name))
         txtCalendar->setText(name);
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVideoFrame>
+#include <QVideoSink>
 
 #include "ui/widgets/window_helpers.h"
 
@@ -30,12 +31,13 @@ void PlaceCentred(QWidget* window) {
 
 }  // namespace
 
-VideoWindow::VideoWindow(const QString& path)
+VideoWindow::VideoWindow(const QString& path, QVideoSink* sink)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QFileInfo(path).fileName());
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, &VideoWindow::showFrame);
+    // Queued when the sink lives in another thread: the picture is shown here.
+    connect(sink, &QVideoSink::videoFrameChanged, this, &VideoWindow::showFrame);
 }
 
 void VideoWindow::showFrame(const QVideoFrame& frame) {

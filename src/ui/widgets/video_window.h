@@ -1,9 +1,9 @@
 #pragma once
 #include <QImage>
-#include <QVideoSink>
 #include <QWidget>
 
 class QVideoFrame;
+class QVideoSink;
 
 // The picture of a video that plays as an alarm's sound: a small window of its own, titled
 // with the file name, centred and on top (above the message window rather than over it), that
@@ -11,9 +11,9 @@ class QVideoFrame;
 // picture, so a medium without one shows nothing.
 class VideoWindow final : public QWidget {
 public:
-    explicit VideoWindow(const QString& path);
-
-    QVideoSink* videoSink() { return &m_sink; }
+    // Shows what `sink` receives; the sink may live in another thread and must outlive the
+    // window's use of it (it is left alone once the window is gone).
+    VideoWindow(const QString& path, QVideoSink* sink);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,6 +21,5 @@ protected:
 private:
     void showFrame(const QVideoFrame& frame);
 
-    QVideoSink m_sink;
     QImage m_picture;
 };

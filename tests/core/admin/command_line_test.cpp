@@ -126,14 +126,14 @@ TEST(CommandLine, EveryRuleIsEncodedAsTheScheduleEditorEncodesIt) {
     FakeHost host;
     t.k.host.use(host);
     for (const auto& c : cases) {
-        double step = 0, mask = 0;
-        ASSERT_EQ(EditIntervalDriven(t.k, QStringLiteral("鳴らす間隔"), step, mask, base,
-                                     [&](frmTimeDialog& d) {
-                                         c.drive(d);
-                                         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-                                     }),
-                  0)
-            << c.rule;
+        const std::optional<IntervalChoice> edited = EditIntervalDriven(
+            t.k, QStringLiteral("鳴らす間隔"), 0, 0, base, [&](frmTimeDialog& d) {
+                c.drive(d);
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            });
+        ASSERT_TRUE(edited.has_value()) << c.rule;
+        const double step = edited->step;
+        const double mask = edited->mask;
         QString error;
         const std::optional<RepeatRule> rule = ParseRepeatRule(QString::fromUtf8(c.rule), &error);
         ASSERT_TRUE(rule) << c.rule << error.toStdString();

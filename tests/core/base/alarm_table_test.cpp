@@ -110,6 +110,32 @@ TEST(AlarmTable, TheTableNeverGrowsPastItsLimit) {
     EXPECT_EQ(k.AlarmCount(), kMaxAlarms);
 }
 
+// A record handed in is appended as it is and the state's watchers hear of it; a full table
+// refuses it without a word. The scratch record plays no part.
+TEST(AlarmTable, AddAlarmAppendsTheRecordGiven) {
+    Kuroba k;
+    int told = 0;
+    const auto connection = k.stateChanged.connect([&] { ++told; });
+    k.WorkAlarm.Message = QStringLiteral("scratch");
+    AlarmRecord r;
+    r.RingTime = 7;
+    r.EndTime = 8;
+    r.Message = QStringLiteral("given");
+    r.GroupIndex = 2;
+    ASSERT_TRUE(AddAlarm(k, r));
+    ASSERT_EQ(k.AlarmCount(), 1);
+    EXPECT_EQ(k.Alarms[0], r);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(k.WorkAlarm.Message, QStringLiteral("scratch"));
+
+    while (k.AlarmCount() < kMaxAlarms) k.Alarms.addPastLimit(r);
+    told = 0;
+    EXPECT_FALSE(AddAlarm(k, r));
+    EXPECT_EQ(k.AlarmCount(), kMaxAlarms);
+    EXPECT_EQ(told, 0);
+    k.stateChanged.disconnect(connection);
+}
+
 // Every change of the table moves its count with it: the count is what the records are.
 TEST(AlarmTable, EveryChangeMovesTheCountWithTheRecords) {
     struct Case {

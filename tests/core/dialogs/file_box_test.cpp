@@ -36,41 +36,52 @@ protected:
     Kuroba k;
 };
 
-TEST_F(FileBoxTest, FiltersKeepTheirOrderAndAreUsedUpByOneDialog) {
-    AddFileFilter(k, QStringLiteral("すべてのファイル"), QStringLiteral("*.*"));
-    AddFileFilter(k, QStringLiteral("WAVEサウンド"), QStringLiteral("*.wav"));
-    EXPECT_EQ(k.PendingFilter,
-              QStringLiteral("すべてのファイル(*.*)|*.*|WAVEサウンド(*.wav)|*.wav|"));
-
+TEST_F(FileBoxTest, EachDialogOffersItsOwnFiltersInTheirOrder) {
     QString name;
-    OpenFileDialog(k, QStringLiteral("最初"), name);
-    OpenFileDialog(k, QStringLiteral("二回目"), name);
+    OpenFileDialog(k, QStringLiteral("最初"),
+                   {{QStringLiteral("すべてのファイル"), QStringLiteral("*.*")},
+                    {QStringLiteral("WAVEサウンド"), QStringLiteral("*.wav")}},
+                   name);
+    OpenFileDialog(k, QStringLiteral("二回目"), {}, name);
+    OpenFileDialog(k, QStringLiteral("三回目"), {{QStringLiteral("MIDI"), QStringLiteral("*.mid")}},
+                   name);
 
-    ASSERT_EQ(picker.openCalls.size(), 2u);
+    ASSERT_EQ(picker.openCalls.size(), 3u);
     EXPECT_EQ(picker.openCalls[0].title, QStringLiteral("最初"));
     EXPECT_EQ(picker.openCalls[0].nameFilters,
               QStringList({QStringLiteral("すべてのファイル (*)"),
                            QStringLiteral("WAVEサウンド (*.wav)")}));
     EXPECT_TRUE(picker.openCalls[1].nameFilters.isEmpty());
-    EXPECT_TRUE(k.PendingFilter.isEmpty());
+    EXPECT_EQ(picker.openCalls[2].nameFilters, QStringList({QStringLiteral("MIDI (*.mid)")}));
 }
 
-TEST(QtNameFiltersTest, TurnsFilterTextIntoQtFilters) {
+TEST(QtNameFiltersTest, TurnsFiltersIntoQtFilters) {
+    const auto f = [](const char* description, const char* pattern) {
+        return FileFilter{QString::fromUtf8(description), QString::fromUtf8(pattern)};
+    };
     struct Case {
-        const char* text;
+        const char* what;
+        QList<FileFilter> filters;
         QStringList expected;
     };
     const Case cases[] = {
-        {"", {}},
-        {"WAVEサウンド(*.wav)|*.wav|", {QStringLiteral("WAVEサウンド (*.wav)")}},
-        {"音(*.wav;*.mid)|*.wav;*.mid|", {QStringLiteral("音 (*.wav *.mid)")}},
-        {"Plain text|*.txt|", {QStringLiteral("Plain text (*.txt)")}},
-        {"|*.kra|", {QStringLiteral("*.kra")}},
-        {"A(*.a)|*.a|B(*.b)|*.b|", {QStringLiteral("A (*.a)"), QStringLiteral("B (*.b)")}},
-        {"broken(*.x)|", {}},  // a description without its pattern is no filter
+        {"none", {}, {}},
+        {"one", {f("WAVEサウンド", "*.wav")}, {QStringLiteral("WAVEサウンド (*.wav)")}},
+        {"several patterns", {f("音", "*.wav;*.mid")}, {QStringLiteral("音 (*.wav *.mid)")}},
+        {"every file", {f("すべてのファイル", "*.*")}, {QStringLiteral("すべてのファイル (*)")}},
+        {"no description", {f("", "*.kra")}, {QStringLiteral("*.kra")}},
+        {"spaces around", {f(" 音 ", " *.wav ; ")}, {QStringLiteral("音 (*.wav)")}},
+        {"order kept",
+         {f("A", "*.a"), f("B", "*.b")},
+         {QStringLiteral("A (*.a)"), QStringLiteral("B (*.b)")}},
+        {"a description without its pattern is no filter",
+         {f("broken", ""), f("B", "*.b")},
+         {QStringLiteral("B (*.b)")}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(QtNameFilters(QString::fromUtf8(c.text)), c.expected) << c.text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(QtNameFilters(c.filters), c.expected);
+    }
 }
 
 TEST_F(FileBoxTest, ChoosingAndCancellingFollowTheInitialName) {
@@ -119,7 +130,7 @@ TEST_F(FileBoxTest, ChoosingAndCancellingFollowTheInitialName) {
         prompter.shown.clear();
         picker.openAnswers = {c.answer};
         QString name = c.initial;
-        EXPECT_EQ(OpenFileDialog(k, QStringLiteral("t"), name), c.result) << c.what;
+        EXPECT_EQ(OpenFileDialog(k, QStringLiteral("t"), {}, name), c.result) << c.what;
         EXPECT_EQ(name, c.name) << c.what;
         EXPECT_EQ(prompter.shown, c.messages) << c.what;
         EXPECT_EQ(picker.openCalls.back().initialName, c.initial) << c.what;
@@ -129,11 +140,12 @@ TEST_F(FileBoxTest, ChoosingAndCancellingFollowTheInitialName) {
 TEST_F(FileBoxTest, DialogThatCannotShowIsRetriedFromTheCurrentDirectoryWithoutFilters) {
     const QString chosen = makeFile(QStringLiteral("found.mid"));
     const QString gone = QStringLiteral("/no/such/folder/a.wav");
-    AddFileFilter(k, QStringLiteral("MIDIシーケンサ"), QStringLiteral("*.mid"));
     picker.openAnswers = {{Outcome::Failed, {}}, {Outcome::Chosen, chosen}};
 
     QString name = gone;
-    EXPECT_TRUE(OpenFileDialog(k, QStringLiteral("t"), name));
+    EXPECT_TRUE(OpenFileDialog(k, QStringLiteral("t"),
+                               {{QStringLiteral("MIDIシーケンサ"), QStringLiteral("*.mid")}},
+                               name));
     EXPECT_EQ(name, chosen);
     EXPECT_EQ(prompter.shown, QStringList({gone + QStringLiteral("が見つかりません")}));
     ASSERT_EQ(picker.openCalls.size(), 2u);
@@ -145,7 +157,7 @@ TEST_F(FileBoxTest, DialogThatCannotShowIsRetriedFromTheCurrentDirectoryWithoutF
 TEST_F(FileBoxTest, DialogThatNeverShowsEndsAfterOneRetry) {
     picker.openAnswers = {{Outcome::Failed, {}}, {Outcome::Failed, {}}, {Outcome::Failed, {}}};
     QString name = QStringLiteral("/no/such/folder/a.wav");
-    EXPECT_FALSE(OpenFileDialog(k, QStringLiteral("t"), name));
+    EXPECT_FALSE(OpenFileDialog(k, QStringLiteral("t"), {}, name));
     EXPECT_EQ(picker.openCalls.size(), 2u);
     EXPECT_EQ(prompter.shown.size(), 2);
 }
@@ -159,7 +171,7 @@ TEST_F(FileBoxTest, PickColorGivesMinusOneOnCancelAndLeavesTheOpenDialogAlone) {
     // A cancelled colour dialog does not turn a later cancelled open dialog into a failure.
     const QString existing = makeFile(QStringLiteral("keep.wav"));
     QString name = existing;
-    EXPECT_TRUE(OpenFileDialog(k, QStringLiteral("t"), name));
+    EXPECT_TRUE(OpenFileDialog(k, QStringLiteral("t"), {}, name));
     EXPECT_EQ(name, existing);
     EXPECT_TRUE(prompter.shown.isEmpty());
 }

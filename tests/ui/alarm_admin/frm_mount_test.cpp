@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "core/base/display_formats.h"
 #include "core/schedule/schedule_description.h"
@@ -102,6 +104,69 @@ protected:
     ScriptedMci mci;
     Kuroba k;
 };
+
+// The window edits the record it is given and hands back what the user registered; the table
+// is the caller's business, so it stays as it was whatever the user does.
+TEST_F(FrmMountTest, EditAlarmRecordHandsBackTheEditAndLeavesTheTableAlone) {
+    AlarmRecord given;
+    given.RingTime = DayAt(2, 9);
+    given.EndTime = DayAt(2, 9);
+    given.BulletinPeriod = 1;
+    given.SoundFile = QStringLiteral("/sounds/given.wav");
+    given.Message = QStringLiteral("元の伝言");
+    given.GroupIndex = 1;
+    AlarmRecord asSignal = given;
+    asSignal.Message = QStringLiteral("#timesignal新しい伝言");
+    AlarmRecord soundChanged = given;
+    soundChanged.SoundFile = QStringLiteral("/sounds/other.wav");
+    const struct {
+        const char* what;
+        std::function<void(frmMount&)> drive;
+        std::optional<AlarmRecord> expected;
+    } cases[] = {
+        {"registered unchanged", [](frmMount& f) { f.cmdMount->click(); }, given},
+        {"a new message as a time signal",
+         [](frmMount& f) {
+             f.txtMessage->setText(QStringLiteral("新しい伝言"));
+             f.chkTimeSignal->setChecked(true);
+             f.cmdMount->click();
+         },
+         asSignal},
+        {"another sound",
+         [](frmMount& f) {
+             f.txtAlarmFile->setText(QStringLiteral("/sounds/other.wav"));
+             f.cmdMount->click();
+         },
+         soundChanged},
+        {"cancelled after a change",
+         [](frmMount& f) {
+             f.txtMessage->setText(QStringLiteral("捨てる"));
+             f.cmdCancel->click();
+         },
+         std::nullopt},
+        {"closed by Escape", [](frmMount& f) { QTest::keyClick(&f, Qt::Key_Escape); },
+         std::nullopt},
+    };
+    const std::vector<AlarmRecord> before = table();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString shown;
+        WhenModalShown([&](QWidget* w) {
+            auto* form = qobject_cast<frmMount*>(w);
+            if (!form) {
+                ADD_FAILURE() << "expected the registration window";
+                w->hide();
+                return;
+            }
+            shown = form->txtMessage->text();
+            c.drive(*form);
+        });
+        const std::optional<AlarmRecord> result = EditAlarmRecord(k, given);
+        EXPECT_EQ(shown, given.Message);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(table(), before);
+    }
+}
 
 TEST_F(FrmMountTest, NewAlarmLateInTheDayOffersMidnightWithTheDefaultSound) {
     host.now = MakeDate(2030, 3, 10) + MakeTime(23, 59, 40);

@@ -30,8 +30,7 @@ TEST(HelpButtons, EveryQuestionMarkOpensTheManualBesideTheExecutable) {
     } windows[] = {
         {"registration",
          [](Kuroba& k) {
-             k.WorkAlarm = k.Alarms[0];
-             auto form = std::make_unique<frmMount>(k);
+             auto form = std::make_unique<frmMount>(k, k.Alarms[0]);
              form->Form_Load();
              return std::unique_ptr<QWidget>(std::move(form));
          },

@@ -34,8 +34,7 @@ TEST(HelpKey, F1OpensThePageOfTheWindowInFront) {
     } windows[] = {
         {"registration",
          [](Kuroba& k) {
-             k.WorkAlarm = k.Alarms[0];
-             auto form = std::make_unique<frmMount>(k);
+             auto form = std::make_unique<frmMount>(k, k.Alarms[0]);
              form->Form_Load();
              return std::unique_ptr<QWidget>(std::move(form));
          },
@@ -44,7 +43,12 @@ TEST(HelpKey, F1OpensThePageOfTheWindowInFront) {
         {"settings", [](Kuroba& k) { return std::make_unique<frmAbout>(k); }, "settings.html"},
         {"notice list", [](Kuroba& k) { return std::make_unique<frmDisp>(k); }, "notices.html"},
         {"history", [](Kuroba& k) { return std::make_unique<frmRecord>(k); }, "history.html"},
-        {"time dialog", [](Kuroba& k) { return std::make_unique<frmTimeDialog>(k); },
+        {"time dialog",
+         [](Kuroba& k) {
+             const AlarmRecord& a = k.Alarms[0];
+             return std::make_unique<frmTimeDialog>(
+                 k, TimeDialogInput::schedule(a.RepeatStep, a.WeekdayMask, a.RingTime));
+         },
          "repeat.html"},
     };
     for (const auto& w : windows) {

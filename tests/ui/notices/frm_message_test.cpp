@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -130,6 +132,34 @@ TEST(frmMessage, ClosedByTheUserLeavesNoMark) {
         EXPECT_FALSE(r.host.midoku) << name;
         EXPECT_TRUE(r.host.timerRunning) << name;
     }
+}
+
+TEST(frmMessage, EachRingsWindowTakesItsCachedPicturesAlong) {
+    // What the style caches while a window is painted is keyed by that window's palette; a
+    // picture put into the cache while the window is shown stands for it.
+    Ring r;
+    for (int ring = 1; ring <= 3; ++ring) {
+        SCOPED_TRACE(ring);
+        const QString key = QStringLiteral("while-shown-%1").arg(ring);
+        r.configure = [&key](frmMessage& w) {
+            QTimer::singleShot(0, &w, [&w, &key] {
+                QPixmap picture(64, 32);
+                picture.fill(Qt::red);
+                ASSERT_TRUE(QPixmapCache::insert(key, picture));
+                w.cmdClose->click();
+            });
+        };
+        r.ring(QStringLiteral("会議"));
+        QPixmap found;
+        EXPECT_FALSE(QPixmapCache::find(key, &found));
+    }
+    // The cache itself still works for the windows that stay.
+    const QString kept = QStringLiteral("after-the-rings");
+    QPixmap picture(8, 8);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(QPixmapCache::insert(kept, picture));
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(kept, &found));
 }
 
 TEST(frmMessage, ShowsCentredWithTheFocusOnItsButton) {

@@ -47,39 +47,41 @@ protected:
 TEST_F(EditRule, EditDateTimeOutcomes) {
     const double start = at(2150, 1, 15, 10, 0) + 30.0 / 86400;  // 10:00:30
     const struct {
-        int16_t allowForever;
+        bool allowForever;
         Arrow monthArrow;
         int monthSteps;
         Ending ending;
-        double expected;
+        std::optional<double> expected;  // nothing: cancelled
     } cases[] = {
-        {0, Arrow::Up, 0, Ending::Ok, at(2150, 1, 15, 10, 0)},  // seconds dropped
-        {0, Arrow::Up, 2, Ending::Ok, at(2150, 3, 15, 10, 0)},
-        {1, Arrow::Down, 1, Ending::Ok, at(2149, 12, 15, 10, 0)},
-        {1, Arrow::Up, 1, Ending::Forever, MakeDate(9999, 0, 0)},
-        {1, Arrow::Up, 1, Ending::Cancel, -1},
-        {0, Arrow::Up, 1, Ending::Cancel, -1},
-        {1, Arrow::Up, 1, Ending::FrameClose, -1},
-        {0, Arrow::Up, 1, Ending::Escape, -1},
+        {false, Arrow::Up, 0, Ending::Ok, at(2150, 1, 15, 10, 0)},  // seconds dropped
+        {false, Arrow::Up, 2, Ending::Ok, at(2150, 3, 15, 10, 0)},
+        {true, Arrow::Down, 1, Ending::Ok, at(2149, 12, 15, 10, 0)},
+        {true, Arrow::Up, 1, Ending::Forever, MakeDate(9999, 0, 0)},
+        {true, Arrow::Up, 1, Ending::Cancel, std::nullopt},
+        {false, Arrow::Up, 1, Ending::Cancel, std::nullopt},
+        {true, Arrow::Up, 1, Ending::FrameClose, std::nullopt},
+        {false, Arrow::Up, 1, Ending::Escape, std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ending));
         bool ran = false;
         bool foreverShown = false;
         QString title;
-        const double result = EditDateTimeDriven(k, QStringLiteral("鳴らし終わりの時刻"), start,
-                                                 c.allowForever, [&](frmTimeDialog& d) {
-                                                     ran = true;
-                                                     title = d.windowTitle();
-                                                     foreverShown = d.cmdPermanent->isVisible();
-                                                     Press(d.scrMonth, c.monthArrow, c.monthSteps);
-                                                     end(d, c.ending);
-                                                 });
+        const std::optional<double> result = EditDateTimeDriven(
+            k, QStringLiteral("鳴らし終わりの時刻"), start, c.allowForever, [&](frmTimeDialog& d) {
+                ran = true;
+                title = d.windowTitle();
+                foreverShown = d.cmdPermanent->isVisible();
+                Press(d.scrMonth, c.monthArrow, c.monthSteps);
+                end(d, c.ending);
+            });
         ASSERT_TRUE(ran);
         EXPECT_EQ(title, QStringLiteral("鳴らし終わりの時刻"));
-        EXPECT_EQ(foreverShown, c.allowForever == 1);
-        EXPECT_DOUBLE_EQ(result, c.expected) << static_cast<int>(c.ending);
-        EXPECT_EQ(k.WorkAlarm.RingTime, start);
-        EXPECT_EQ(k.WorkAlarm.RepeatStep, -1);
+        EXPECT_EQ(foreverShown, c.allowForever);
+        ASSERT_EQ(result.has_value(), c.expected.has_value());
+        if (result) {
+            EXPECT_DOUBLE_EQ(*result, *c.expected);
+        }
     }
     EXPECT_EQ(MakeDate(9999, 0, 0), 2958069.0);
 }
@@ -100,34 +102,37 @@ TEST_F(EditRule, EditDateTimeKeepsADateBeyondTheUsualYears) {
     };
     for (const auto& c : cases) {
         QString yearShown;
-        const double result = EditDateTimeDriven(k, QStringLiteral("鳴らし終わりの時刻"), c.opened,
-                                                 1, [&](frmTimeDialog& d) {
-                                                     yearShown = d.lblYear->text();
-                                                     Press(d.scrMinute, Arrow::Up, c.minuteSteps);
-                                                     end(d, Ending::Ok);
-                                                 });
+        const std::optional<double> result = EditDateTimeDriven(
+            k, QStringLiteral("鳴らし終わりの時刻"), c.opened, true, [&](frmTimeDialog& d) {
+                yearShown = d.lblYear->text();
+                Press(d.scrMinute, Arrow::Up, c.minuteSteps);
+                end(d, Ending::Ok);
+            });
         EXPECT_EQ(yearShown, QString::fromLatin1(c.yearShown));
-        EXPECT_DOUBLE_EQ(result, c.expected) << c.yearShown << " +" << c.minuteSteps;
+        ASSERT_TRUE(result.has_value()) << c.yearShown;
+        EXPECT_DOUBLE_EQ(*result, c.expected) << c.yearShown << " +" << c.minuteSteps;
     }
 }
 
 TEST_F(EditRule, EditDateTimeKeepsATypedValue) {
-    const double result = EditDateTimeDriven(
-        k, QStringLiteral("鳴らしはじめの時刻"), at(2150, 1, 15, 10, 0), 0, [](frmTimeDialog& d) {
-            // Focus moves once the modal window is active.
-            if (!QTest::qWaitForWindowActive(&d)) {
-                ADD_FAILURE() << "the dialog never became active";
-                d.reject();
-                return;
-            }
-            d.txtHour->setFocus();
-            QTest::keyClicks(d.txtHour, QStringLiteral("17"));
-            QTest::keyClick(d.txtHour, Qt::Key_Return);
-            QTest::keyClicks(d.txtMinute, QStringLiteral("45"));
-            QTest::keyClick(d.txtMinute, Qt::Key_Return);
-            QTest::keyClick(d.cmdOK, Qt::Key_Return);
-        });
-    EXPECT_DOUBLE_EQ(result, at(2150, 1, 15, 17, 45));
+    const std::optional<double> result =
+        EditDateTimeDriven(k, QStringLiteral("鳴らしはじめの時刻"), at(2150, 1, 15, 10, 0), false,
+                           [](frmTimeDialog& d) {
+                               // Focus moves once the modal window is active.
+                               if (!QTest::qWaitForWindowActive(&d)) {
+                                   ADD_FAILURE() << "the dialog never became active";
+                                   d.reject();
+                                   return;
+                               }
+                               d.txtHour->setFocus();
+                               QTest::keyClicks(d.txtHour, QStringLiteral("17"));
+                               QTest::keyClick(d.txtHour, Qt::Key_Return);
+                               QTest::keyClicks(d.txtMinute, QStringLiteral("45"));
+                               QTest::keyClick(d.txtMinute, Qt::Key_Return);
+                               QTest::keyClick(d.cmdOK, Qt::Key_Return);
+                           });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_DOUBLE_EQ(*result, at(2150, 1, 15, 17, 45));
 }
 
 // Sets a plain interval with arrow steps.
@@ -144,10 +149,9 @@ TEST_F(EditRule, EditIntervalEncodings) {
         const char* what;
         double step0, mask0, base;
         std::function<void(frmTimeDialog&)> drive;
-        int16_t result;
         double step, mask;
     } cases[] = {
-        {"1 month 2 days 3:04", 0, 0, base, [](frmTimeDialog& d) { stepTo(d, 1, 2, 3, 4); }, 0,
+        {"1 month 2 days 3:04", 0, 0, base, [](frmTimeDialog& d) { stepTo(d, 1, 2, 3, 4); },
          514 + 184.0 / 1440, 0},
         {"every week Monday to Friday at 9:30", 0, 0, base,
          [](frmTimeDialog& d) {
@@ -156,7 +160,7 @@ TEST_F(EditRule, EditIntervalEncodings) {
              QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
              stepTo(d, 0, 0, 9, 30);
          },
-         0, 430 + 570.0 / 1440, 62 + 3968},
+         430 + 570.0 / 1440, 62 + 3968},
         {"2nd and 4th Monday one month later", 0, 0, base,
          [](frmTimeDialog& d) {
              Press(d.scrMonth, Arrow::Up);
@@ -165,70 +169,64 @@ TEST_F(EditRule, EditIntervalEncodings) {
                   {d.chkTurn[2], d.chkDay[4], d.chkTurn[1], d.chkTurn[3], d.chkDay[1]})
                  QTest::mouseClick(b, Qt::LeftButton);
          },
-         0, 942, 2 + 256 + 1024},
+         942, 2 + 256 + 1024},
         {"rule on and off again leaves no days", 5 + 0.5, 0, base,
          [](frmTimeDialog& d) {
              QTest::mouseClick(d.chkYobi, Qt::LeftButton);
              QTest::mouseClick(d.chkYobi, Qt::LeftButton);
          },
-         0, 0.5, 0},
-        {"stored rule kept as it was", 942 + 0.25, 1282, base, [](frmTimeDialog&) {}, 0, 942.25,
-         1282},
-        {"period of nothing", 0, 0, -1, [](frmTimeDialog&) {}, 0, 0, 0},
-        {"period of 2 days", 0, 77, -1, [](frmTimeDialog& d) { stepTo(d, 0, 2, 0, 0); }, 0, 2, 0},
+         0.5, 0},
+        {"stored rule kept as it was", 942 + 0.25, 1282, base, [](frmTimeDialog&) {}, 942.25, 1282},
+        {"period of nothing", 0, 0, -1, [](frmTimeDialog&) {}, 0, 0},
+        {"period of 2 days", 0, 77, -1, [](frmTimeDialog& d) { stepTo(d, 0, 2, 0, 0); }, 2, 0},
     };
     for (const auto& c : cases) {
-        double step = c.step0;
-        double mask = c.mask0;
-        const int16_t r = EditIntervalDriven(k, QStringLiteral("鳴らす間隔"), step, mask, c.base,
-                                             [&](frmTimeDialog& d) {
-                                                 EXPECT_FALSE(d.cmdPermanent->isVisible());
-                                                 c.drive(d);
-                                                 end(d, Ending::Ok);
-                                             });
-        EXPECT_EQ(r, c.result) << c.what;
-        EXPECT_NEAR(step, c.step, 1e-9) << c.what;
-        EXPECT_EQ(mask, c.mask) << c.what;
+        SCOPED_TRACE(c.what);
+        const std::optional<IntervalChoice> r = EditIntervalDriven(
+            k, QStringLiteral("鳴らす間隔"), c.step0, c.mask0, c.base, [&](frmTimeDialog& d) {
+                EXPECT_FALSE(d.cmdPermanent->isVisible());
+                c.drive(d);
+                end(d, Ending::Ok);
+            });
+        ASSERT_TRUE(r.has_value());
+        EXPECT_NEAR(r->step, c.step, 1e-9);
+        EXPECT_EQ(r->mask, c.mask);
     }
 }
 
-TEST_F(EditRule, EditIntervalCancelLeavesStepAndMask) {
+TEST_F(EditRule, EditIntervalCancelGivesNothing) {
     for (const Ending how : {Ending::Cancel, Ending::FrameClose, Ending::Escape}) {
-        double step = 942 + 0.25;
-        double mask = 1282;
-        const int16_t r = EditIntervalDriven(k, QStringLiteral("表示時間"), step, mask,
-                                             at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
-                                                 stepTo(d, 2, 0, 1, 0);
-                                                 QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
-                                                 end(d, how);
-                                             });
-        EXPECT_EQ(r, -1);
-        EXPECT_EQ(step, 942 + 0.25);
-        EXPECT_EQ(mask, 1282);
-        // The dialog's input block was overwritten all the same.
-        EXPECT_EQ(k.WorkAlarm.RepeatStep, 942 + 0.25);
-        EXPECT_EQ(k.WorkAlarm.WeekdayMask, 1282);
+        SCOPED_TRACE(static_cast<int>(how));
+        bool ran = false;
+        const std::optional<IntervalChoice> r =
+            EditIntervalDriven(k, QStringLiteral("表示時間"), 942 + 0.25, 1282,
+                               at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
+                                   ran = true;
+                                   stepTo(d, 2, 0, 1, 0);
+                                   QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
+                                   end(d, how);
+                               });
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(r.has_value());
     }
 }
 
 TEST_F(EditRule, RefusedOkKeepsTheDialogOpen) {
-    double step = 0;
-    double mask = 0;
     int attempts = 0;
-    const int16_t r = EditIntervalDriven(k, QStringLiteral("鳴らす間隔"), step, mask,
-                                         at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
-                                             QTest::mouseClick(d.chkYobi, Qt::LeftButton);
-                                             QTest::mouseClick(d.chkTurn[2], Qt::LeftButton);
-                                             end(d, Ending::Ok);
-                                             attempts += d.isVisible() ? 1 : 0;
-                                             QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
-                                             end(d, Ending::Ok);
-                                         });
+    const std::optional<IntervalChoice> r = EditIntervalDriven(
+        k, QStringLiteral("鳴らす間隔"), 0, 0, at(2150, 1, 15, 10, 0), [&](frmTimeDialog& d) {
+            QTest::mouseClick(d.chkYobi, Qt::LeftButton);
+            QTest::mouseClick(d.chkTurn[2], Qt::LeftButton);
+            end(d, Ending::Ok);
+            attempts += d.isVisible() ? 1 : 0;
+            QTest::mouseClick(d.cmdAllTurn, Qt::LeftButton);
+            end(d, Ending::Ok);
+        });
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(prompter.shown, QStringList{QStringLiteral("曜日指定をしてください")});
-    EXPECT_EQ(r, 0);
-    EXPECT_EQ(step, 430);
-    EXPECT_EQ(mask, 16 + 3968);  // Thursday, every week
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->step, 430);
+    EXPECT_EQ(r->mask, 16 + 3968);  // Thursday, every week
 }
 
 }  // namespace

@@ -81,9 +81,8 @@ TEST_F(TimeDialog, DateModeArrowsCarryAndRefuseThePast) {
     };
     for (const auto& c : cases) {
         host.now = c.now;
-        LoadDateMode(k, c.start);
-        frmTimeDialog d(k);
-        ASSERT_EQ(d.mode(), 0);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(c.start));
+        ASSERT_EQ(d.mode(), TimeDialogMode::DateTime);
         EXPECT_DOUBLE_EQ(HeldDate(d), c.start) << c.what;
         Press((d.*c.bar), c.arrow, c.times);
         EXPECT_DOUBLE_EQ(HeldDate(d), c.expected) << c.what;
@@ -93,8 +92,7 @@ TEST_F(TimeDialog, DateModeArrowsCarryAndRefuseThePast) {
 }
 
 TEST_F(TimeDialog, TheUpArrowOnScreenAdds) {
-    LoadDateMode(k, at(2150, 1, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, 10, 0)));
     ASSERT_TRUE(ShowActive(d));
     VbScrollBar* bar = d.scrMonth;
     const QPoint upArrow(bar->width() / 2, 3);
@@ -125,14 +123,12 @@ TEST_F(TimeDialog, HourCaptionFollowsTheHour) {
     k.settings.Hour24Text = QStringLiteral("24時");
     for (const auto& c : cases) {
         k.settings.OptionFlags = c.flags;
-        LoadDateMode(k, at(2150, 1, 15, c.hour, 0));
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, c.hour, 0)));
         EXPECT_EQ(d.lblHour->text(), QString::fromUtf16(c.caption)) << c.hour;
         EXPECT_EQ(d.txtHour->text(), QString::number(c.hour));
     }
     k.settings.OptionFlags = 0;
-    LoadDateMode(k, at(2150, 1, 15, 11, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, 11, 0)));
     Press(d.scrHour, Arrow::Up);
     EXPECT_EQ(d.lblHour->text(), QStringLiteral("午後12"));
 }
@@ -160,9 +156,8 @@ TEST_F(TimeDialog, IntervalModesClampAndCarry) {
         {2 + 23.0 / 24, -1, &frmTimeDialog::scrHour, Arrow::Up, 3, 0, 3, 0, 0},
     };
     for (const auto& c : cases) {
-        LoadIntervalMode(k, c.step, 0, c.base);
-        frmTimeDialog d(k);
-        ASSERT_EQ(d.mode(), c.base >= 0 ? 1 : 2);
+        frmTimeDialog d(k, TimeDialogInput::schedule(c.step, 0, c.base));
+        ASSERT_EQ(d.mode(), c.base >= 0 ? TimeDialogMode::Interval : TimeDialogMode::Period);
         Press((d.*c.bar), c.arrow);
         EXPECT_NEAR(d.lastValue(), c.value, 1e-9) << c.step;
         EXPECT_EQ((std::array{d.scrMonth->number(), d.scrDay->number(), d.scrHour->number(),
@@ -192,8 +187,7 @@ TEST_F(TimeDialog, IntervalModesOpenOnTheirValue) {
         {365.5, 0, 0, 365, 12, 0, false},
     };
     for (const auto& c : cases) {
-        LoadIntervalMode(k, c.step, c.mask, base);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::schedule(c.step, c.mask, base));
         EXPECT_EQ((std::array{d.scrMonth->number(), d.scrDay->number(), d.scrHour->number(),
                               d.scrMinute->number()}),
                   (std::array{c.months, c.days, c.hour, c.minute}))
@@ -210,38 +204,39 @@ TEST_F(TimeDialog, LayoutOfEachMode) {
     const double base = at(2150, 1, 15, 10, 0);
     const struct {
         double step, base;
-        int mode;
+        TimeDialogMode mode;
         int heightTwips;
-    } modes[] = {{-1, base, 0, 2430}, {2, base, 1, 2430 + 915}, {2, -1, 2, 2430}};
+    } modes[] = {{-1, base, TimeDialogMode::DateTime, 2430},
+                 {2, base, TimeDialogMode::Interval, 2430 + 915},
+                 {2, -1, TimeDialogMode::Period, 2430}};
     for (const auto& m : modes) {
-        if (m.step < 0)
-            LoadDateMode(k, m.base);
-        else
-            LoadIntervalMode(k, m.step, 0, m.base);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, m.step < 0 ? TimeDialogInput::dateTime(m.base)
+                                      : TimeDialogInput::schedule(m.step, 0, m.base));
         ASSERT_EQ(d.mode(), m.mode);
         EXPECT_EQ(d.size(), QSize(TwipsToPixels(5220), TwipsToPixels(m.heightTwips)));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("時刻を入力"));
-        const bool date = m.mode == 0;
+        const bool date = m.mode == TimeDialogMode::DateTime;
         const struct {
             QWidget* w;
             bool shown;
         } visibility[] = {
-            {d.scrYear, date},     {d.lblYear, true},        {d.txtMonth, true},
-            {d.txtDay, true},      {d.lblHour, true},        {d.cmdOK, true},
-            {d.cmdUndo, true},     {d.cmdPermanent, false},  {d.scrDai, date},
-            {d.scrYobi, date},     {d.lblDai, date},         {d.lblYobi, date},
-            {d.lblDaiLabel, date}, {d.chkYobi, m.mode == 1}, {d.frmYobi, false},
+            {d.scrYear, date},     {d.lblYear, true},
+            {d.txtMonth, true},    {d.txtDay, true},
+            {d.lblHour, true},     {d.cmdOK, true},
+            {d.cmdUndo, true},     {d.cmdPermanent, false},
+            {d.scrDai, date},      {d.scrYobi, date},
+            {d.lblDai, date},      {d.lblYobi, date},
+            {d.lblDaiLabel, date}, {d.chkYobi, m.mode == TimeDialogMode::Interval},
+            {d.frmYobi, false},
         };
         for (const auto& v : visibility)
             EXPECT_EQ(v.w->isVisibleTo(&d), v.shown)
-                << "mode " << m.mode << " " << v.w->metaObject()->className();
+                << "mode " << static_cast<int>(m.mode) << " " << v.w->metaObject()->className();
     }
 }
 
 TEST_F(TimeDialog, ControlsStandInOrderInsideTheDialogInTheirColours) {
-    LoadIntervalMode(k, 430, 4030, at(2150, 1, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::schedule(430, 4030, at(2150, 1, 15, 10, 0)));
     const QRect dialog = d.rect();
     // The value row, left to right: each box with its caption above and its bar touching it.
     const struct {
@@ -327,8 +322,7 @@ TEST_F(TimeDialog, ControlsStandInOrderInsideTheDialogInTheirColours) {
 }
 
 TEST_F(TimeDialog, TabOrderStartsInTheMonthBox) {
-    LoadDateMode(k, at(2150, 1, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 15, 10, 0)));
     ASSERT_TRUE(ShowActive(d));
     const std::vector<QWidget*> expected = {
         d.txtMonth,  d.scrMonth, d.txtDay,  d.scrDay,  d.txtHour, d.scrHour, d.txtMinute,
@@ -339,6 +333,51 @@ TEST_F(TimeDialog, TabOrderStartsInTheMonthBox) {
         seen.push_back(QApplication::focusWidget());
     }
     EXPECT_EQ(seen, expected);
+}
+
+// The result names the way out the user took and, for OK only, the value the controls hold: a
+// date-time, or a schedule value with its weekday mask (none for a plain interval or a period).
+TEST_F(TimeDialog, ResultSaysHowTheDialogEnded) {
+    const double when = at(2150, 1, 15, 10, 0);  // a Thursday
+    using Outcome = TimeDialogResult::Outcome;
+    using Button = QPushButton* const frmTimeDialog::*;
+    const TimeDialogInput date = TimeDialogInput::dateTime(when, true);
+    const TimeDialogInput rule = TimeDialogInput::schedule(942 + 0.25, 1282, when);
+    const struct {
+        const char* what;
+        TimeDialogInput input;
+        Button button;  // nullptr: closed through the frame
+        Outcome outcome;
+        double value, mask;
+    } cases[] = {
+        {"date, OK", date, &frmTimeDialog::cmdOK, Outcome::Ok, when, 0},
+        {"date, for ever", date, &frmTimeDialog::cmdPermanent, Outcome::Forever, kEditorForeverDate,
+         0},
+        {"date, cancel", date, &frmTimeDialog::cmdUndo, Outcome::Cancelled, 0, 0},
+        {"date, frame", date, nullptr, Outcome::Cancelled, 0, 0},
+        {"weekday rule, OK", rule, &frmTimeDialog::cmdOK, Outcome::Ok, 942 + 0.25, 1282},
+        {"weekday rule, cancel", rule, &frmTimeDialog::cmdUndo, Outcome::Cancelled, 0, 0},
+        {"weekday rule, frame", rule, nullptr, Outcome::Cancelled, 0, 0},
+        {"plain interval, OK", TimeDialogInput::schedule(2.5, 0, when), &frmTimeDialog::cmdOK,
+         Outcome::Ok, 2.5, 0},
+        {"period, OK", TimeDialogInput::schedule(3, 77, -1), &frmTimeDialog::cmdOK, Outcome::Ok, 3,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmTimeDialog d(k, c.input);
+        d.show();
+        EXPECT_EQ(d.cmdPermanent->isVisible(), c.input.allowForever);
+        if (c.button)
+            (d.*c.button)->click();
+        else
+            d.close();
+        EXPECT_FALSE(d.isVisible());
+        const TimeDialogResult r = d.result();
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_DOUBLE_EQ(r.value, c.value);
+        EXPECT_EQ(r.mask, c.mask);
+    }
 }
 
 }  // namespace

@@ -61,8 +61,7 @@ TEST_F(Typing, TypedNumbersArePulledIntoRangeAndCarried) {
     };
     for (const auto& c : cases) {
         host.now = c.now;
-        LoadDateMode(k, may);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(may));
         ASSERT_TRUE(ShowActive(d));
         QLineEdit* box = (d.*c.box);
         type(box, QString::fromLatin1(c.typed));
@@ -87,8 +86,7 @@ TEST_F(Typing, IntervalBoxesStopShortOfTheirTop) {
         {&frmTimeDialog::txtDay, "-3", 0, 1},
     };
     for (const auto& c : cases) {
-        LoadIntervalMode(k, 0, 0, -1);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::schedule(0, 0, -1));
         ASSERT_TRUE(ShowActive(d));
         type((d.*c.box), QString::fromLatin1(c.typed));
         EXPECT_EQ(d.scrMonth->number(), c.months) << c.typed;
@@ -97,8 +95,7 @@ TEST_F(Typing, IntervalBoxesStopShortOfTheirTop) {
 }
 
 TEST_F(Typing, FocusSelectsAllAndEnterMovesOn) {
-    LoadDateMode(k, at(2150, 5, 15, 10, 5));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 5)));
     ASSERT_TRUE(ShowActive(d));
     EXPECT_EQ(QApplication::focusWidget(), d.txtMonth);
     const std::vector<QWidget*> path = {d.txtMonth, d.txtDay, d.txtHour, d.txtMinute, d.cmdOK};
@@ -118,8 +115,7 @@ TEST_F(Typing, FocusSelectsAllAndEnterMovesOn) {
 }
 
 TEST_F(Typing, EnterPressesOnlyTheFocusedButton) {
-    LoadDateMode(k, at(2150, 5, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 0)));
     d.cmdPermanent->show();
     ASSERT_TRUE(ShowActive(d));
     for (QWidget* w : std::initializer_list<QWidget*>{d.scrMinute, d.scrYear}) {
@@ -137,8 +133,7 @@ TEST_F(Typing, EnterPressesOnlyTheFocusedButton) {
 }
 
 TEST_F(Typing, EnterSkipsTheHiddenDayBox) {
-    LoadIntervalMode(k, 430, 4030, at(2150, 1, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::schedule(430, 4030, at(2150, 1, 15, 10, 0)));
     ASSERT_TRUE(ShowActive(d));
     ASSERT_TRUE(d.chkYobi->isChecked());
     d.txtMonth->setFocus();
@@ -160,8 +155,7 @@ TEST_F(Typing, ClickingIntoABoxSelectsItsTextSoTypingReplacesIt) {
         {&frmTimeDialog::txtMonth, "11", at(2150, 11, 15, 10, 47)},
     };
     for (const auto& c : cases) {
-        LoadDateMode(k, at(2150, 5, 15, 10, 47));
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 47)));
         ASSERT_TRUE(ShowActive(d));
         QLineEdit* box = (d.*c.box);
         SCOPED_TRACE(box->objectName().toStdString() + " " + c.typed);
@@ -179,8 +173,7 @@ TEST_F(Typing, ClickingIntoABoxSelectsItsTextSoTypingReplacesIt) {
 
 // Once the box has the focus, a click places the cursor as usual.
 TEST_F(Typing, ASecondClickPlacesTheCursor) {
-    LoadDateMode(k, at(2150, 5, 15, 10, 47));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 47)));
     ASSERT_TRUE(ShowActive(d));
     QTest::mouseClick(d.txtMinute, Qt::LeftButton, {}, QPoint(4, d.txtMinute->height() / 2));
     ASSERT_TRUE(d.txtMinute->hasSelectedText());
@@ -206,8 +199,7 @@ TEST_F(Typing, FullWidthDigitsReadAsNumbers) {
         {&frmTimeDialog::txtMonth, u"十二", at(2149, 12, 15, 10, 0)},
     };
     for (const auto& c : cases) {
-        LoadDateMode(k, at(2150, 5, 15, 10, 0));
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 0)));
         ASSERT_TRUE(ShowActive(d));
         // As an input method hands over its text: committed in one piece over the selection.
         QLineEdit* box = (d.*c.box);
@@ -223,8 +215,7 @@ TEST_F(Typing, FullWidthDigitsReadAsNumbers) {
 
 // Reached by Tab, a scroll bar shows that it has the focus.
 TEST_F(Typing, AFocusedScrollBarShowsAFocusFrame) {
-    LoadDateMode(k, at(2150, 5, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 0)));
     ASSERT_TRUE(ShowActive(d));
     const QImage unfocused = d.scrMonth->grab().toImage();
     ASSERT_EQ(QApplication::focusWidget(), d.txtMonth);
@@ -242,8 +233,7 @@ TEST_F(Typing, AFocusedScrollBarShowsAFocusFrame) {
 }
 
 TEST_F(Typing, ClickingTheHourCaptionFocusesTheHourBar) {
-    LoadDateMode(k, at(2150, 5, 15, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 0)));
     ASSERT_TRUE(ShowActive(d));
     QTest::mouseClick(d.lblHour, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), d.scrHour);

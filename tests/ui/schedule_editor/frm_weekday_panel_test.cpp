@@ -54,8 +54,7 @@ protected:
 };
 
 TEST_F(WeekdayPanel, TurningTheRuleOnStartsFromTheBaseDate) {
-    LoadIntervalMode(k, 2 + 3.0 / 24, 0, base);
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::schedule(2 + 3.0 / 24, 0, base));
     ASSERT_TRUE(ShowActive(d));
     EXPECT_FALSE(d.frmYobi->isVisible());
     QTest::mouseClick(d.chkYobi, Qt::LeftButton);
@@ -90,8 +89,7 @@ TEST_F(WeekdayPanel, BoxesOfAStoredRule) {
         {0, {false, false, true, false, false}, {false, false, false, false, true, false, false}},
     };
     for (const auto& c : cases) {
-        LoadIntervalMode(k, 942 + 9.5 / 24, c.mask, base);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::schedule(942 + 9.5 / 24, c.mask, base));
         EXPECT_TRUE(d.chkYobi->isChecked());
         EXPECT_TRUE(d.frmYobi->isVisibleTo(&d));
         EXPECT_EQ(turns(d), c.turns) << c.mask;
@@ -103,8 +101,7 @@ TEST_F(WeekdayPanel, BoxesOfAStoredRule) {
 }
 
 TEST_F(WeekdayPanel, AnHourCarryIntoADayEndsTheRule) {
-    LoadIntervalMode(k, 430 + 23.0 / 24, 4030, base);
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::schedule(430 + 23.0 / 24, 4030, base));
     ASSERT_TRUE(d.chkYobi->isChecked());
     Press(d.scrHour, Arrow::Up);
     EXPECT_FALSE(d.chkYobi->isChecked());
@@ -123,8 +120,7 @@ TEST_F(WeekdayPanel, OkWantsAWeekdayAndAWeek) {
     };
     for (const auto& c : cases) {
         prompter.shown.clear();
-        LoadIntervalMode(k, 430, 0, base);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::schedule(430, 0, base));
         ASSERT_TRUE(ShowActive(d));
         d.chkTurn[2]->setChecked(false);
         d.chkDay[4]->setChecked(false);
@@ -141,8 +137,7 @@ TEST_F(WeekdayPanel, OkWantsAWeekdayAndAWeek) {
 }
 
 TEST_F(WeekdayPanel, EveryWeekButtonMakesTheRefusedOkPass) {
-    LoadIntervalMode(k, 430, 2, base);  // Monday, no week
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::schedule(430, 2, base));  // Monday, no week
     ASSERT_TRUE(ShowActive(d));
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     ASSERT_EQ(prompter.shown.size(), 1);
@@ -166,8 +161,8 @@ TEST_F(WeekdayPanel, WeekdayButtonsSetTheWeekdaysOnly) {
         {&frmTimeDialog::cmd6Weekday, {false, true, true, true, true, true, true}},
     };
     for (const auto& c : cases) {
-        LoadIntervalMode(k, 430, 1 + 64 + 256, base);  // Sunday and Saturday, second week
-        frmTimeDialog d(k);
+        // Sunday and Saturday, second week
+        frmTimeDialog d(k, TimeDialogInput::schedule(430, 1 + 64 + 256, base));
         ASSERT_TRUE(ShowActive(d));
         QTest::mouseClick((d.*c.button), Qt::LeftButton);
         EXPECT_EQ(days(d), c.days);
@@ -178,8 +173,7 @@ TEST_F(WeekdayPanel, WeekdayButtonsSetTheWeekdaysOnly) {
 }
 
 TEST_F(WeekdayPanel, PeriodModeOffersNoRule) {
-    LoadIntervalMode(k, 0, 0, -1);
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::schedule(0, 0, -1));
     EXPECT_FALSE(d.chkYobi->isVisibleTo(&d));
     EXPECT_FALSE(d.frmYobi->isVisibleTo(&d));
     EXPECT_FALSE(d.scrDai->isVisibleTo(&d));
@@ -230,8 +224,7 @@ TEST_F(WeekdayPanel, NthWeekdayRowWalksTheMonth) {
     };
     for (const auto& w : walks) {
         host.now = w.now;
-        LoadDateMode(k, w.start);
-        frmTimeDialog d(k);
+        frmTimeDialog d(k, TimeDialogInput::dateTime(w.start));
         EXPECT_EQ(d.lblDai->text(), QString::number(WeekOfMonth(w.start)));
         int n = 0;
         for (const RowStep& s : w.steps) {
@@ -246,8 +239,7 @@ TEST_F(WeekdayPanel, NthWeekdayRowWalksTheMonth) {
 }
 
 TEST_F(WeekdayPanel, RowShowsTheOpenedDate) {
-    LoadDateMode(k, at(2150, 1, 29, 10, 0));
-    frmTimeDialog d(k);
+    frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 1, 29, 10, 0)));
     EXPECT_EQ(d.lblDai->text(), QStringLiteral("5"));
     EXPECT_EQ(d.lblYobi->text(), QStringLiteral("木曜日"));
     EXPECT_EQ((std::array{d.scrDai->number(), d.scrYobi->number()}), (std::array{5, 5}));
