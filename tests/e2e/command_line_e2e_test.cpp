@@ -10,70 +10,12 @@
 
 namespace {
 
-struct CommandRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Where the program may show windows: the test's X server, nowhere, or a display that is
-// named but has no server.
-enum class Screen { Test, None, Unreachable };
-
-// An X display number no server listens on.
-QString UnservedDisplay() {
-    for (int n = 917; n < 999; ++n)
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    return {};
-}
-
 class CommandLineE2E : public ClockE2E {
 protected:
     // Runs the program as a command in its directory; without `display` it has no X display
     // at all, so it could not show a window if it tried.
     CommandRun command(const QStringList& words, bool display = true) const {
         return commandOn(words, display ? Screen::Test : Screen::None);
-    }
-
-    CommandRun commandOn(const QStringList& words, Screen screen) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_SOCKET"));
-        switch (screen) {
-            case Screen::Test:
-                env.insert(QStringLiteral("DISPLAY"), TestDisplay());
-                break;
-            case Screen::None:
-                env.remove(QStringLiteral("DISPLAY"));
-                break;
-            case Screen::Unreachable:
-                env.insert(QStringLiteral("DISPLAY"), UnservedDisplay());
-                break;
-        }
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(dir.filePath(QStringLiteral("pellory")), words);
-        CommandRun r;
-        if (!p.waitForFinished(90000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-
-    Kuroba saved() const {
-        Kuroba k;
-        FixStartupPaths(k, dir.path());
-        LoadSettingsFile(k, k.SettingsPath);
-        return k;
     }
 
     // What the alarm list shows for the settings file, numbered as --list prints it.

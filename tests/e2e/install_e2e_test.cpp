@@ -311,9 +311,8 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
         Kuroba k;
         FakeHost host;
         k.host.use(host);
-        QString path = settings;
         k.SettingsPath = settings;
-        LoadSettingsFile(k, path);
+        (void)LoadOwnSettingsFile(k);
         ASSERT_GE(k.AlarmCount(), 1);
         const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)];
         EXPECT_EQ(last.Message, QStringLiteral("#defaultbeep"));

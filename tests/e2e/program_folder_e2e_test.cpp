@@ -45,7 +45,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     FakeHost host;
     saved.host.use(host);
     FixStartupPaths(saved, programDir);
-    LoadSettingsFile(saved, saved.SettingsPath);
+    (void)LoadOwnSettingsFile(saved);
     ASSERT_EQ(saved.AlarmCount(), 1);
     EXPECT_EQ(saved.Alarms[0].Message, QStringLiteral("#defaultbeep"));
     EXPECT_FALSE(saved.Alarms[0].SoundFile.contains(QLatin1Char('?')))

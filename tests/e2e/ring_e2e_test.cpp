@@ -46,7 +46,7 @@ TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) 
     FakeHost host;
     after.host.use(host);
     FixStartupPaths(after, dir.path());
-    LoadSettingsFile(after, after.SettingsPath);
+    (void)LoadOwnSettingsFile(after);
     ASSERT_EQ(after.AlarmCount(), 2);
     const AlarmRecord& successor = after.Alarms[0];
     EXPECT_EQ(successor.Message, QStringLiteral("朝の会議です"));

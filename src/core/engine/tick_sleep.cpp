@@ -11,8 +11,11 @@ namespace {
 constexpr int64_t kMinuteMs = 60000;
 constexpr double kDayMs = 86400000.0;
 
+// A calendar is looked at every few seconds, as the shared file is, and what a fetch found is
+// taken at the next tick.
 bool mustKeepPace(const Kuroba& k) {
-    return k.board.BulletinCount > 0 || !k.settings.SharedAlarmFile.isEmpty() || k.AlarmHeldBack ||
+    return k.board.BulletinCount > 0 || !k.settings.SharedAlarmFile.isEmpty() ||
+           !k.options.calendarSource.isEmpty() || k.AlarmHeldBack ||
            !k.host->windowCaption().isEmpty();
 }
 

@@ -24,10 +24,10 @@ void RemoveBulletin(NoticeBoard& board, int index) {
     board.changed.notify();
 }
 
-int FindBulletin(const NoticeBoard& board, const QString& text, double expiry) {
+std::optional<int> FindBulletin(const NoticeBoard& board, const QString& text, double expiry) {
     for (int i = 0; i < board.BulletinCount; ++i)
         if (board.BulletinText[i] == text && board.BulletinExpiry[i] == expiry) return i;
-    return -1;
+    return std::nullopt;
 }
 
 QString BulletinListLine(const NoticeBoard& board, const ClockSettings& settings, int index) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 struct ClockSettings;
 struct NoticeBoard;
@@ -17,7 +18,8 @@ bool PostBulletin(NoticeBoard& board, ClockDisplay& clock, const QString& text, 
 // Removes slot `index`; the last notice moves into its place. An index outside the board does
 // nothing.
 void RemoveBulletin(NoticeBoard& board, int index);
-// The slot holding this text and expiry, or -1.
-int FindBulletin(const NoticeBoard& board, const QString& text, double expiry);
+// The slot holding this text and expiry, if one does.
+[[nodiscard]] std::optional<int> FindBulletin(const NoticeBoard& board, const QString& text,
+                                              double expiry);
 // One line of the notice list: "■text ▼<expiry>まで".
 QString BulletinListLine(const NoticeBoard& board, const ClockSettings& settings, int index);

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "core/base/directory_of.h"
+#include "core/base/pellory_log.h"
 #include "core/store/own_options_file.h"
 #include "core/store/settings_format.h"
 
@@ -67,5 +68,8 @@ QString ProgramPaths::applicationEntry() const {
 }
 
 bool ProgramPaths::makeWriteDir() const {
-    return QDir().mkpath(m_writeDir);
+    if (QDir().mkpath(m_writeDir)) return true;
+    // Nobody is told now: the first save into it tells why it failed.
+    qCWarning(lcPellory, "cannot make the folder %s", qUtf8Printable(m_writeDir));
+    return false;
 }

@@ -112,10 +112,10 @@ TEST(BulletinBoard, FindMatchesTextAndExpiryTogether) {
     ASSERT_TRUE(PostBulletin(b.k.board, *b.k.host, QStringLiteral("y"), 10));
     EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("x"), 20), 1);
     EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("y"), 10), 2);
-    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("y"), 20), -1);
+    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("y"), 20), std::nullopt);
     RemoveBulletin(b.k.board, 1);
     EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("y"), 10), 1);
-    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("x"), 20), -1);
+    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("x"), 20), std::nullopt);
 }
 
 }  // namespace
