@@ -16,6 +16,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/secret_store.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/clock_options.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/cp932.h
@@ -31,6 +32,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/file_failure.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_picker.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/floor_division.h
     ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h
     ${CMAKE_SOURCE_DIR}/src/core/base/kuroba.h
     ${CMAKE_SOURCE_DIR}/src/core/base/media_backend.h
@@ -141,6 +143,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/schedule/rule_encoding.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_description.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_description.h
+    ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_value.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/schedule/schedule_value.h
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.cpp
     ${CMAKE_SOURCE_DIR}/src/core/schedule/typed_value.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_check.cpp

@@ -34,7 +34,7 @@ void SuspendSupport::followNextAlarm() {
         m_k.WakeState = unavailableText(m_wake.unavailableReason());
         return;
     }
-    const std::optional<double> wakeAt = WakeTimeOf(m_k);
+    const std::optional<double> wakeAt = WakeTimeOf(m_k.Alarms);
     if (!wakeAt) {
         m_wake.disarm();
         m_k.WakeState = QStringLiteral("設定なし（次のアラームがありません）");

@@ -276,13 +276,13 @@ void useRecords(Kuroba& k, double now) {
         SortAlarms(k);
     }
     for (int i = 0; i < std::min(k.AlarmCount(), kDescribedRecords); ++i) {
-        DescribeAlarm(k, static_cast<int16_t>(i));
-        HistoryEntryText(k, static_cast<int16_t>(i));
+        DescribeAlarm(k.Alarms, k.settings, static_cast<int16_t>(i));
+        HistoryEntryText(k.Alarms, k.settings, static_cast<int16_t>(i));
     }
     FillAlarmList(k, false);
     FillAlarmList(k, true);
     for (int i = 0; i < std::min<int>(k.board.BulletinCount, kBulletinSlots); ++i)
-        BulletinListLine(k, i);
+        BulletinListLine(k.board, k.settings, i);
     RefreshNextAlarm(k);
     // A few ticks of the clock itself: rings with their history lines and notices.
     for (int tick = 0; tick < kTicks; ++tick) Timer_Timer(k);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/base/kuroba.h"
+#include "core/base/sound_markers.h"
 #include "core/schedule/schedule_description.h"
 
 namespace {
@@ -34,17 +35,16 @@ AlarmListContent FillAlarmList(const Kuroba& k, bool groupView) {
             addLine(list, GroupHeaderLine(k.Groups.value(g)), -1 - g, AlarmRecord{});
             for (int32_t i = 0; i < listed; ++i) {
                 const AlarmRecord& a = k.Alarms[static_cast<size_t>(i)];
-                if (a.GroupIndex != g || a.Message.startsWith(QLatin1String("#defaultbeep")))
-                    continue;
+                if (a.GroupIndex != g || StartsWithDefaultMarker(a.Message)) continue;
                 QString line = QStringLiteral("   ");
-                line += DescribeAlarm(k, static_cast<int16_t>(i));
+                line += DescribeAlarm(k.Alarms, k.settings, static_cast<int16_t>(i));
                 addLine(list, std::move(line), i, a);
             }
         }
     } else {
         for (int32_t i = 0; i < listed; ++i) {
             const AlarmRecord& a = k.Alarms[static_cast<size_t>(i)];
-            QString line = DescribeAlarm(k, static_cast<int16_t>(i));
+            QString line = DescribeAlarm(k.Alarms, k.settings, static_cast<int16_t>(i));
             line += QLatin1Char(' ');
             line += k.Groups.value(a.GroupIndex);
             addLine(list, std::move(line), i, a);

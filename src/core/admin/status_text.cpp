@@ -22,7 +22,7 @@ QString StatusText(const Kuroba& k) {
     text += running ? QStringLiteral("起動中のペロリー: あり（PID %1）\n")
                           .arg(QCoreApplication::applicationPid())
                     : QStringLiteral("起動中のペロリー: なし\n");
-    if (const AlarmRecord* next = AlarmToWakeFor(k)) {
+    if (const AlarmRecord* next = AlarmToWakeFor(k.Alarms)) {
         int16_t kind = 0;
         const QString message = StripSoundMarker(next->Message, kind);
         text += QStringLiteral("次のアラーム: %1 %2\n").arg(dateText(next->RingTime), message);

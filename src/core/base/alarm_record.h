@@ -10,7 +10,7 @@ struct AlarmRecord {
     double EndTime = 0;         // the last moment the alarm may ring; year 9000+ = for ever
     double BulletinPeriod = 0;  // how long the message stays on the notice board; 0 = never
     QString SoundFile;          // empty = the default alarm's sound
-    QString Message;            // may start with "#timesignal" or be "#defaultbeep"
+    QString Message;            // may start with a marker (core/base/sound_markers.h)
     int32_t GroupIndex = 0;     // index into Groups
 
     bool operator==(const AlarmRecord&) const = default;

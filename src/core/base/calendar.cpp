@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/base/floor_division.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -14,16 +16,6 @@ constexpr int64_t kEpochOffset = -25569;
 // Keep every date inside years -30000..30000 so that chrono's civil arithmetic stays valid.
 constexpr double kMinDays = -11650000.0;
 constexpr double kMaxDays = 11300000.0;
-
-int64_t floorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-int64_t floorMod(int64_t a, int64_t b) {
-    return a - floorDiv(a, b) * b;
-}
 
 // Total seconds of a date value, rounded to the nearest second and kept in range.
 int64_t roundedSeconds(double date) {
@@ -43,8 +35,8 @@ int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
 
 CalendarParts PartsOf(double date) {
     const int64_t secs = roundedSeconds(date);
-    const int64_t dayCount = floorDiv(secs, 86400);
-    const int64_t secOfDay = floorMod(secs, 86400);
+    const int64_t dayCount = FloorDiv(secs, 86400);
+    const int64_t secOfDay = FloorMod(secs, 86400);
     const year_month_day ymd{sys_days{days{dayCount + kEpochOffset}}};
     CalendarParts p;
     p.year = static_cast<int>(ymd.year());
@@ -77,8 +69,8 @@ double MakeDate(int64_t y, int64_t m, int64_t d) {
     constexpr int64_t kLimit = 30000;
     const int64_t months = std::clamp<int64_t>(y, -kLimit, kLimit) * 12 +
                            std::clamp<int64_t>(m - 1, -kLimit * 12, kLimit * 12);
-    const int64_t yy = std::clamp<int64_t>(floorDiv(months, 12), -kLimit, kLimit);
-    const int64_t mm = floorMod(months, 12) + 1;
+    const int64_t yy = std::clamp<int64_t>(FloorDiv(months, 12), -kLimit, kLimit);
+    const int64_t mm = FloorMod(months, 12) + 1;
     const int64_t dd = std::clamp<int64_t>(d, -kLimit * 366, kLimit * 366);
     return static_cast<double>(daysFromCivil(yy, mm, 1) + (dd - 1));
 }
@@ -88,24 +80,24 @@ double MakeTime(int64_t hour, int64_t minute, int64_t second) {
 }
 
 int WeekdayOf(double date) {
-    const int64_t dayCount = floorDiv(roundedSeconds(date), 86400);
+    const int64_t dayCount = FloorDiv(roundedSeconds(date), 86400);
     // Day 0 (1899-12-30) was a Saturday.
-    return static_cast<int>(floorMod(dayCount + 6, 7)) + 1;
+    return static_cast<int>(FloorMod(dayCount + 6, 7)) + 1;
 }
 
 int64_t MinuteNumber(double date) {
-    return floorDiv(roundedSeconds(date), 60);
+    return FloorDiv(roundedSeconds(date), 60);
 }
 
 double DateOfMinuteNumber(int64_t minute) {
-    return static_cast<double>(floorDiv(minute, 1440)) +
-           MakeTime(floorMod(minute, 1440) / 60, floorMod(minute, 60), 0);
+    return static_cast<double>(FloorDiv(minute, 1440)) +
+           MakeTime(FloorMod(minute, 1440) / 60, FloorMod(minute, 60), 0);
 }
 
 std::optional<int16_t> NthWeekdayOfMonth(double date, int n, int weekday) {
     const CalendarParts p = PartsOf(date);
     const int first = WeekdayOf(MakeDate(p.year, p.month, 1));
-    const int offset = ((weekday - first) % 7 + 7) % 7;
+    const auto offset = static_cast<int>(FloorMod(weekday - first, 7));
     const int d = offset + (n - 1) * 7 + 1;
     if (d < 1 || MonthOf(MakeDate(p.year, p.month, d)) != p.month) return std::nullopt;
     return static_cast<int16_t>(d);

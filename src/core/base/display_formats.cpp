@@ -3,15 +3,13 @@
 #include <array>
 
 #include "core/base/calendar.h"
-#include "core/base/kuroba.h"
+#include "core/base/clock_options.h"
+#include "core/base/clock_settings.h"
 
 namespace {
 
 constexpr std::array<const char16_t*, 7> kShortNames = {u"日", u"月", u"火", u"水",
                                                         u"木", u"金", u"土"};
-
-// 24-hour display: bit 0 of OptionFlags.
-constexpr int16_t kHour24Flag = 1;
 
 // "yyyy": at least four digits for the years of the calendar.
 QString fourDigitYear(int year) {
@@ -40,15 +38,16 @@ QString FormatLongDate(double t) {
         .arg(LongWeekdayName(WeekdayOf(t)));
 }
 
-QString FormatClockTime(const Kuroba& k, double t) {
+QString FormatClockTime(const ClockSettings& settings, double t) {
     // Built by appending: the alarm list formats one of these for every alarm it shows.
     const CalendarParts p = PartsOf(t);
     QString text;
     text.reserve(9);
     int hour = p.hour;
-    if (!(k.settings.OptionFlags & kHour24Flag)) {
+    if (!HasOption(settings.OptionFlags, kOption24Hour)) {
         // The 12-hour display counts 0..11 after each designator: noon is 午後0時, never 12時.
-        text += p.hour < 12 ? QStringLiteral("午前") : QStringLiteral("午後");
+        // The designators are always the default ones, whatever texts the user set.
+        text += p.hour < 12 ? kDefaultAmText : kDefaultPmText;
         hour = p.hour % 12;
     }
     text += QString::number(hour);
@@ -59,8 +58,9 @@ QString FormatClockTime(const Kuroba& k, double t) {
     return text;
 }
 
-QString FormatAlarmTime(const Kuroba& k, double t) {
-    if (t < kForeverDate) return FormatLongDate(t) + QLatin1Char(' ') + FormatClockTime(k, t);
+QString FormatAlarmTime(const ClockSettings& settings, double t) {
+    if (t < kForeverDate)
+        return FormatLongDate(t) + QLatin1Char(' ') + FormatClockTime(settings, t);
     return QStringLiteral("永遠に");
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 #include <QString>
 
-struct Kuroba;
+struct ClockSettings;
 
 // "yyyy年m月d日 aaaa": 1997年10月23日 木曜日
 QString FormatLongDate(double t);
 // 24-hour display (bit 0 of OptionFlags): "h時nn分"; else "午前9時05分", "午後0時30分".
-QString FormatClockTime(const Kuroba& k, double t);
+QString FormatClockTime(const ClockSettings& settings, double t);
 // FormatLongDate, a space, FormatClockTime; "永遠に" from 9000-01-01 on.
-QString FormatAlarmTime(const Kuroba& k, double t);
+QString FormatAlarmTime(const ClockSettings& settings, double t);
 // The short pattern "m/daaa": 10/23木
 QString FormatMonthDayWeekday(double t);
 

@@ -6,6 +6,8 @@
 #include "core/base/change_signal.h"
 
 inline constexpr int kBulletinSlots = 16;
+// What the clock and the notice list show in place of the notices while the display is stopped.
+inline const QString kBoardStoppedText = QStringLiteral("- 停止中 -");
 
 // The posted notices and how the clock window shows them.
 struct NoticeBoard {

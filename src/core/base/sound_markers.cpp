@@ -1,8 +1,16 @@
 #include "core/base/sound_markers.h"
 
+bool IsDefaultAlarmMessage(const QString& message) {
+    return message == kDefaultBeepMarker;
+}
+
+bool StartsWithDefaultMarker(const QString& message) {
+    return message.startsWith(kDefaultBeepMarker);
+}
+
 int16_t SoundMarkerKind(const QString& message) {
     if (message.startsWith(kTimeSignalMarker)) return -1;
-    if (message.startsWith(kDefaultBeepMarker)) return 2;
+    if (StartsWithDefaultMarker(message)) return 2;
     return 0;
 }
 

@@ -6,6 +6,11 @@
 inline const QString kTimeSignalMarker = QStringLiteral("#timesignal");
 inline const QString kDefaultBeepMarker = QStringLiteral("#defaultbeep");
 
+// The default alarm's own message: exactly the marker, nothing after it.
+bool IsDefaultAlarmMessage(const QString& message);
+// Any message that begins with the default alarm's marker, whatever follows.
+bool StartsWithDefaultMarker(const QString& message);
+
 // -1 time signal, 2 default alarm, 0 ordinary alarm (exact, case-sensitive prefixes).
 int16_t SoundMarkerKind(const QString& message);
 // The message without its marker; `kind` receives SoundMarkerKind(message).

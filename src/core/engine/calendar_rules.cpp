@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
+#include "core/base/floor_division.h"
+#include "core/schedule/schedule_value.h"
 
 WeekdayPairs WeekdayPairsOf(double mask) {
-    const double whole = RoundHalfEven(mask);
-    if (!(whole >= INT32_MIN && whole <= INT32_MAX)) return {};
-    const auto bits = static_cast<uint32_t>(static_cast<int32_t>(whole));
+    const auto bits = static_cast<uint32_t>(MaskBits(mask));
     WeekdayPairs p;
     p.weekdays = static_cast<uint8_t>(bits & 0x7F);
     p.weeks = static_cast<uint8_t>((bits >> 7) & 0x1F);
@@ -34,7 +34,7 @@ MonthFacts factsOf(int year, int month) {
     m.month = int64_t{year} * 12 + (month - 1);
     m.first = MakeDate(year, month, 1);
     // Day 0 (1899-12-30) was a Saturday; the first of a month is a whole day.
-    m.firstWeekday = static_cast<int>((static_cast<int64_t>(m.first) % 7 + 13) % 7) + 1;
+    m.firstWeekday = static_cast<int>(FloorMod(static_cast<int64_t>(m.first) + 6, 7)) + 1;
     const year_month_day_last end{std::chrono::year{year} /
                                   std::chrono::month{static_cast<unsigned>(month)} / last};
     m.length = static_cast<int>(static_cast<unsigned>(end.day()));

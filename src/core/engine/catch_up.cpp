@@ -31,5 +31,5 @@ void AwayReporter::IntervalRingsMissed(Kuroba& k, int64_t rings) {
 void AwayReporter::OccurrenceMissed(Kuroba& k) {
     if (!reportable(k)) return;
     showAwayMark(k);
-    AppendAwayLine(k, HistoryEntryText(k, 0));
+    AppendAwayLine(k, HistoryEntryText(k.Alarms, k.settings, 0));
 }

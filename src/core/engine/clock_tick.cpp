@@ -18,6 +18,7 @@
 #include "core/engine/sound.h"
 #include "core/notices/bulletin_board.h"
 #include "core/notices/history.h"
+#include "core/schedule/schedule_value.h"
 #include "core/store/shared_alarms.h"
 
 namespace {
@@ -25,7 +26,6 @@ namespace {
 constexpr int kTickInterval = 2000;
 constexpr int kHeldBackInterval = 20000;
 
-const QString kStoppedText = QStringLiteral("- 停止中 -");
 const QString kListOpenNote =
     QStringLiteral("アラーム予約を更新します.「予約」ウィンドウを閉じてください.");
 const QString kBoardFullNote = QStringLiteral(
@@ -39,7 +39,7 @@ QString rotateNotices(Kuroba& k, double now) {
         k.board.BulletinRotation = 0;
     const QString text = k.board.BulletinText[k.board.BulletinRotation];
     if (now >= k.board.BulletinExpiry[k.board.BulletinRotation])
-        RemoveBulletin(k, k.board.BulletinRotation);
+        RemoveBulletin(k.board, k.board.BulletinRotation);
     ++k.board.BulletinRotation;
     if (k.board.BulletinRotation > k.board.BulletinCount - 1) k.board.BulletinRotation = 0;
     return text;
@@ -60,7 +60,7 @@ void resetCaptionAfterMove(Kuroba& k) {
 
 void updateLabels(Kuroba& k, double now, const QString& notice) {
     ClockDisplay& host = *k.host;
-    const QString clock = FormatClockTime(k, now);
+    const QString clock = FormatClockTime(k.settings, now);
     if (host.isClockVisible()) {
         if (host.labelCaption(ClockLabel::AMPM) != clock) {
             host.setLabelCaption(ClockLabel::Date, FormatLongDate(now));
@@ -76,16 +76,17 @@ void updateLabels(Kuroba& k, double now, const QString& notice) {
 }
 
 // The moment a notice of `alarm` expires: its ring time plus the notice period, a schedule
-// value of months x 512 + days with hours and minutes in the fraction.
+// schedule value (core/schedule/schedule_value.h).
 double noticeExpiry(const AlarmRecord& alarm) {
     const double p = alarm.BulletinPeriod;
     const double r = alarm.RingTime;
     const double whole = std::floor(p);
     // A damaged period too long for any calendar is cut to one that still ends past its end.
-    const auto months = static_cast<int64_t>(
-        std::clamp(std::floor(whole / 512), -double{kMonthCountLimit}, double{kMonthCountLimit}));
-    const int64_t days =
-        std::isfinite(whole) ? static_cast<int64_t>(std::fmod(whole, 512)) & 511 : 0;
+    const auto months = static_cast<int64_t>(std::clamp(
+        std::floor(whole / kMonthUnit), -double{kMonthCountLimit}, double{kMonthCountLimit}));
+    const int64_t days = std::isfinite(whole)
+                             ? static_cast<int64_t>(std::fmod(whole, kMonthUnit)) & kDayCodeBits
+                             : 0;
     return MakeDate(YearOf(r), MonthOf(r) + months, DayOf(r) + days) +
            MakeTime(HourOf(r) + HourOf(p), MinuteOf(r) + MinuteOf(p), 0);
 }
@@ -102,7 +103,7 @@ void holdBack(Kuroba& k, const AlarmRecord& alarm, const QString& text, const QS
 void Timer_Timer(Kuroba& k) {
     const double now = k.host->Now();
     QString notice = rotateNotices(k, now);
-    if (k.board.DispStop) notice = kStoppedText;
+    if (k.board.DispStop) notice = kBoardStoppedText;
     resetCaptionAfterMove(k);
     updateLabels(k, now, notice);
 
@@ -155,9 +156,9 @@ void CheckAlarms(Kuroba& k) {
     int snoozeMinutes = 0;
     if (kind == 0) {
         snoozeMinutes = ShowAlarmMessage(k, a, text, QString());
-        AppendRingLine(k, HistoryEntryText(k, 0));
+        AppendRingLine(k, HistoryEntryText(k.Alarms, k.settings, 0));
     }
-    if (posts) PostBulletin(k, text, noticeExpiry(a));
+    if (posts) PostBulletin(k.board, *k.host, text, noticeExpiry(a));
 
     AwayReporter away;
     const double closedAt = k.host->Now();
@@ -182,7 +183,7 @@ void RefreshNextAlarm(Kuroba& k) {
         const double ring = k.Alarms[static_cast<size_t>(i)].RingTime;
         if (SoundMarkerKind(k.Alarms[static_cast<size_t>(i)].Message) != 0) continue;
         k.host->setLabelCaption(ClockLabel::Next, FormatMonthDayWeekday(ring) + QLatin1Char(' ') +
-                                                      FormatClockTime(k, ring));
+                                                      FormatClockTime(k.settings, ring));
         return;
     }
     k.host->setLabelCaption(ClockLabel::Next, QStringLiteral("no alarm"));

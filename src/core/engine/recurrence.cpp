@@ -4,18 +4,14 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
+#include "core/base/floor_division.h"
 #include "core/base/kuroba.h"
 #include "core/base/sound_markers.h"
 #include "core/engine/calendar_rules.h"
 #include "core/engine/repeat_step.h"
+#include "core/schedule/schedule_value.h"
 
 namespace {
-
-int64_t floorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
 
 bool isDamaged(const AlarmRecord& a) {
     return !std::isfinite(a.RingTime) || a.RingTime < 0 || std::isnan(a.EndTime) ||
@@ -35,11 +31,11 @@ bool stepInterval(Kuroba& k, double now, MissedAlarmSink& sink) {
     // A shared alarm skips the rings another copy of the clock has already handled.
     if (a.GroupIndex == k.settings.SharedGroupIndex && a.RingTime < k.settings.SharedDoneTime) {
         const int64_t q0 = MinuteNumber(a.RingTime);
-        const int64_t j = floorDiv(MinuteNumber(k.settings.SharedDoneTime) - q0, s);
+        const int64_t j = FloorDiv(MinuteNumber(k.settings.SharedDoneTime) - q0, s);
         a.RingTime = DateOfMinuteNumber(q0 + (j + 1) * s);
     }
     const int64_t q = MinuteNumber(a.RingTime);
-    const int64_t steps = floorDiv(MinuteNumber(now) - q, s);
+    const int64_t steps = FloorDiv(MinuteNumber(now) - q, s);
     if (steps >= 1 && reported(a)) sink.IntervalRingsMissed(k, steps + 1);
     k.WorkAlarm.RingTime = DateOfMinuteNumber(q + (steps + 1) * s);
     return true;
@@ -118,7 +114,7 @@ double CatchUpMissedAlarms(Kuroba& k, double now, MissedAlarmSink& sink) {
     bool hasNext = true;
     if (a.RepeatStep <= 0) {
         k.WorkAlarm.RingTime = k.WorkAlarm.EndTime;
-    } else if (a.RepeatStep < 400) {
+    } else if (a.RepeatStep < kWeekdayRuleCode) {
         hasNext = stepInterval(k, now, sink);
     } else {
         hasNext = stepCalendar(k, now, sink);

@@ -3,25 +3,20 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
-
-double RoundHalfEven(double x) {
-    const double r = std::round(x);  // halves away from zero
-    if (std::fabs(r - x) == 0.5 && std::fmod(r, 2.0) != 0.0) return r - std::copysign(1.0, x);
-    return r;
-}
+#include "core/schedule/schedule_value.h"
 
 RepeatStepParts DecodeRepeatStep(double step) {
     RepeatStepParts p;
     if (!std::isfinite(step) || step <= 0) return p;
-    if (step < 400) {
+    if (step < kWeekdayRuleCode) {
         p.mode = RepeatMode::Interval;
         return p;
     }
-    const double dayCode = std::fmod(RoundHalfEven(step), 512.0);
-    p.mode = dayCode > 400 ? RepeatMode::WeekdaySet : RepeatMode::Calendar;
-    const double months = std::floor(step / 512.0);
+    const double dayCode = std::fmod(std::nearbyint(step), kMonthUnit);  // halves to even
+    p.mode = StepsByWeekdays(dayCode) ? RepeatMode::WeekdaySet : RepeatMode::Calendar;
+    const double months = std::floor(step / kMonthUnit);
     p.months = months < kMonthCountLimit ? static_cast<int64_t>(months) : kMonthCountLimit;
-    p.days = static_cast<int64_t>(std::fmod(std::floor(step), 512.0));
+    p.days = static_cast<int64_t>(std::fmod(std::floor(step), kMonthUnit));
     const CalendarParts fraction = PartsOf(step);
     p.hour = fraction.hour;
     p.minute = fraction.minute;

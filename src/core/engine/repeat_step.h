@@ -13,8 +13,8 @@ enum class RepeatMode {
 
 struct RepeatStepParts {
     RepeatMode mode = RepeatMode::None;
-    int64_t months = 0;  // calendar modes: whole part of step / 512
-    int64_t days = 0;    // plain calendar mode: (whole part of step) AND 511
+    int64_t months = 0;  // calendar modes: whole part of step / kMonthUnit
+    int64_t days = 0;    // plain calendar mode: the whole part's day code
     int hour = 0;        // calendar modes: the hours and minutes of the fraction
     int minute = 0;
 };
@@ -23,7 +23,5 @@ struct RepeatStepParts {
 // long already carries any date past the end of the calendar.
 inline constexpr int64_t kMonthCountLimit = 1'000'000;
 
-// Rounds to the nearest whole number, halves to the even neighbour.
-double RoundHalfEven(double x);
 // A step that is not a finite number reads as mode None.
 RepeatStepParts DecodeRepeatStep(double step);

@@ -102,7 +102,7 @@ int ShowAlarmMessage(Kuroba& k, const AlarmRecord& alarm, const QString& text,
     host.stopTimer();
 
     MessageWindowContent content;
-    content.nowText = FormatAlarmTime(k, alarm.RingTime);
+    content.nowText = FormatAlarmTime(k.settings, alarm.RingTime);
     content.message = text;
     content.useTextBox = text.size() >= kTextBoxMessageLength;
     content.note = note;

@@ -1,6 +1,7 @@
 #include "core/engine/tick_sleep.h"
 
 #include "core/base/alarm_host.h"
+#include "core/base/floor_division.h"
 #include "core/base/kuroba.h"
 #include "core/engine/tick_phase.h"
 #include "core/media/media_warm_up.h"
@@ -9,11 +10,6 @@ namespace {
 
 constexpr int64_t kMinuteMs = 60000;
 constexpr double kDayMs = 86400000.0;
-
-int64_t floorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // A calendar is looked at every few seconds, as the shared file is, and what a fetch found is
 // taken at the next tick.
@@ -27,7 +23,7 @@ bool mustKeepPace(const Kuroba& k) {
 
 int64_t SleepingTickDelayMs(const Kuroba& k, double now, int64_t nowMs) {
     if (mustKeepPace(k)) return 0;
-    int64_t target = (floorDiv(nowMs, kMinuteMs) + 1) * kMinuteMs;
+    int64_t target = (FloorDiv(nowMs, kMinuteMs) + 1) * kMinuteMs;
     if (k.AlarmCount() >= 1) {
         // Ring times are dates of the local wall clock; the sleep is shorter than a minute, so
         // their distance from now is that of the real clock.
@@ -38,7 +34,7 @@ int64_t SleepingTickDelayMs(const Kuroba& k, double now, int64_t nowMs) {
             target = nowMs + static_cast<int64_t>(untilWarmUp);
     }
     // The tick standing for the even second at or after the target.
-    const int64_t gridPoint = floorDiv(target + kTickGridMs - 1, kTickGridMs) * kTickGridMs;
+    const int64_t gridPoint = FloorDiv(target + kTickGridMs - 1, kTickGridMs) * kTickGridMs;
     const int64_t delay = gridPoint + kTickLagMs - nowMs;
     return delay > DelayToNextTick(nowMs, kTickGridMs) ? delay : 0;
 }

@@ -1,43 +1,36 @@
 #include "core/notices/bulletin_board.h"
 
-#include "core/base/alarm_host.h"
+#include "core/base/clock_display.h"
+#include "core/base/clock_settings.h"
 #include "core/base/display_formats.h"
-#include "core/base/kuroba.h"
+#include "core/base/notice_board.h"
 
-namespace {
-
-void announceChange(Kuroba& k) {
-    k.board.changed.notify();
-}
-
-}  // namespace
-
-bool PostBulletin(Kuroba& k, const QString& text, double expiry) {
-    if (k.board.BulletinCount < 0 || k.board.BulletinCount >= kBulletinPostLimit) return false;
-    k.board.BulletinText[k.board.BulletinCount] = text;
-    k.board.BulletinExpiry[k.board.BulletinCount] = expiry;
-    ++k.board.BulletinCount;
-    k.board.DispStop = false;
-    k.host->setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
-    announceChange(k);
+bool PostBulletin(NoticeBoard& board, ClockDisplay& clock, const QString& text, double expiry) {
+    if (board.BulletinCount < 0 || board.BulletinCount >= kBulletinPostLimit) return false;
+    board.BulletinText[board.BulletinCount] = text;
+    board.BulletinExpiry[board.BulletinCount] = expiry;
+    ++board.BulletinCount;
+    board.DispStop = false;
+    clock.setLabelCaption(ClockLabel::Disp, QStringLiteral("- 新しい掲示が出ました -"));
+    board.changed.notify();
     return true;
 }
 
-void RemoveBulletin(Kuroba& k, int index) {
-    if (index < 0 || index >= k.board.BulletinCount) return;
-    --k.board.BulletinCount;
-    k.board.BulletinText[index] = k.board.BulletinText[k.board.BulletinCount];
-    k.board.BulletinExpiry[index] = k.board.BulletinExpiry[k.board.BulletinCount];
-    announceChange(k);
+void RemoveBulletin(NoticeBoard& board, int index) {
+    if (index < 0 || index >= board.BulletinCount) return;
+    --board.BulletinCount;
+    board.BulletinText[index] = board.BulletinText[board.BulletinCount];
+    board.BulletinExpiry[index] = board.BulletinExpiry[board.BulletinCount];
+    board.changed.notify();
 }
 
-std::optional<int> FindBulletin(const Kuroba& k, const QString& text, double expiry) {
-    for (int i = 0; i < k.board.BulletinCount; ++i)
-        if (k.board.BulletinText[i] == text && k.board.BulletinExpiry[i] == expiry) return i;
+std::optional<int> FindBulletin(const NoticeBoard& board, const QString& text, double expiry) {
+    for (int i = 0; i < board.BulletinCount; ++i)
+        if (board.BulletinText[i] == text && board.BulletinExpiry[i] == expiry) return i;
     return std::nullopt;
 }
 
-QString BulletinListLine(const Kuroba& k, int index) {
-    return QStringLiteral("■") + k.board.BulletinText[index] + QStringLiteral(" ▼") +
-           FormatAlarmTime(k, k.board.BulletinExpiry[index]) + QStringLiteral("まで");
+QString BulletinListLine(const NoticeBoard& board, const ClockSettings& settings, int index) {
+    return QStringLiteral("■") + board.BulletinText[index] + QStringLiteral(" ▼") +
+           FormatAlarmTime(settings, board.BulletinExpiry[index]) + QStringLiteral("まで");
 }

@@ -23,11 +23,11 @@ qsizetype characterBoundary(const QString& text, qsizetype length) {
 
 }  // namespace
 
-QString HistoryEntryText(const Kuroba& k, int16_t index) {
-    const AlarmRecord& a = k.Alarms[static_cast<size_t>(index)];
+QString HistoryEntryText(const AlarmTable& alarms, const ClockSettings& settings, int16_t index) {
+    const AlarmRecord& a = alarms[static_cast<size_t>(index)];
     int16_t kind = 0;
     const QString message = StripSoundMarker(a.Message, kind);
-    return FormatAlarmTime(k, a.RingTime) + QStringLiteral("  ") + SoundMarkerLabel(kind) +
+    return FormatAlarmTime(settings, a.RingTime) + QStringLiteral("  ") + SoundMarkerLabel(kind) +
            message + QStringLiteral("  ") + a.SoundFile;
 }
 

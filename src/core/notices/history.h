@@ -3,6 +3,8 @@
 #include <cstdint>
 
 struct Kuroba;
+struct ClockSettings;
+class AlarmTable;
 
 // The alarm check keeps its own ring lines to this many.
 inline constexpr int kHistoryRingLimit = 100;
@@ -13,7 +15,7 @@ inline constexpr int kHistoryLineMaxBytes = 1023;
 
 // The ring line of Alarms[index]: its ring time, two spaces, the marker label and message,
 // two spaces, its sound file.
-QString HistoryEntryText(const Kuroba& k, int16_t index);
+QString HistoryEntryText(const AlarmTable& alarms, const ClockSettings& settings, int16_t index);
 
 // Appends a ring line of the alarm check: when the history already holds more than 99 lines
 // the oldest goes first.

@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "core/base/calendar.h"
-#include "core/base/kuroba.h"
+#include "core/base/clock_options.h"
+#include "core/base/clock_settings.h"
 #include "core/schedule/rule_encoding.h"
 
 namespace {
-
-constexpr int16_t k24HourFlag = 1;  // bit 0 of OptionFlags
 
 NormalizedInterval splitInterval(double v) {
     NormalizedInterval r;
@@ -68,11 +67,12 @@ NormalizedInterval NormalizeIntervalFields(const DialogFields& f, double lastVal
     return r;
 }
 
-QString HourCaption(const Kuroba& k, bool dateMode, int hour) {
+QString HourCaption(const ClockSettings& settings, bool dateMode, int hour) {
     if (!dateMode) return QString::number(hour);
-    if (k.settings.OptionFlags & k24HourFlag) return k.settings.Hour24Text + QString::number(hour);
-    if (hour < 12) return k.settings.AmText + QString::number(hour);
-    return k.settings.PmText + QString::number((hour - 1) % 12 + 1);
+    if (HasOption(settings.OptionFlags, kOption24Hour))
+        return settings.Hour24Text + QString::number(hour);
+    if (hour < 12) return settings.AmText + QString::number(hour);
+    return settings.PmText + QString::number((hour - 1) % 12 + 1);
 }
 
 QString WeekdayName(int weekday) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-struct Kuroba;
+struct ClockSettings;
 
 // The value fields of the date, time and repeat dialog as its scroll bars hold them, before the
 // dialog has carried them into one consistent value.
@@ -53,7 +53,7 @@ NormalizedInterval NormalizeIntervalFields(const DialogFields& fields, double la
 
 // The text under the hour box: the plain number for intervals; for a date the 24-hour prefix or
 // the morning/afternoon designator with the 12-hour number ("午前0", "午後12", "午後1").
-QString HourCaption(const Kuroba& k, bool dateMode, int hour);
+QString HourCaption(const ClockSettings& settings, bool dateMode, int hour);
 
 // "日曜日" .. "土曜日" for 1 .. 7.
 QString WeekdayName(int weekday);

@@ -13,7 +13,7 @@ bool IsWeekdayRule(double step) {
     // A value beyond 32 bits is damaged, not a rule.
     const double whole = std::floor(step);
     if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) return false;
-    return (static_cast<int32_t>(whole) & kDayCodeBits) > kWeekdayRuleCode;
+    return StepsByWeekdays(static_cast<int32_t>(whole) & kDayCodeBits);
 }
 
 double PlainSchedule(int months, int days, int hour, int minute) {
@@ -32,11 +32,6 @@ double MaskOfBoxes(const WeekdayBoxes& boxes) {
     for (size_t k = 0; k < boxes.turn.size(); ++k)
         if (boxes.turn[k]) mask += std::ldexp(1.0, kTurnBit + static_cast<int>(k));
     return mask;
-}
-
-int32_t MaskBits(double mask) {
-    const double clamped = std::isfinite(mask) ? std::clamp(mask, -2147483648.0, 2147483647.0) : 0;
-    return static_cast<int32_t>(std::nearbyint(clamped));
 }
 
 WeekdayBoxes BoxesOfMask(double mask) {

@@ -2,22 +2,20 @@
 #include <array>
 #include <cstdint>
 
-// How the schedule editor writes a rule into an alarm: a schedule value is
-// months x 512 + a day code in the low nine bits + a day fraction for hours and minutes.
-// Day codes above 400 mark a weekday rule whose weekdays and weeks lie in WeekdayMask.
+#include "core/schedule/schedule_value.h"
 
-inline constexpr int kMonthUnit = 512;
-inline constexpr int kDayCodeBits = 511;
-inline constexpr int kWeekdayRuleCode = 400;        // day codes above this are weekday rules
+// How the schedule editor writes a rule into an alarm (the value's layout is in
+// schedule_value.h).
+
 inline constexpr double kMaxScheduleValue = 32256;  // 63 months, no days, no time
 // What the editor writes for "for ever": MakeDate(9999, 0, 0), 9998-11-30 00:00.
 inline constexpr double kEditorForeverDate = 2958069.0;
 
 bool IsWeekdayRule(double step);
 
-// months x 512 + days (+ the time of day) for a plain interval or period.
+// months x kMonthUnit + days (+ the time of day) for a plain interval or period.
 double PlainSchedule(int months, int days, int hour, int minute);
-// months x 512 + the day code 401 + (dai - 1) x 7 + (yobi - 1) (+ the time of day).
+// months x kMonthUnit + the day code 401 + (dai - 1) x 7 + (yobi - 1) (+ the time of day).
 double WeekdaySchedule(int months, int dai, int yobi, int hour, int minute);
 
 // The boxes of the weekday panel: day[i] is weekday i + 1 (0 = Sunday), turn[k] the (k+1)-th
@@ -28,8 +26,6 @@ struct WeekdayBoxes {
     bool operator==(const WeekdayBoxes&) const = default;
 };
 
-// A mask as the 32-bit whole number it stands for (rounded half to even).
-int32_t MaskBits(double mask);
 // day[i] is bit i, turn[k] bit 7 + k.
 double MaskOfBoxes(const WeekdayBoxes& boxes);
 WeekdayBoxes BoxesOfMask(double mask);

@@ -5,28 +5,20 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/base/alarm_table.h"
 #include "core/base/calendar.h"
+#include "core/base/clock_settings.h"
 #include "core/base/display_formats.h"
-#include "core/base/kuroba.h"
+#include "core/base/floor_division.h"
 #include "core/base/sound_markers.h"
+#include "core/schedule/schedule_value.h"
 
 namespace {
 
-constexpr double kMonthUnit = 512.0;
 constexpr int64_t kMaxMonths = std::numeric_limits<int16_t>::max();
-constexpr int kWeekdayModeCode = 400;
 constexpr uint32_t kAllWeeks = 0xF80;
 constexpr uint32_t kMondayToFriday = 0x3E;
 constexpr uint32_t kMondayToSaturday = 0x7E;
-
-// The mask as the 32-bit integer it is stored as; a value that is not one has no bits.
-uint32_t maskBits(double mask) {
-    if (!std::isfinite(mask)) return 0;
-    const double r = std::nearbyint(mask);  // halves to even, like every conversion here
-    if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
-        return 0;
-    return static_cast<uint32_t>(static_cast<int32_t>(r));
-}
 
 // "第2,4" or "毎週"; nothing when no week is chosen.
 QString weekPart(uint32_t w) {
@@ -50,10 +42,10 @@ QString weekdayPart(uint32_t w) {
 }
 
 // End date and time of a repeating alarm: "▼99.12.31火 午後11時59分まで" or "で永遠に".
-QString endPart(const Kuroba& k, double endTime) {
+QString endPart(const ClockSettings& settings, double endTime) {
     if (endTime < kForeverDate)
         return QStringLiteral("▼") + FormatShortDate(endTime) + QLatin1Char(' ') +
-               FormatClockTime(k, endTime) + QStringLiteral("まで");
+               FormatClockTime(settings, endTime) + QStringLiteral("まで");
     return QStringLiteral("で永遠に");
 }
 
@@ -62,7 +54,8 @@ QString endPart(const Kuroba& k, double endTime) {
 QString DescribeSchedule(double step, double mask) {
     // Negative and non-finite values never step (the recurrence treats them as no step), and a
     // month count beyond 16 bits cannot be stepped through: all read as "no step".
-    if (step == 0 || !std::isfinite(step) || step < 0 || step >= (kMaxMonths + 1) * kMonthUnit)
+    if (step == 0 || !std::isfinite(step) || step < 0 ||
+        step >= static_cast<double>((kMaxMonths + 1) * kMonthUnit))
         return QStringLiteral("---");
 
     QString t;
@@ -70,10 +63,10 @@ QString DescribeSchedule(double step, double mask) {
     const int64_t months = static_cast<int64_t>(std::floor(step / kMonthUnit));
     if (months >= 1) t += QString::number(months) + QStringLiteral("ヶ月");
 
-    const int dayCode = static_cast<int>(static_cast<int64_t>(whole) & 511);
-    if (dayCode >= kWeekdayModeCode) {
+    const int dayCode = static_cast<int>(static_cast<int64_t>(whole) & kDayCodeBits);
+    if (ListsAsWeekdays(dayCode)) {
         if (!t.isEmpty()) t += QStringLiteral("後からの");
-        const uint32_t w = maskBits(mask);
+        const auto w = static_cast<uint32_t>(MaskBits(mask));
         t += weekPart(w) + weekdayPart(w) + QStringLiteral("(曜日指定)");
     } else if (dayCode >= 1) {
         t += QString::number(dayCode) + QStringLiteral("日");
@@ -89,7 +82,7 @@ QString DescribeSchedule(double step, double mask) {
 QString FormatShortDate(double date) {
     if (!(date < kForeverDate)) return QStringLiteral("永遠に");
     const CalendarParts p = PartsOf(date);
-    const int yy = ((p.year % 100) + 100) % 100;
+    const auto yy = static_cast<int>(FloorMod(p.year, 100));
     // Built by appending: the alarm list formats one of these for every alarm it shows.
     QString text;
     text.reserve(10);
@@ -103,9 +96,9 @@ QString FormatShortDate(double date) {
     return text;
 }
 
-QString DescribeAlarm(const Kuroba& k, int16_t index) {
-    if (index < 0 || index >= k.AlarmCount()) return {};
-    const AlarmRecord& a = k.Alarms[index];
+QString DescribeAlarm(const AlarmTable& alarms, const ClockSettings& settings, int16_t index) {
+    if (index < 0 || index >= alarms.count()) return {};
+    const AlarmRecord& a = alarms[index];
 
     int16_t kind = 0;
     const QString rest = StripSoundMarker(a.Message, kind);
@@ -113,7 +106,7 @@ QString DescribeAlarm(const Kuroba& k, int16_t index) {
     QString line = FormatShortDate(a.RingTime);
     line.reserve(line.size() + rest.size() + 64);
     line += QLatin1Char(' ');
-    line += FormatClockTime(k, a.RingTime);
+    line += FormatClockTime(settings, a.RingTime);
     line += QStringLiteral(" ■");
     if (kind != 0) line += SoundMarkerLabel(kind);
     line += rest;
@@ -121,7 +114,7 @@ QString DescribeAlarm(const Kuroba& k, int16_t index) {
         line += QStringLiteral(" ▼");
         line += DescribeSchedule(a.RepeatStep, a.WeekdayMask);
         line += QStringLiteral("間隔");
-        line += endPart(k, a.EndTime);
+        line += endPart(settings, a.EndTime);
     }
     if (a.BulletinPeriod > 0) {
         line += QStringLiteral("●掲示");

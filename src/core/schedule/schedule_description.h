@@ -2,7 +2,8 @@
 #include <QString>
 #include <cstdint>
 
-struct Kuroba;
+class AlarmTable;
+struct ClockSettings;
 
 // One short phrase for a schedule value: "1ヶ月後からの第2,4月(曜日指定)", " 2時間30分".
 // Values that cannot be a step (negative, not finite, month count beyond 16 bits) read "---",
@@ -10,6 +11,6 @@ struct Kuroba;
 QString DescribeSchedule(double step, double mask);
 // "yy.m.daaa" (97.10.23木), or "永遠に" from 9000-01-01 on.
 QString FormatShortDate(double date);
-// The one-line summary of Alarms[index] shown by the alarm list; empty for an index outside
+// The one-line summary of alarms[index] shown by the alarm list; empty for an index outside
 // the live records.
-QString DescribeAlarm(const Kuroba& k, int16_t index);
+QString DescribeAlarm(const AlarmTable& alarms, const ClockSettings& settings, int16_t index);

@@ -5,33 +5,28 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/base/directory_of.h"
 #include "core/base/pellory_log.h"
 #include "core/store/own_options_file.h"
+#include "core/store/settings_format.h"
 
 namespace {
 
 const QString kShareFolder = QStringLiteral("share/pellory");
 
-QString withSeparator(const QString& dir) {
-    if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')) ||
-        dir.endsWith(QDir::separator()))
-        return dir;
-    return dir + QDir::separator();
-}
-
 }  // namespace
 
 ProgramPaths::ProgramPaths(const QString& executableDir, const QString& userDataDir)
-    : m_executableDir(withSeparator(executableDir)),
+    : m_executableDir(DirectoryPrefix(executableDir)),
       m_executable(m_executableDir + QStringLiteral("pellory")) {
     const QDir bin(executableDir);
     const QString prefix = QFileInfo(bin.absolutePath()).dir().absolutePath();
     m_installed = bin.dirName() == QLatin1String("bin") &&
                   QFileInfo(QDir(prefix).filePath(kShareFolder)).isDir() && !userDataDir.isEmpty();
     if (m_installed) {
-        m_prefix = withSeparator(prefix);
-        m_shippedDir = withSeparator(QDir(prefix).filePath(kShareFolder));
-        m_writeDir = withSeparator(userDataDir);
+        m_prefix = DirectoryPrefix(prefix);
+        m_shippedDir = DirectoryPrefix(QDir(prefix).filePath(kShareFolder));
+        m_writeDir = DirectoryPrefix(userDataDir);
     } else {
         m_shippedDir = m_executableDir;
         m_writeDir = m_executableDir;
@@ -50,7 +45,7 @@ ProgramPaths ProgramPaths::OfRunningProgram() {
 }
 
 QString ProgramPaths::settingsFile() const {
-    return m_writeDir + QStringLiteral("zanbel.ini");
+    return m_writeDir + kSettingsFileName;
 }
 
 QString ProgramPaths::ownOptionsFile() const {

@@ -24,10 +24,10 @@ public:
     const QString& shippedDir() const { return m_shippedDir; }  // default.wav, pictures, manual
     const QString& executableDir() const { return m_executableDir; }
 
-    QString settingsFile() const;                               // "zanbel.ini" in the write folder
-    QString ownOptionsFile() const;                             // "pellory.conf" beside it
-    QString helpFile() const;                                   // the manual's entry page
-    QString defaultSound() const;                               // the shipped "default.wav"
+    QString settingsFile() const;    // kSettingsFileName in the write folder
+    QString ownOptionsFile() const;  // "pellory.conf" beside it
+    QString helpFile() const;        // the manual's entry page
+    QString defaultSound() const;    // the shipped "default.wav"
     const QString& executable() const { return m_executable; }  // the program's own file
     // The installed desktop entry share/applications/<id>.desktop; empty for a folder copy.
     QString applicationEntry() const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/base/calendar.h"
+#include "core/base/directory_of.h"
 #include "core/base/kuroba.h"
 #include "core/base/regular_file.h"
 #include "core/base/sound_markers.h"
@@ -36,9 +37,7 @@ FileKind readAs(SettingsFileKind kind) {
 
 // The same directory as `path` (either separator), file name "national.kra".
 QString initialFilePath(const QString& path) {
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.left(cut + 1) + kInitialFileName;
+    return DirectoryOf(path) + kInitialFileName;
 }
 
 void resetSettings(Kuroba& k) {
@@ -88,10 +87,6 @@ int32_t groupFor(const Kuroba& k, FileKind kind, SettingsFormat format, int32_t 
     return fromFile;
 }
 
-bool isDefaultAlarm(const AlarmRecord& r) {
-    return r.Message == kDefaultBeepMarker;
-}
-
 // A count no writer produces: reading goes on in step, but the file was not read whole.
 void countNoWriterWrote(FieldReader& in) {
     in.markDamaged();
@@ -114,7 +109,7 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
     // The last place of a full table belongs to the default alarm: the settings file's own (its
     // last record) or the one start-up adds. A table that already ends with it may fill up.
     const bool defaultInTable = kind != FileKind::Settings && k.AlarmCount() > 0 &&
-                                isDefaultAlarm(k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)]);
+                                IsDefaultAlarmMessage(k.Alarms.back().Message);
     const int32_t othersLimit = defaultInTable ? kMaxAlarms : kMaxAlarms - 1;
     // Room is made only for what the file can hold and the table may take.
     const int64_t room = std::min({int64_t{count}, in.bytesLeft() / MinRecordBytes(format),
@@ -127,11 +122,12 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
     for (int32_t i = 0; i < count; ++i) {
         AlarmRecord r;
         if (!ReadAlarmRecord(in, format, r)) break;
-        const bool ownDefault = kind == FileKind::Settings && i == count - 1 && isDefaultAlarm(r);
+        const bool ownDefault =
+            kind == FileKind::Settings && i == count - 1 && IsDefaultAlarmMessage(r.Message);
         // Records past the table's limit are read, so that later fields stay in step, and left
         // out.
         if (k.AlarmCount() >= (ownDefault ? kMaxAlarms : othersLimit)) {
-            if (kind != FileKind::Settings && r.Message.startsWith(kDefaultBeepMarker)) {
+            if (kind != FileKind::Settings && StartsWithDefaultMarker(r.Message)) {
                 ++leftOutDefaults;
             } else {
                 leftOut += leftOutDefaults + 1;
@@ -145,8 +141,7 @@ int32_t readRecords(Kuroba& k, FieldReader& in, SettingsFormat format, FileKind 
     }
     // Another copy's default alarm does not join this table; the settings file keeps its own.
     if (kind != FileKind::Settings) {
-        while (k.AlarmCount() > firstOfFile &&
-               k.Alarms.back().Message.startsWith(kDefaultBeepMarker)) {
+        while (k.AlarmCount() > firstOfFile && StartsWithDefaultMarker(k.Alarms.back().Message)) {
             k.Alarms.removeLast();
         }
     }

@@ -64,7 +64,7 @@ QString RecordsLeftOutText(const SettingsReadReport& report);
 [[nodiscard]] SettingsReadReport LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes,
                                                       const QDateTime& modified, CatchUp catchUp);
 
-// Writes the settings file "zanbel.ini" in the program directory, atomically: the old file
+// Writes the settings file (kSettingsFileName) in the program directory, atomically: the old file
 // stays whole until the new one is complete. Returns false with a Japanese description in
 // `error` when it could not be written. The option word, window position, colours and notice
 // count are brought up to date in `k` first, whether or not the write succeeds.
@@ -72,7 +72,7 @@ QString RecordsLeftOutText(const SettingsReadReport& report);
 // The same, with the failure as it happened (path and reason) in `failure`. Refused while
 // `k.SettingsFileUnread` holds.
 [[nodiscard]] bool WriteSettingsFile(Kuroba& k, FileFailure* failure);
-// The file every save replaces: "zanbel.ini" in the program directory.
+// The file every save replaces: kSettingsFileName in the program directory.
 QString SettingsSaveTarget(const Kuroba& k);
 // Writes the state as the settings file would hold it to `path`, whatever that is.
 [[nodiscard]] bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileFailure* failure);

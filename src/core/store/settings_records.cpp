@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/schedule/schedule_value.h"
 #include "core/store/field_reader.h"
 #include "core/store/field_writer.h"
 
@@ -62,15 +63,15 @@ bool ReadAlarmRecord(FieldReader& in, SettingsFormat format, AlarmRecord& record
 
 void ConvertOldRepeatStep(AlarmRecord& record) {
     const double s = record.RepeatStep;
-    const double m = std::floor(s / 512);
-    const double dayCode = s - 512 * m;
-    if (!(dayCode >= 400)) return;  // also leaves NaN and infinite steps alone
-    // The day code counts weekday + 7 × week from 400; halves round to even, as the old
-    // program's integer conversion did.
-    const auto v = static_cast<int64_t>(std::nearbyint(dayCode - 400));
+    const double m = std::floor(s / kMonthUnit);
+    const double dayCode = s - kMonthUnit * m;
+    if (!ListsAsWeekdays(dayCode)) return;  // also leaves NaN and infinite steps alone
+    // The day code counts weekday + 7 × week from the rule code; halves round to even, as the
+    // old program's integer conversion did.
+    const auto v = static_cast<int64_t>(std::nearbyint(dayCode - kWeekdayRuleCode));
     record.WeekdayMask =
         std::ldexp(1.0, static_cast<int>(v % 7)) + std::ldexp(1.0, static_cast<int>(v / 7 + 7));
-    record.RepeatStep = s - 512;
+    record.RepeatStep = s - kMonthUnit;
 }
 
 void WriteAlarmRecord(FieldWriter& out, const AlarmRecord& record, int32_t groupIndex) {

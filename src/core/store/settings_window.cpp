@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/base/alarm_host.h"
+#include "core/base/clock_options.h"
 #include "core/base/kuroba.h"
-#include "core/store/settings_format.h"
 
 namespace {
 

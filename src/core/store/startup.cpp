@@ -7,6 +7,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/base/sound_markers.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/damaged_settings.h"
 #include "core/store/own_options_state.h"
@@ -14,16 +15,12 @@
 #include "core/store/read_problems.h"
 #include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
+#include "core/store/settings_format.h"
 #include "core/store/settings_window.h"
 #include "core/store/stored_path.h"
 #include "core/store/top_most.h"
 
 namespace {
-
-bool endsWithSeparator(const QString& dir) {
-    return dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')) ||
-           dir.endsWith(QDir::separator());
-}
 
 // The ring time of the first record, or +inf for an empty table: what the catch-up loop
 // watches to see that the alarms move on.
@@ -33,12 +30,8 @@ double firstRingTime(const Kuroba& k) {
 
 }  // namespace
 
-QString DirectoryPrefix(const QString& programDir) {
-    return endsWithSeparator(programDir) ? programDir : programDir + QDir::separator();
-}
-
 QString SettingsFileOf(const QString& programDir) {
-    return DirectoryPrefix(programDir) + QStringLiteral("zanbel.ini");
+    return DirectoryPrefix(programDir) + kSettingsFileName;
 }
 
 void FixStartupPaths(Kuroba& k, const ProgramPaths& paths) {
@@ -61,7 +54,7 @@ void StoreWindowMetrics(Kuroba& k, const ClockMetricsAtLoad& m) {
 }
 
 void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
-    if (k.AlarmCount() >= 1 && k.Alarms.back().Message == QStringLiteral("#defaultbeep")) return;
+    if (k.AlarmCount() >= 1 && IsDefaultAlarmMessage(k.Alarms.back().Message)) return;
     AlarmRecord a;
     a.RingTime = kLastDate;
     a.RepeatStep = 0;
@@ -69,9 +62,9 @@ void EnsureDefaultAlarm(Kuroba& k, const QString& shippedDir) {
     a.EndTime = a.RingTime;
     a.BulletinPeriod = 0;
     QString dir = shippedDir;
-    while (dir.size() > 1 && endsWithSeparator(dir)) dir.chop(1);
+    while (dir.size() > 1 && EndsWithSeparator(dir)) dir.chop(1);
     a.SoundFile = StorablePath(dir + QDir::separator() + QStringLiteral("default.wav"), dir);
-    a.Message = QStringLiteral("#defaultbeep");
+    a.Message = kDefaultBeepMarker;
     a.GroupIndex = 0;
     AddAlarm(k, a);
 }

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/base/directory_of.h"
+
 struct Kuroba;
 class ProgramPaths;
 struct FileFailure;
 
-// The program directory with a separator appended unless it already ends with one.
-QString DirectoryPrefix(const QString& programDir);
-// The settings file "zanbel.ini" of a program directory.
+// The settings file (kSettingsFileName) of a program directory.
 QString SettingsFileOf(const QString& programDir);
 
 // Fixes ProgramDir, ShippedDir, HelpFile, SettingsPath and what autostart names.

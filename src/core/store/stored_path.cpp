@@ -3,20 +3,18 @@
 #include <QFileInfo>
 
 #include "core/base/cp932.h"
+#include "core/base/directory_of.h"
 
 namespace {
 
-bool isSeparator(QChar c) {
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
+// An empty base names no folder: paths below it are taken as they are.
 QString withSeparator(const QString& dir) {
-    return dir.isEmpty() || isSeparator(dir.back()) ? dir : dir + QLatin1Char('/');
+    return dir.isEmpty() ? dir : DirectoryPrefix(dir);
 }
 
 // "C:\..." and "\\server\..." paths of files written on Windows count as absolute too.
 bool isRelative(const QString& path) {
-    if (path.isEmpty() || isSeparator(path.front())) return false;
+    if (path.isEmpty() || IsPathSeparator(path.front())) return false;
     return !(path.size() >= 2 && path[1] == QLatin1Char(':'));
 }
 

@@ -30,7 +30,7 @@ void tell(Kuroba& k, const QString& text) {
 // was replaced meanwhile): offer to keep the user's work as a new alarm rather than write it
 // over some other record.
 bool storeVanished(Kuroba& k, const AlarmRecord& opened, const AlarmRecord& edited) {
-    if (opened.Message == QLatin1String("#defaultbeep")) {
+    if (IsDefaultAlarmMessage(opened.Message)) {
         tell(k, QStringLiteral("登録画面を開いている間に既定のアラームが見つからなくなったため、"
                                "変更を登録できませんでした。"));
         return false;
@@ -114,11 +114,11 @@ std::optional<AlarmRecord> frmMount::registered() const {
 }
 
 void frmMount::showRingTime() {
-    lblFrom->setText(FormatAlarmTime(m_k, RingTime));
+    lblFrom->setText(FormatAlarmTime(m_k.settings, RingTime));
 }
 
 void frmMount::showEndTime() {
-    lblTo->setText(FormatAlarmTime(m_k, EndTime));
+    lblTo->setText(FormatAlarmTime(m_k.settings, EndTime));
 }
 
 void frmMount::sendCommand(const QString& word) {

@@ -9,6 +9,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "core/base/sound_markers.h"
 #include "core/dialogs/file_box.h"
 #include "core/engine/sound.h"
 #include "core/media/media_control.h"
@@ -143,9 +144,9 @@ bool frmMount::textsAreStorable(const QString& message) {
 
 void frmMount::cmdMount_Click() {
     const bool normalMode = !chkTimeSignal->isHidden();
-    QString message = QStringLiteral("#defaultbeep");
+    QString message = kDefaultBeepMarker;
     if (normalMode)
-        message = chkTimeSignal->isChecked() ? QStringLiteral("#timesignal") + txtMessage->text()
+        message = chkTimeSignal->isChecked() ? kTimeSignalMarker + txtMessage->text()
                                              : txtMessage->text();
     if (!textsAreStorable(message)) return;
     if (RepeatStep == 0 && RingTime != EndTime) {

@@ -60,7 +60,7 @@ void frmDisp::fillList() {
     lstDisp->clear();
     m_shown.clear();
     for (int i = 0; i < m_k.board.BulletinCount; ++i) {
-        lstDisp->addItem(BulletinListLine(m_k, i));
+        lstDisp->addItem(BulletinListLine(m_k.board, m_k.settings, i));
         m_shown.emplace_back(m_k.board.BulletinText[i], m_k.board.BulletinExpiry[i]);
     }
 }
@@ -78,7 +78,7 @@ void frmDisp::followBoard() {
         chkStop->setChecked(m_k.board.DispStop);
     }
     if (!hadSelection) return;
-    const std::optional<int> slot = FindBulletin(m_k, selected.first, selected.second);
+    const std::optional<int> slot = FindBulletin(m_k.board, selected.first, selected.second);
     if (slot) {
         const QSignalBlocker quiet(lstDisp);
         lstDisp->setCurrentRow(*slot);
@@ -101,16 +101,15 @@ void frmDisp::cmdDelete_Click() {
         items.first()->text() + QStringLiteral("\n") + QStringLiteral("本当に削除してよいですか？");
     if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The question box runs an event loop: the tick may have moved the slots meanwhile.
-    const std::optional<int> slot = FindBulletin(m_k, notice.first, notice.second);
-    if (slot) RemoveBulletin(m_k, *slot);
+    const std::optional<int> slot = FindBulletin(m_k.board, notice.first, notice.second);
+    if (slot) RemoveBulletin(m_k.board, *slot);
     txtDisp->clear();
     Form_Load();
 }
 
 void frmDisp::chkStop_Click() {
     m_k.board.DispStop = chkStop->isChecked();
-    m_k.host->setLabelCaption(ClockLabel::Disp,
-                              m_k.board.DispStop ? QStringLiteral("- 停止中 -") : QString());
+    m_k.host->setLabelCaption(ClockLabel::Disp, m_k.board.DispStop ? kBoardStoppedText : QString());
 }
 
 void frmDisp::cmdClose_Click() {

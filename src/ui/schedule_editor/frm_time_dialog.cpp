@@ -203,7 +203,7 @@ void frmTimeDialog::scrDay_Change() {
 void frmTimeDialog::scrHour_Change() {
     const int h = scrHour->number();
     txtHour->setText(QString::number(h));
-    lblHour->setText(HourCaption(m_k, m_input.mode == TimeDialogMode::DateTime, h));
+    lblHour->setText(HourCaption(m_k.settings, m_input.mode == TimeDialogMode::DateTime, h));
     NormalizeValue();
 }
 

@@ -117,8 +117,7 @@ void frmAbout::lblColor_Click(int index) {
 }
 
 void frmAbout::cmdRefIni_Click() {
-    const QList<FileFilter> filters{
-        {QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), QStringLiteral("zanbel.ini")}};
+    const QList<FileFilter> filters{{QStringLiteral("ペロリーｱﾗｰﾑﾌｧｲﾙ"), kSettingsFileName}};
     QString name;
     if (OpenFileDialog(m_k, QStringLiteral("アラーム用のファイル"), filters, name) &&
         refuseUnstorableSharedPath(name)) {

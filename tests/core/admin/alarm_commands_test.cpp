@@ -103,7 +103,7 @@ TEST(AlarmCommands, AnAddedAlarmIsSortedInAndShownOnTheNextAlarmLine) {
     const double ring = DayAt(1, 8, 30);
     EXPECT_EQ(c.k.Alarms[0].RingTime, ring);
     EXPECT_EQ(c.host.next,
-              FormatMonthDayWeekday(ring) + QLatin1Char(' ') + FormatClockTime(c.k, ring));
+              FormatMonthDayWeekday(ring) + QLatin1Char(' ') + FormatClockTime(c.k.settings, ring));
     EXPECT_EQ(r.out,
               QStringLiteral("1\t") + FillAlarmList(c.k, false).Lines[0] + QLatin1Char('\n'));
 }

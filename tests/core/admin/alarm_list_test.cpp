@@ -8,7 +8,7 @@
 namespace {
 
 QString Described(const Kuroba& k, int i) {
-    return DescribeAlarm(k, static_cast<int16_t>(i));
+    return DescribeAlarm(k.Alarms, k.settings, static_cast<int16_t>(i));
 }
 
 TEST(AlarmListTest, TableWithOnlyTheDefaultAlarmListsNothing) {

@@ -30,7 +30,8 @@ TEST(DisplayFormats, ClockTimeIn24And12HourDisplays) {
     for (const auto& c : cases) {
         Kuroba k;
         k.settings.OptionFlags = c.hour24 ? 1 : 0;
-        EXPECT_EQ(FormatClockTime(k, At(1997, 10, 23, c.hour, c.minute)), QString::fromUtf8(c.text))
+        EXPECT_EQ(FormatClockTime(k.settings, At(1997, 10, 23, c.hour, c.minute)),
+                  QString::fromUtf8(c.text))
             << c.hour << ":" << c.minute << (c.hour24 ? " 24h" : " 12h");
     }
 }
@@ -40,18 +41,18 @@ TEST(DisplayFormats, ClockTimeReadsOnlyBitZeroAndIgnoresDesignatorSettings) {
     k.settings.OptionFlags = 6;  // other option bits leave the 12-hour display on
     k.settings.AmText = QStringLiteral("AM");
     k.settings.PmText = QStringLiteral("PM");
-    EXPECT_EQ(FormatClockTime(k, At(2001, 2, 3, 15, 7)), QStringLiteral("午後3時07分"));
+    EXPECT_EQ(FormatClockTime(k.settings, At(2001, 2, 3, 15, 7)), QStringLiteral("午後3時07分"));
     k.settings.OptionFlags = 7;
-    EXPECT_EQ(FormatClockTime(k, At(2001, 2, 3, 15, 7)), QStringLiteral("15時07分"));
+    EXPECT_EQ(FormatClockTime(k.settings, At(2001, 2, 3, 15, 7)), QStringLiteral("15時07分"));
 }
 
 TEST(DisplayFormats, SecondsNeverShowAndRoundToTheNearestSecond) {
     Kuroba k;
     k.settings.OptionFlags = 1;
-    EXPECT_EQ(FormatClockTime(k, At(2001, 2, 3, 8, 7, 59)), QStringLiteral("8時07分"));
+    EXPECT_EQ(FormatClockTime(k.settings, At(2001, 2, 3, 8, 7, 59)), QStringLiteral("8時07分"));
     // 11:59:59.6 is noon once rounded to the second, and so is the date that goes with it.
     const double almostNoon = At(2001, 2, 3, 11, 59, 59) + 0.6 / 86400.0;
-    EXPECT_EQ(FormatClockTime(k, almostNoon), QStringLiteral("12時00分"));
+    EXPECT_EQ(FormatClockTime(k.settings, almostNoon), QStringLiteral("12時00分"));
     const double almostMidnight = At(2001, 2, 3, 23, 59, 59) + 0.6 / 86400.0;
     EXPECT_EQ(FormatLongDate(almostMidnight), QStringLiteral("2001年2月4日 日曜日"));
     EXPECT_EQ(FormatMonthDayWeekday(almostMidnight), QStringLiteral("2/4日"));
@@ -100,9 +101,9 @@ TEST(DisplayFormats, AlarmTimeTurnsToForEverFromYear9000) {
         {kLastDate, "永遠に"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatAlarmTime(k, c.t), QString::fromUtf8(c.text)) << c.t;
+        EXPECT_EQ(FormatAlarmTime(k.settings, c.t), QString::fromUtf8(c.text)) << c.t;
     k.settings.OptionFlags = 1;
-    EXPECT_EQ(FormatAlarmTime(k, At(1997, 10, 23, 0, 30)),
+    EXPECT_EQ(FormatAlarmTime(k.settings, At(1997, 10, 23, 0, 30)),
               QStringLiteral("1997年10月23日 木曜日 0時30分"));
 }
 

@@ -16,7 +16,7 @@ const double kOneHour = 1.0 / 24;
 
 void fillBoard(TickingClock& c, int notices) {
     for (int i = 0; i < notices; ++i)
-        ASSERT_TRUE(PostBulletin(c.k, QString::number(i), c.at(12, 0, 1)));
+        ASSERT_TRUE(PostBulletin(c.k.board, *c.k.host, QString::number(i), c.at(12, 0, 1)));
 }
 
 TEST(AlarmCheck, TwoAlarmsDueTogetherRingOnConsecutiveTicks) {
@@ -126,7 +126,7 @@ TEST(AlarmCheck, AFullBoardHoldsANoticeAlarmBackUntilANoticeIsDeleted) {
         c.host.now += MakeTime(0, 0, 20);
     }
     EXPECT_EQ(c.played().size(), 3);
-    RemoveBulletin(c.k, 4);
+    RemoveBulletin(c.k.board, 4);
     c.tick();
     ASSERT_EQ(c.host.messages.size(), 4u);
     EXPECT_EQ(c.host.messages.back().note, QStringLiteral(""));
@@ -325,7 +325,7 @@ TEST(AlarmCheck, HistoryEntryTextNamesTheMarkerKind) {
         SCOPED_TRACE(cs.message.toStdString());
         TickingClock c;
         c.add({.ringTime = c.at(9, 0), .message = cs.message, .sound = cs.sound});
-        EXPECT_EQ(HistoryEntryText(c.k, 0), cs.line);
+        EXPECT_EQ(HistoryEntryText(c.k.Alarms, c.k.settings, 0), cs.line);
     }
 }
 

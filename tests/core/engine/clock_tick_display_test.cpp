@@ -9,7 +9,7 @@ namespace {
 TEST(ClockTickDisplay, TheNoticeLineShowsOneNoticePerTickInTurn) {
     TickingClock c;
     for (const QString& n : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
-        PostBulletin(c.k, n, c.at(12, 0));
+        PostBulletin(c.k.board, *c.k.host, n, c.at(12, 0));
     QStringList seen;
     for (int i = 0; i < 5; ++i) {
         c.tick();
@@ -21,9 +21,9 @@ TEST(ClockTickDisplay, TheNoticeLineShowsOneNoticePerTickInTurn) {
 
 TEST(ClockTickDisplay, AnExpiredNoticeIsShownOnceMoreThenGone) {
     TickingClock c;
-    PostBulletin(c.k, QStringLiteral("A"), c.at(8, 59));
-    PostBulletin(c.k, QStringLiteral("B"), c.at(12, 0));
-    PostBulletin(c.k, QStringLiteral("C"), c.at(12, 0));
+    PostBulletin(c.k.board, *c.k.host, QStringLiteral("A"), c.at(8, 59));
+    PostBulletin(c.k.board, *c.k.host, QStringLiteral("B"), c.at(12, 0));
+    PostBulletin(c.k.board, *c.k.host, QStringLiteral("C"), c.at(12, 0));
     QStringList seen;
     for (int i = 0; i < 5; ++i) {
         c.tick();
@@ -38,7 +38,7 @@ TEST(ClockTickDisplay, AnExpiredNoticeIsShownOnceMoreThenGone) {
 
 TEST(ClockTickDisplay, ANoticeExpiresAtTheMinuteOfItsExpiry) {
     TickingClock c;
-    PostBulletin(c.k, QStringLiteral("A"), c.at(9, 0));
+    PostBulletin(c.k.board, *c.k.host, QStringLiteral("A"), c.at(9, 0));
     c.tick();
     EXPECT_EQ(c.host.disp, QStringLiteral("A"));
     EXPECT_EQ(c.k.board.BulletinCount, 0);
@@ -83,7 +83,7 @@ TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
         SCOPED_TRACE(cs.date.toStdString() + " / " + cs.disp.toStdString());
         TickingClock c;
         c.host.now = c.at(9, 5) + MakeTime(0, 0, 30);
-        for (const QString& n : cs.notices) PostBulletin(c.k, n, c.at(12, 0));
+        for (const QString& n : cs.notices) PostBulletin(c.k.board, *c.k.host, n, c.at(12, 0));
         c.k.board.DispStop = cs.stopped;
         c.host.clockVisible = !cs.compact;
         c.host.disp = QStringLiteral("unchanged");

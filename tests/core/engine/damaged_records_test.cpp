@@ -64,7 +64,8 @@ protected:
     // The alarm list, its lines and the next-alarm line.
     void showEverything(Kuroba& c) {
         for (int i = 0; i < c.AlarmCount(); ++i)
-            EXPECT_FALSE(DescribeAlarm(c, static_cast<int16_t>(i)).isEmpty()) << "record " << i;
+            EXPECT_FALSE(DescribeAlarm(c.Alarms, c.settings, static_cast<int16_t>(i)).isEmpty())
+                << "record " << i;
         EXPECT_EQ(FillAlarmList(c, false).Lines.size(), c.AlarmCount() - 1);
         FillAlarmList(c, true);
         RefreshNextAlarm(c);

@@ -103,7 +103,8 @@ TEST(RecoveryKeeper, EveryPathOfChangeReachesTheFile) {
          [](const Kuroba& k) { return k.AlarmCount() == 5; }},
         {"a notice posted",
          [](Clock& c) {
-             ASSERT_TRUE(PostBulletin(c.f.k, QStringLiteral("回覧"), MakeDate(2031, 1, 1)));
+             ASSERT_TRUE(PostBulletin(c.f.k.board, *c.f.k.host, QStringLiteral("回覧"),
+                                      MakeDate(2031, 1, 1)));
          },
          [](const Kuroba& k) {
              return k.board.BulletinCount == 1 && k.board.BulletinText[0] == QStringLiteral("回覧");

@@ -8,12 +8,28 @@
 
 namespace {
 
-TEST(RepeatStep, RoundHalfEven) {
+// The mode test rounds the step to the nearest whole number, halves to the even neighbour,
+// before it takes the day code: a half day decides between a period and a weekday rule.
+TEST(RepeatStep, TheModeTestRoundsHalvesToEven) {
     const struct {
-        double in, out;
-    } cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {3.5, 4}, {400.5, 400}, {401.5, 402},
-                 {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4, 2}, {2.6, 3},     {-2.6, -3}};
-    for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+        double step;
+        RepeatMode mode;
+    } cases[] = {
+        {400.5, RepeatMode::Calendar},     // 400
+        {401.5, RepeatMode::WeekdaySet},   // 402
+        {402.5, RepeatMode::WeekdaySet},   // 402
+        {400.49, RepeatMode::Calendar},    // 400
+        {400.51, RepeatMode::WeekdaySet},  // 401
+        {510.5, RepeatMode::WeekdaySet},   // 510
+        {511.5, RepeatMode::Calendar},     // 512: day code 0
+        {912.5, RepeatMode::Calendar},     // 912: one month, day code 400
+        {913.5, RepeatMode::WeekdaySet},   // 914: one month, day code 402
+        {1023.5, RepeatMode::Calendar},    // 1024: two months, day code 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(DecodeRepeatStep(c.step).mode, c.mode);
+    }
 }
 
 TEST(RepeatStep, DecodesEveryMode) {

@@ -299,7 +299,7 @@ TEST_P(ShowAlarmMessageTest, BracketsTheWindowAndLeavesTheAwayMarkOnlyWhenUnatte
     EXPECT_EQ(host.midoku, c.timesOut);
     EXPECT_EQ(host.topMostCalls, std::vector<bool>{false});  // not made top-most again
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].nowText, FormatAlarmTime(k, alarm.RingTime));
+    EXPECT_EQ(host.messages[0].nowText, FormatAlarmTime(k.settings, alarm.RingTime));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ShowAlarmMessageTest,

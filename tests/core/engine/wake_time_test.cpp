@@ -12,26 +12,26 @@ namespace {
 TEST(WakeTime, FollowsTheFirstAlarmLessTheWarmUpLead) {
     const double lead = MakeTime(0, 0, kMediaWarmUpLeadSeconds);
     TickingClock c;
-    EXPECT_FALSE(WakeTimeOf(c.k).has_value()) << "only the default alarm";
-    EXPECT_EQ(AlarmToWakeFor(c.k), nullptr);
+    EXPECT_FALSE(WakeTimeOf(c.k.Alarms).has_value()) << "only the default alarm";
+    EXPECT_EQ(AlarmToWakeFor(c.k.Alarms), nullptr);
 
     c.add({.ringTime = c.at(7, 30), .message = QStringLiteral("起きる")});
-    ASSERT_TRUE(WakeTimeOf(c.k).has_value());
-    EXPECT_DOUBLE_EQ(*WakeTimeOf(c.k), c.at(7, 30) - lead);
-    EXPECT_NEAR((c.at(7, 30) - *WakeTimeOf(c.k)) * 86400, 90, 1e-6);
+    ASSERT_TRUE(WakeTimeOf(c.k.Alarms).has_value());
+    EXPECT_DOUBLE_EQ(*WakeTimeOf(c.k.Alarms), c.at(7, 30) - lead);
+    EXPECT_NEAR((c.at(7, 30) - *WakeTimeOf(c.k.Alarms)) * 86400, 90, 1e-6);
 
     c.add({.ringTime = c.at(6, 0), .message = QStringLiteral("早起き")});
-    EXPECT_DOUBLE_EQ(*WakeTimeOf(c.k), c.at(6, 0) - lead);
-    ASSERT_NE(AlarmToWakeFor(c.k), nullptr);
-    EXPECT_EQ(AlarmToWakeFor(c.k)->Message, QStringLiteral("早起き"));
+    EXPECT_DOUBLE_EQ(*WakeTimeOf(c.k.Alarms), c.at(6, 0) - lead);
+    ASSERT_NE(AlarmToWakeFor(c.k.Alarms), nullptr);
+    EXPECT_EQ(AlarmToWakeFor(c.k.Alarms)->Message, QStringLiteral("早起き"));
 
     // A time signal rings a sound too: the machine wakes for it as well.
     c.add({.ringTime = c.at(5, 0), .message = QStringLiteral("#timesignal時報")});
-    EXPECT_DOUBLE_EQ(*WakeTimeOf(c.k), c.at(5, 0) - lead);
+    EXPECT_DOUBLE_EQ(*WakeTimeOf(c.k.Alarms), c.at(5, 0) - lead);
 
     c.k.Alarms.removeIf(
         [](const AlarmRecord& a) { return a.Message != QStringLiteral("#defaultbeep"); });
-    EXPECT_FALSE(WakeTimeOf(c.k).has_value());
+    EXPECT_FALSE(WakeTimeOf(c.k.Alarms).has_value());
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ struct Board {
         k.board.changed.connect([this] { ++changes; });
     }
     void fill(const QStringList& texts) {
-        for (const QString& t : texts) ASSERT_TRUE(PostBulletin(k, t, 100 + t.size()));
+        for (const QString& t : texts)
+            ASSERT_TRUE(PostBulletin(k.board, *k.host, t, 100 + t.size()));
         changes = 0;
     }
     QStringList texts() const {
@@ -33,7 +34,7 @@ TEST(BulletinBoard, PostFillsTheNextSlotEndsAStoppedDisplayAndAnnouncesIt) {
     b.fill({QStringLiteral("a")});
     b.k.board.DispStop = true;
     b.host.disp = QStringLiteral("- 停止中 -");
-    EXPECT_TRUE(PostBulletin(b.k, QStringLiteral("会議"), 35000.5));
+    EXPECT_TRUE(PostBulletin(b.k.board, *b.k.host, QStringLiteral("会議"), 35000.5));
     EXPECT_EQ(b.k.board.BulletinCount, 2);
     EXPECT_EQ(b.k.board.BulletinText[1], QStringLiteral("会議"));
     EXPECT_EQ(b.k.board.BulletinExpiry[1], 35000.5);
@@ -50,7 +51,7 @@ TEST(BulletinBoard, PostIntoABoardOfFifteenIsRefusedAndChangesNothing) {
     b.k.board.DispStop = true;
     b.host.disp = QStringLiteral("old");
     b.k.board.BulletinText[15] = QStringLiteral("stale");
-    EXPECT_FALSE(PostBulletin(b.k, QStringLiteral("one too many"), 1));
+    EXPECT_FALSE(PostBulletin(b.k.board, *b.k.host, QStringLiteral("one too many"), 1));
     EXPECT_EQ(b.k.board.BulletinCount, 15);
     EXPECT_EQ(b.k.board.BulletinText[15], QStringLiteral("stale"));
     EXPECT_TRUE(b.k.board.DispStop);
@@ -94,7 +95,7 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
         b.fill(c.board);
         const double movedExpiry =
             c.board.isEmpty() ? 0 : b.k.board.BulletinExpiry[c.board.size() - 1];
-        RemoveBulletin(b.k, c.index);
+        RemoveBulletin(b.k.board, c.index);
         EXPECT_EQ(b.texts(), c.after)
             << c.board.join(QLatin1Char(',')).toStdString() << " - " << c.index;
         EXPECT_EQ(b.changes, c.changed ? 1 : 0);
@@ -106,15 +107,15 @@ TEST(BulletinBoard, RemoveMovesTheLastNoticeIntoTheFreedSlot) {
 
 TEST(BulletinBoard, FindMatchesTextAndExpiryTogether) {
     Board b;
-    ASSERT_TRUE(PostBulletin(b.k, QStringLiteral("x"), 10));
-    ASSERT_TRUE(PostBulletin(b.k, QStringLiteral("x"), 20));
-    ASSERT_TRUE(PostBulletin(b.k, QStringLiteral("y"), 10));
-    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("x"), 20), 1);
-    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 10), 2);
-    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 20), std::nullopt);
-    RemoveBulletin(b.k, 1);
-    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 10), 1);
-    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("x"), 20), std::nullopt);
+    ASSERT_TRUE(PostBulletin(b.k.board, *b.k.host, QStringLiteral("x"), 10));
+    ASSERT_TRUE(PostBulletin(b.k.board, *b.k.host, QStringLiteral("x"), 20));
+    ASSERT_TRUE(PostBulletin(b.k.board, *b.k.host, QStringLiteral("y"), 10));
+    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("x"), 20), 1);
+    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("y"), 10), 2);
+    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("y"), 20), std::nullopt);
+    RemoveBulletin(b.k.board, 1);
+    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("y"), 10), 1);
+    EXPECT_EQ(FindBulletin(b.k.board, QStringLiteral("x"), 20), std::nullopt);
 }
 
 }  // namespace

@@ -116,12 +116,13 @@ TEST(DialogValue, HourCaptions) {
     k.settings.Hour24Text = QStringLiteral("24h");
     for (const auto& c : cases) {
         k.settings.OptionFlags = c.flags;
-        EXPECT_EQ(HourCaption(k, c.dateMode, c.hour), QString::fromUtf16(c.text)) << c.hour;
+        EXPECT_EQ(HourCaption(k.settings, c.dateMode, c.hour), QString::fromUtf16(c.text))
+            << c.hour;
     }
     k.settings.OptionFlags = 0;
     k.settings.AmText = QStringLiteral("AM ");
     k.settings.PmText = QStringLiteral("PM ");
-    EXPECT_EQ(HourCaption(k, true, 15), QStringLiteral("PM 3"));
+    EXPECT_EQ(HourCaption(k.settings, true, 15), QStringLiteral("PM 3"));
 }
 
 TEST(DialogValue, WeekdayNames) {

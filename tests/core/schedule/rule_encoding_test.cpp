@@ -56,7 +56,8 @@ TEST(RuleEncoding, MaskBitsMapOneToOneOntoTheBoxes) {
     EXPECT_EQ(BoxesOfMask(4096), WeekdayBoxes{});
     EXPECT_EQ(MaskBits(4096), 4096);
     EXPECT_EQ(MaskBits(2.5), 2);
-    EXPECT_EQ(MaskBits(1e20), 2147483647);
+    // A mask beyond 32 bits is damaged: it has no bits, so the boxes start from the base date.
+    EXPECT_EQ(MaskBits(1e20), 0);
 }
 
 TEST(RuleEncoding, BoxesOfTheBaseDate) {

@@ -192,7 +192,7 @@ TEST_F(DescribeAlarmTest, LinesForEachKindOfAlarm) {
     for (const auto& c : cases) {
         const int16_t i =
             add(c.ring, c.step, c.mask, c.end, c.period, QString::fromUtf8(c.message));
-        EXPECT_EQ(DescribeAlarm(k, i), QString::fromUtf8(c.line)) << c.message;
+        EXPECT_EQ(DescribeAlarm(k.Alarms, k.settings, i), QString::fromUtf8(c.line)) << c.message;
     }
 }
 
@@ -200,11 +200,11 @@ TEST_F(DescribeAlarmTest, FollowsTheClockDisplayAndIgnoresTheSoundFile) {
     const double ring = MakeDate(2001, 2, 3) + MakeTime(0, 30, 0);
     const double end = MakeDate(2001, 3, 4) + MakeTime(12, 0, 0);
     const int16_t i = add(ring, 1, 0, end, 0, QStringLiteral("朝"));
-    EXPECT_EQ(DescribeAlarm(k, i),
+    EXPECT_EQ(DescribeAlarm(k.Alarms, k.settings, i),
               QStringLiteral("01.2.3土 午前0時30分 ■朝 ▼1日間隔▼01.3.4日 午後0時00分まで"));
     k.settings.OptionFlags = 1;
     k.Alarms[static_cast<size_t>(i)].SoundFile = QStringLiteral("/other.mid");
-    EXPECT_EQ(DescribeAlarm(k, i),
+    EXPECT_EQ(DescribeAlarm(k.Alarms, k.settings, i),
               QStringLiteral("01.2.3土 0時30分 ■朝 ▼1日間隔▼01.3.4日 12時00分まで"));
 }
 
@@ -212,13 +212,13 @@ TEST_F(DescribeAlarmTest, IndexOutsideTheLiveRecordsGivesEmptyText) {
     const double ring = MakeDate(2001, 2, 3);
     add(ring, 0, 0, ring, 0, QStringLiteral("一"));
     add(ring, 0, 0, ring, 0, QStringLiteral("二"));
-    EXPECT_EQ(DescribeAlarm(k, 1), QStringLiteral("01.2.3土 午前0時00分 ■二"));
+    EXPECT_EQ(DescribeAlarm(k.Alarms, k.settings, 1), QStringLiteral("01.2.3土 午前0時00分 ■二"));
     for (int16_t index : {int16_t{-1}, int16_t{2}, int16_t{32767}, int16_t{-32768}})
-        EXPECT_TRUE(DescribeAlarm(k, index).isEmpty()) << index;
+        EXPECT_TRUE(DescribeAlarm(k.Alarms, k.settings, index).isEmpty()) << index;
     // A record taken out of the table is not described any more.
     k.Alarms.removeLast();
-    EXPECT_TRUE(DescribeAlarm(k, 1).isEmpty());
-    EXPECT_EQ(DescribeAlarm(k, 0), QStringLiteral("01.2.3土 午前0時00分 ■一"));
+    EXPECT_TRUE(DescribeAlarm(k.Alarms, k.settings, 1).isEmpty());
+    EXPECT_EQ(DescribeAlarm(k.Alarms, k.settings, 0), QStringLiteral("01.2.3土 午前0時00分 ■一"));
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(FrmMountTest, NewAlarmLateInTheDayOffersMidnightWithTheDefaultSound) {
         QTest::keyClick(f.txtMessage, Qt::Key_Return);  // Enter registers
     }));
     EXPECT_EQ(title, QStringLiteral("アラームの登録"));
-    EXPECT_EQ(from, FormatAlarmTime(k, midnight));
+    EXPECT_EQ(from, FormatAlarmTime(k.settings, midnight));
     EXPECT_EQ(to, from);
     EXPECT_EQ(step, DescribeSchedule(0, 0));
     EXPECT_EQ(sound, QStringLiteral("/prog/default.wav"));
@@ -367,7 +367,7 @@ TEST_F(FrmMountTest, CancelAfterEditsLeavesEverythingAsItWas) {
                                    }});
             f.lblFrom_Click();
             f.lblStep_Click();
-            EXPECT_NE(f.lblFrom->text(), FormatAlarmTime(k, before[1].RingTime));
+            EXPECT_NE(f.lblFrom->text(), FormatAlarmTime(k.settings, before[1].RingTime));
             f.Command1->click();
             f.txtMessage->setText(QStringLiteral("changed"));
             f.chkTimeSignal->click();
@@ -444,16 +444,16 @@ TEST_F(FrmMountTest, RingTimeAfterTheEndPullsTheEndAlongAndOnceOnlyResets) {
                                    d.cmdOK->click();
                                }});
         f.lblFrom_Click();
-        EXPECT_EQ(f.lblTo->text(), FormatAlarmTime(k, DayAt(2, 12)));
+        EXPECT_EQ(f.lblTo->text(), FormatAlarmTime(k.settings, DayAt(2, 12)));
         f.lblTo_Click();  // an end before the ring time is taken as it is
-        EXPECT_EQ(f.lblTo->text(), FormatAlarmTime(k, DayAt(2, 7)));
+        EXPECT_EQ(f.lblTo->text(), FormatAlarmTime(k.settings, DayAt(2, 7)));
         f.Command1->click();
         stepText = f.lblStep->text();
         toText = f.lblTo->text();
         f.cmdMount->click();
     }));
     EXPECT_EQ(stepText, DescribeSchedule(0, 0));
-    EXPECT_EQ(toText, FormatAlarmTime(k, DayAt(2, 12)));
+    EXPECT_EQ(toText, FormatAlarmTime(k.settings, DayAt(2, 12)));
     const AlarmRecord& b = k.Alarms[static_cast<size_t>(indexOf(QStringLiteral("b")))];
     EXPECT_EQ(b.RepeatStep, 0);
     EXPECT_DOUBLE_EQ(b.EndTime, b.RingTime);

@@ -49,7 +49,7 @@ struct DispWindow {
         host.now = kNow;
         k.host.use(host);
         k.prompter.use(prompter);
-        for (const QString& n : notices) PostBulletin(k, n, expiry);
+        for (const QString& n : notices) PostBulletin(k.board, *k.host, n, expiry);
         host.disp.clear();
     }
     void open() {
@@ -82,7 +82,8 @@ struct DispWindow {
 TEST(frmDisp, ListsEveryNoticeWithItsExpiry) {
     DispWindow w({QStringLiteral("会議")}, MakeDate(1997, 10, 23) + MakeTime(17, 0, 0));
     w.k.settings.OptionFlags = 1;  // 24-hour display
-    PostBulletin(w.k, QStringLiteral("昼食"), MakeDate(1997, 10, 24) + MakeTime(12, 30, 0));
+    PostBulletin(w.k.board, *w.k.host, QStringLiteral("昼食"),
+                 MakeDate(1997, 10, 24) + MakeTime(12, 30, 0));
     w.open();
     EXPECT_EQ(w.window->windowTitle(), QStringLiteral("掲示一覧"));
     EXPECT_EQ(w.shown(),
@@ -157,11 +158,11 @@ TEST(frmDisp, TheListFollowsTheBoardAndKeepsTheSelection) {
     DispWindow w({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     w.open();
     w.select(2);
-    RemoveBulletin(w.k, 0);  // "C" moves into slot 0
+    RemoveBulletin(w.k.board, 0);  // "C" moves into slot 0
     ASSERT_EQ(w.shown().size(), 2);
     EXPECT_TRUE(w.shown()[0].startsWith(QStringLiteral("■C")));
     EXPECT_TRUE(w.lstDisp->item(0)->isSelected());
-    RemoveBulletin(w.k, 0);  // the selected notice itself goes
+    RemoveBulletin(w.k.board, 0);  // the selected notice itself goes
     EXPECT_TRUE(w.lstDisp->selectedItems().isEmpty());
     EXPECT_TRUE(w.txtDisp->toPlainText().isEmpty());
 }
@@ -178,7 +179,7 @@ TEST(frmDisp, StopBoxStopsTheDisplayAndANewNoticeEndsIt) {
     EXPECT_EQ(w.host.disp, QStringLiteral(""));
 
     QTest::mouseClick(w.chkStop, Qt::LeftButton);
-    PostBulletin(w.k, QStringLiteral("B"), kNow + 1);
+    PostBulletin(w.k.board, *w.k.host, QStringLiteral("B"), kNow + 1);
     EXPECT_FALSE(w.chkStop->isChecked());
     EXPECT_EQ(w.shown().size(), 2);
 }
@@ -195,12 +196,12 @@ TEST(frmDisp, ClosingLeavesTheBoardHookAsItWas) {
     int outside = 0;
     w.k.board.changed.connect([&outside] { ++outside; });
     w.open();
-    RemoveBulletin(w.k, 0);
+    RemoveBulletin(w.k.board, 0);
     EXPECT_EQ(outside, 1);
     w.click(w.window->cmdClose);
     EXPECT_FALSE(w.window->isVisible());
     w.window.reset();
-    PostBulletin(w.k, QStringLiteral("B"), kNow + 1);
+    PostBulletin(w.k.board, *w.k.host, QStringLiteral("B"), kNow + 1);
     EXPECT_EQ(outside, 2);
 }
 

@@ -127,7 +127,7 @@ TEST(Snooze, TheButtonRegistersAOneTimeCopyAndTheRungAlarmIsRescheduledAsWithout
     EXPECT_FALSE(c.host.midoku);
     EXPECT_EQ(c.k.options.snoozeMinutes, 12);
     EXPECT_EQ(c.host.next, FormatMonthDayWeekday(expected.RingTime) + QLatin1Char(' ') +
-                               FormatClockTime(c.k, expected.RingTime));
+                               FormatClockTime(c.k.settings, expected.RingTime));
 }
 
 TEST(Snooze, TheCopyRingsWithItsMessageAndTheMinutesAreRememberedForTheSession) {
