@@ -8,6 +8,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "app/calendar_login.h"
 #include "app/suspend_support.h"
 #include "core/admin/alarm_commands.h"
 #include "core/admin/command_line.h"
@@ -38,10 +39,13 @@ int fail(int status, const QString& why) {
     return finish(status, QString(), CommandErrorLine(status, why));
 }
 
-int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
+int runCommand(ParsedCommand command, const ProgramPaths& paths) {
     const QString settings = paths.settingsFile();
     const QString socket = SingleInstance::socketPathFor(settings, paths.installed());
-    const QStringList words = CommandWords(command);
+    QStringList words = CommandWords(command);
+    // The running copy keeps the password (in the secret store, or in memory without one).
+    if (!command.calendar.password.isEmpty())
+        words << kCalendarPasswordWord << command.calendar.password;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -61,7 +65,16 @@ int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
             // The file is read only once the lock is held: another command may be changing it.
             SingleInstance lock(settings, LockOwner::Kind::Command);
             if (lock.acquire(kCommandLockWaitMs)) {
+                QString unkept;
+                if (!command.calendar.password.isEmpty()) {
+                    unkept = KeepPasswordWithoutClock(command.calendar,
+                                                      QCoreApplication::applicationDirPath());
+                    command.calendar.password.clear();
+                }
                 CommandReply r = ApplyCommandToSettingsFile(paths, command, CurrentDate());
+                if (!unkept.isEmpty())
+                    r.err += (r.err.isEmpty() ? QStringLiteral("pellory: ") : QStringLiteral(" ")) +
+                             unkept;
                 if (command.kind == CommandKind::Status)
                     r.out += kWakeStatusLabel + WakeStateWithoutRunningCopy() + QLatin1Char('\n');
                 return finish(r.status, r.out, r.err);
@@ -108,7 +121,13 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
     QCoreApplication app(argc, argv);
     const ProgramPaths where = paths();
     where.makeWriteDir();
-    return runCommand(command, where);
+    ParsedCommand asked = command;
+    if (asked.kind == CommandKind::Calendar) {
+        const QString why =
+            AskCalendarPassword(asked.calendar, QCoreApplication::applicationDirPath());
+        if (!why.isEmpty()) return fail(kCommandRefused, why);
+    }
+    return runCommand(asked, where);
 }
 
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,

@@ -15,11 +15,64 @@
 #include "core/base/kuroba.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
+
+// What a run of the program as a command left: -1 when it crashed or did not end.
+struct CommandRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Where the program may show windows: the test's X server, nowhere, or a display that is
+// named but has no server.
+enum class Screen { Test, None, Unreachable };
+
+// An X display number no server listens on.
+inline QString UnservedDisplay() {
+    for (int n = 917; n < 999; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    return {};
+}
 
 class ClockE2E : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+
+    // Runs the installed program as a command in its directory, on `screen`.
+    CommandRun commandOn(const QStringList& words, Screen screen) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_SOCKET"));
+        switch (screen) {
+            case Screen::Test:
+                env.insert(QStringLiteral("DISPLAY"), TestDisplay());
+                break;
+            case Screen::None:
+                env.remove(QStringLiteral("DISPLAY"));
+                break;
+            case Screen::Unreachable:
+                env.insert(QStringLiteral("DISPLAY"), UnservedDisplay());
+                break;
+        }
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(dir.filePath(QStringLiteral("pellory")), words);
+        CommandRun r;
+        if (!p.waitForFinished(90000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
 
     void SetUp() override {
         const QString problem = DisplayProblem();
@@ -30,11 +83,18 @@ protected:
 
     QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
+    // The state as the program directory's settings file holds it now.
+    Kuroba saved() const {
+        Kuroba k;
+        FixStartupPaths(k, dir.path());
+        (void)LoadOwnSettingsFile(k);
+        return k;
+    }
+
     // Writes the program directory's settings file with the real writer.
     void writeSettings(const std::vector<AlarmRecord>& alarms) {
-        Kuroba k;
-        FakeHost host;
-        k.host.use(host);
+        FakedKuroba f;
+        Kuroba& k = f.k;
         FixStartupPaths(k, dir.path());
         for (const AlarmRecord& a : alarms) {
             k.WorkAlarm = a;

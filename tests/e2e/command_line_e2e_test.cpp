@@ -10,25 +10,6 @@
 
 namespace {
 
-struct CommandRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Where the program may show windows: the test's X server, nowhere, or a display that is
-// named but has no server.
-enum class Screen { Test, None, Unreachable };
-
-// An X display number no server listens on.
-QString UnservedDisplay() {
-    for (int n = 917; n < 999; ++n)
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    return {};
-}
-
 class CommandLineE2E : public ClockE2E {
 protected:
     // Runs the program as a command in its directory; without `display` it has no X display
@@ -37,6 +18,7 @@ protected:
         return commandOn(words, display ? Screen::Test : Screen::None);
     }
 
+<<<<<<< HEAD
     CommandRun commandOn(const QStringList& words, Screen screen) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -76,6 +58,8 @@ protected:
         return k;
     }
 
+=======
+>>>>>>> tree
     // What the alarm list shows for the settings file, numbered as --list prints it.
     QString expectedList() const {
         const Kuroba k = saved();

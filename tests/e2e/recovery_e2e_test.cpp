@@ -20,31 +20,7 @@ bool IsMessageBox(const XWindow& w) {
 
 class RecoveryE2E : public ClockE2E {
 protected:
-    struct CommandRun {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
-    CommandRun command(const QStringList& words) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), TestDisplay());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(dir.filePath(QStringLiteral("pellory")), words);
-        CommandRun r;
-        if (!p.waitForFinished(90000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    CommandRun command(const QStringList& words) const { return commandOn(words, Screen::Test); }
 
     // Starts the clock and closes the message boxes shown before its window; their number.
     int startAndCountBoxes(ClockProcess& clock) {
@@ -74,13 +50,6 @@ protected:
         if (wait > 0) QThread::msleep(static_cast<unsigned long>(wait));
         ASSERT_TRUE(clock.signal(SIGKILL));
         ASSERT_TRUE(clock.waitForExit(kExitTimeoutMs));
-    }
-
-    Kuroba saved() const {
-        Kuroba k;
-        FixStartupPaths(k, dir.path());
-        (void)LoadOwnSettingsFile(k);
-        return k;
     }
 
     static const AlarmRecord* find(const Kuroba& k, const QString& message) {

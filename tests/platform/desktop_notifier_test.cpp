@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
@@ -12,32 +11,15 @@
 
 #include "platform/dbus_desktop_notifier.h"
 #include "support/notification_server.h"
-#include "support/wait_limits.h"
+#include "support/notifier_on_server.h"
+#include "support/wait_until.h"
 
 namespace {
 
 const QString kId = QStringLiteral("org.pellory.Pellory");
 
-bool WaitUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > kEventTimeoutMs) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-class DesktopNotifierTest : public ::testing::Test {
+class DesktopNotifierTest : public NotifierOnServer {
 protected:
-    void SetUp() override {
-        const QString reason = NotificationServerSkipReason();
-        if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-        monitor.emplace(NotificationBusAddress());
-        ASSERT_TRUE(monitor->ready()) << monitor->text().toStdString();
-        notifier.emplace(ConnectToBus(NotificationBusAddress(), QUuid::createUuid().toString()),
-                         kId, kId);
-    }
     void TearDown() override {
         if (notifier) notifier->withdraw();
     }
@@ -52,8 +34,6 @@ protected:
         return notifier->shownId();
     }
 
-    std::optional<NotificationMonitor> monitor;
-    std::optional<DBusDesktopNotifier> notifier;
     QString marker;
 };
 

@@ -8,20 +8,14 @@
 #include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
-#include "support/fake_host.h"
-#include "support/scripted_prompter.h"
+#include "support/faked_kuroba.h"
 
-// A program directory of its own, a clock window and message boxes for settings-file tests.
-// SettingsPath is the directory's "zanbel.ini".
-struct SettingsEnv {
+// A faked state with a program directory of its own, for settings-file tests. SettingsPath is
+// the directory's "zanbel.ini".
+struct SettingsEnv : FakedKuroba {
     QTemporaryDir dir;
-    FakeHost host;
-    ScriptedPrompter prompter;
-    Kuroba k;
 
     SettingsEnv() {
-        k.host.use(host);
-        k.prompter.use(prompter);
         k.ProgramDir = dir.path() + QStringLiteral("/");
         k.SettingsPath = path(QStringLiteral("zanbel.ini"));
     }

@@ -10,6 +10,7 @@
 #include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
 #include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_password.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/program_paths.h"
@@ -94,7 +95,11 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
                 return problem(kCommandRefused, error.replace(QLatin1Char('\n'), QLatin1Char(' ')));
             // The calendar group changed the table's lines, not its own alarms.
             if (k.hasClockWindow()) RefreshNextAlarm(k);
-            return {kCommandDone, QString(), QString()};
+            QString told;
+            if (!command.calendar.password.isEmpty())
+                told = KeepCalendarPassword(k, command.calendar.password);
+            return {kCommandDone, QString(),
+                    told.isEmpty() ? QString() : QStringLiteral("pellory: ") + told};
         }
         case CommandKind::ExportIcs: {
             const QByteArray ics = ExportOwnAlarms(k, now);
@@ -118,7 +123,15 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
 std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringList& words,
                                                      bool windowsOpen) {
     // Paths come absolute from the asking program; there is no working directory to use here.
-    const ParsedCommand command = ParseCommandLine(words, QString());
+    // A password comes after its own word, which no parser reads: it never stands in argv.
+    QStringList said = words;
+    QString password;
+    if (said.size() >= 2 && said.at(said.size() - 2) == kCalendarPasswordWord) {
+        password = said.takeLast();
+        said.removeLast();
+    }
+    ParsedCommand command = ParseCommandLine(said, QString());
+    if (command.kind == CommandKind::Calendar) command.calendar.password = password;
     const bool allowed =
         command.kind == CommandKind::Add || command.kind == CommandKind::List ||
         command.kind == CommandKind::Delete || command.kind == CommandKind::Status ||

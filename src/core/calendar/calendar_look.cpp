@@ -9,6 +9,7 @@
 #include "core/base/calendar_fetcher.h"
 #include "core/base/pellory_log.h"
 #include "core/base/regular_file.h"
+#include "core/base/secret_store.h"
 #include "core/calendar/calendar_source.h"
 #include "core/store/checked_save_file.h"
 
@@ -95,7 +96,14 @@ CalendarLook lookAtAddress(const CalendarJob& job) {
         readCopy(job, look);
         return look;
     }
-    const CalendarFetch fetched = job.fetcher->fetch(job.source, job.user, job.etag);
+    CalendarLogin login{job.user, job.password};
+    if (!login.user.isEmpty() && login.password.isEmpty() && job.secrets) {
+        // Nothing kept is no failure: the server says whether it wants a password.
+        const SecretAnswer kept = job.secrets->read(job.secretKey);
+        if (kept.outcome == SecretAnswer::Outcome::Done)
+            login.password = look.password = kept.secret;
+    }
+    const CalendarFetch fetched = job.fetcher->fetch(job.source, login, job.etag);
     switch (fetched.outcome) {
         case CalendarFetch::Outcome::Unchanged: {
             if (!job.readAnyway) return look;

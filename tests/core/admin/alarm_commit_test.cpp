@@ -68,6 +68,7 @@ TEST(AlarmCommitTest, TextsTheSettingsFileCannotHoldAreNamed) {
         {QStringLiteral("한글"), "「한글」"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
         const QString reason = UnstorableTextReason(c.text, field);
         if (!c.mustContain) {
             EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();

@@ -47,6 +47,7 @@ TEST(AlarmGroupsTest, SharedGroupStaysLastAndKeepsOnlySharedAlarms) {
         {1, {QStringLiteral("G1"), QStringLiteral("共有ｱﾗｰﾑ")}, 0, 0},  // not into the shared group
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "group " << c.deleted << " deleted");
         Kuroba k;
         FillTable(k, withShared, {{"in1", 0}, {"in2", 1}, {"shared", 2}}, 2);
         ASSERT_TRUE(DeleteGroup(k, c.deleted));
@@ -71,6 +72,8 @@ TEST(AlarmGroupsTest, GroupsThatCannotBeDeletedStayAsTheyAre) {
         {{QStringLiteral("G1"), QStringLiteral("G2")}, -1, 2},       // no such group
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "group " << c.deleted << " of "
+                                          << c.groups.join(QLatin1Char(',')).toStdString());
         Kuroba k;
         FillTable(k, c.groups, {{"a", 0}, {"s", static_cast<int>(c.groups.size()) - 1}}, c.shared);
         const Kuroba before = k;

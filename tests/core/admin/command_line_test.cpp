@@ -273,6 +273,7 @@ TEST(CommandLine, ValuesTheTableOrTheFileCannotTakeAreRefusedAndNothingChanges) 
         {words({"--delete", "9"}), QStringLiteral("番号 9 のアラームはありません")},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
         Kuroba k;
         FillTable(
             k, {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事"), QStringLiteral("共有ｱﾗｰﾑ")},

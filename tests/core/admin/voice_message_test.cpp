@@ -58,6 +58,7 @@ TEST(VoiceMessage, FileNamesHaveAtLeastTwoDigits) {
         const char* name;
     } cases[] = {{0, "msgv00.wav"}, {7, "msgv07.wav"}, {42, "msgv42.wav"}, {127, "msgv127.wav"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(VoiceFilePath(env.k, c.number), env.k.ProgramDir + QString::fromUtf8(c.name));
     }
 }

@@ -54,6 +54,7 @@ TEST(Cp932Codec, OneCodecConvertsTextAfterTextAsTheFreeFunctionsDo) {
     const QString texts[] = {QStringLiteral("a😀b"), QStringLiteral("共有ｱﾗｰﾑ"), QString(),
                              QStringLiteral("C:\\x")};
     for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
         bool viaCodec = true, viaFunction = true;
         EXPECT_EQ(codec.encode(text, &viaCodec), EncodeCp932(text, &viaFunction));
         EXPECT_EQ(viaCodec, viaFunction);

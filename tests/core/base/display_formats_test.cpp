@@ -76,6 +76,7 @@ TEST(DisplayFormats, LongDateAndMonthDayWeekdayForEveryWeekday) {
         {8999, 12, 31, "8999年12月31日 火曜日", "12/31火"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.longText);
         const double t = At(c.y, c.m, c.d, 13, 5);
         EXPECT_EQ(FormatLongDate(t), QString::fromUtf8(c.longText));
         EXPECT_EQ(FormatMonthDayWeekday(t), QString::fromUtf8(c.shortText));

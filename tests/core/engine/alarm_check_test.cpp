@@ -160,6 +160,7 @@ TEST(AlarmCheck, TheOpenAlarmListHoldsTheAlarmBackUntilItCloses) {
         {QStringLiteral("#timesignal正午"), QStringLiteral("時報: 正午"), 2},
     };
     for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.message.toStdString());
         TickingClock c;
         c.add({.ringTime = c.at(9, 0), .message = cs.message});
         c.host.alarmListVisible = true;
@@ -321,6 +322,7 @@ TEST(AlarmCheck, HistoryEntryTextNamesTheMarkerKind) {
          QStringLiteral("1997年10月23日 木曜日 9時00分  DefaultBeep  /d.wav")},
     };
     for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.message.toStdString());
         TickingClock c;
         c.add({.ringTime = c.at(9, 0), .message = cs.message, .sound = cs.sound});
         EXPECT_EQ(HistoryEntryText(c.k, 0), cs.line);

@@ -147,6 +147,7 @@ TEST(CatchUp, ASharedAlarmRungOutsideCatchUpMovesTheDoneTime) {
         {TickingClock::at(9, 30), false, TickingClock::at(10, 0)},
     };
     for (const Case& cs : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&cs - cases));
         TickingClock c;
         c.k.settings.SharedGroupIndex = kSharedGroup;
         c.k.settings.SharedDoneTime = c.at(10, 0);

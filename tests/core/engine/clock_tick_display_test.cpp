@@ -80,6 +80,7 @@ TEST(ClockTickDisplay, BothLayoutsShowTheNoticeOrTheStoppedDisplay) {
         {true, false, {}, QStringLiteral("10/23木 9時05分 "), QStringLiteral("unchanged")},
     };
     for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.date.toStdString() + " / " + cs.disp.toStdString());
         TickingClock c;
         c.host.now = c.at(9, 5) + MakeTime(0, 0, 30);
         for (const QString& n : cs.notices) PostBulletin(c.k, n, c.at(12, 0));
@@ -188,6 +189,7 @@ TEST(ClockTickDisplay, TheNextAlarmLineSkipsTimeSignalsAndTheDefaultAlarm) {
         {0, {QStringLiteral("会議")}, QStringLiteral("10/23木 午前9時05分")},
     };
     for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.next.toStdString());
         TickingClock c;
         c.k.settings.OptionFlags = cs.options;
         int day = 0;

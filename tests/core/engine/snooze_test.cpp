@@ -26,7 +26,10 @@ TEST(MinutesAfter, CountsFromTheCurrentMinuteAcrossDaysAndYears) {
         {at(2030, 12, 31, 23, 58, 59), 5, at(2031, 1, 1, 0, 3)},
         {at(2032, 2, 28, 23, 30), 45, at(2032, 2, 29, 0, 15)},
     };
-    for (const auto& c : cases) EXPECT_EQ(MinutesAfter(c.now, c.minutes), c.expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.minutes << " minutes after " << c.now);
+        EXPECT_EQ(MinutesAfter(c.now, c.minutes), c.expected);
+    }
 }
 
 TEST(FullMinutesAfter, NeverRingsBeforeTheWholeSnoozeHasPassed) {

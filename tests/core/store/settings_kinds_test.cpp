@@ -211,6 +211,7 @@ TEST(SettingsKinds, TheInitialFileTakesTheDirectoryOfTheSettingsPath) {
         {QStringLiteral("zanbel.ini"), QStringLiteral("national.kra")},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
         Kuroba k;
         k.SettingsPath = c.settings;
         const SettingsReadReport report = LoadOwnSettingsFile(k);

@@ -49,6 +49,7 @@ TEST(SettingsLoad, TextColourEqualToLabelColourResetsAllThreeColours) {
         {0xFFFFFF, 0x000080, 0x101010, 0xFFFFFF, 0x000080, 0x101010},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         SettingsEnv env;
         FixtureFile f;
         f.text = c.text;

@@ -69,6 +69,7 @@ TEST(SettingsSave, WithoutAWindowTheSettingsAreWrittenAsTheyStand) {
 TEST(SettingsSave, TheNoticeCountIsHeldToFifteenInMemoryToo) {
     const struct { int16_t count, saved; } cases[] = {{16, 15}, {15, 15}, {3, 3}, {-2, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.count << " notices");
         SettingsEnv env;
         env.k.board.BulletinCount = c.count;
         for (int i = 0; i < kBulletinSlots; ++i) env.k.board.BulletinText[i] = QString::number(i);

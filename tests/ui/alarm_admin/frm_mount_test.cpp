@@ -232,6 +232,7 @@ TEST_F(FrmMountTest, TimeSignalMarkerRoundTrip) {
     };
     const Case cases[] = {{false, "#timesignal正午です"}, {true, "正午です"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         FillTable(k, {QStringLiteral("一般")}, {{"#timesignal正午です", 0}});
         QString shownText;
         bool checked = false;
@@ -481,6 +482,7 @@ TEST_F(FrmMountTest, BrowsingToAFileThatIsNoSoundAsks) {
         {wave, {}, {}, wave},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString() + " -> " + c.result.toStdString());
         prompter.shown.clear();
         prompter.okAnswers = c.answers;
         picker.openCalls.clear();
@@ -523,8 +525,7 @@ TEST_F(FrmMountTest, TheRecordOpenedIsTheOneWrittenBackAfterAResort) {
     const int bIndex = indexOf(QStringLiteral("b"));
     ASSERT_TRUE(commit(static_cast<int16_t>(bIndex), [&](frmMount& f) {
         // The clock ticks meanwhile: an earlier alarm arrives and the table is sorted again.
-        k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 7), .message = QStringLiteral("early")});
-        AddAlarm(k);
+        AddAlarm(k, MakeRecord({.ringTime = DayAt(1, 7), .message = QStringLiteral("early")}));
         SortAlarms(k);
         f.txtMessage->setText(QStringLiteral("b edited"));
         f.cmdMount->click();
@@ -568,6 +569,7 @@ TEST_F(FrmMountTest, TextsTheSettingsFileCannotHoldAreRefusedUntilFixed) {
         {"普通の伝言", longPath, "ｱﾗｰﾑの音のﾌｧｲﾙ名"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
         prompter.shown.clear();
         bool stillOpen = false;
         ASSERT_TRUE(commit(0, [&](frmMount& f) {

@@ -99,8 +99,10 @@ TEST_F(SkinButtons, MissingOrUnreadableBitmapKeepsTheBuiltInPicture) {
         QTest::mouseRelease(clock->cmdMin, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(clock->cmdMount, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(clock->cmdSet, Qt::LeftButton, {}, QPoint(5, 5));
-        for (const auto& c : kButtons)
+        for (const auto& c : kButtons) {
+            SCOPED_TRACE(c.name);
             EXPECT_EQ(plain(((*clock).*c.button)->picture()), plain(BuiltInPicture(c.builtIn)));
+        }
         EXPECT_TRUE(clock->lblAMPM->isHidden());
         clock->lblAMPM->show();
     }

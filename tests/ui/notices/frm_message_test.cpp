@@ -16,7 +16,7 @@
 
 #include "core/base/kuroba.h"
 #include "core/engine/sound.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/wait_limits.h"
 #include "support/widget_pixels.h"
 #include "ui/widgets/colours.h"
@@ -27,14 +27,11 @@ namespace {
 
 // Rings through ShowAlarmMessage with a clock whose message window is the real one; `inspect`
 // looks at the window before it is shown, `configure` prepares its run.
-struct Ring {
-    Kuroba k;
-    FakeHost host;
+struct Ring : FakedKuroba {
     std::function<void(frmMessage&)> inspect = [](frmMessage&) {};
     std::function<void(frmMessage&)> configure = [](frmMessage& w) { w.Timer->setInterval(1); };
 
     Ring() {
-        k.host.use(host);
         host.onMessage = [this](const MessageWindowContent& content) {
             frmMessage w(content, host);
             inspect(w);

@@ -65,6 +65,7 @@ TEST(frmRecord, EraseRemovesExactlyTheSelectedLines) {
         {{}, kFive},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         RecordWindow w(kFive);
         for (int row : c.selected) w.lstOld->item(row)->setSelected(true);
         w.click(w.window->cmdDelete);

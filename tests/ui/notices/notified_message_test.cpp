@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -21,43 +20,28 @@
 #include "core/schedule/rule_encoding.h"
 #include "core/store/startup.h"
 #include "platform/dbus_desktop_notifier.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/notification_server.h"
-#include "support/wait_limits.h"
+#include "support/notifier_on_server.h"
+#include "support/wait_until.h"
 #include "ui/notices/frm_message.h"
 
 namespace {
 
-const QString kId = QStringLiteral("org.pellory.Pellory");
-
-bool WaitUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > kEventTimeoutMs) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // A clock with one daily alarm due now whose message window is the real one with its
 // notification; `drive` runs once the window is on screen.
-struct NotifiedClock {
-    Kuroba k;
-    FakeHost host;
+struct NotifiedClock : FakedKuroba {
     DesktopNotifier* notifier = nullptr;
     QString message = QStringLiteral("朝会の準備 ") + QUuid::createUuid().toString();
     std::function<void(frmMessage&)> drive;
 
     NotifiedClock() {
-        k.host.use(host);
         AlarmRecord a;
         a.RingTime = MakeDate(2030, 1, 7) + MakeTime(9, 0, 0);
         a.RepeatStep = 1;  // daily
         a.EndTime = kEditorForeverDate;
         a.Message = message;
-        k.WorkAlarm = a;
-        AddAlarm(k);
+        AddAlarm(k, a);
         EnsureDefaultAlarm(k, QStringLiteral("/opt/pellory"));
         host.now = a.RingTime + MakeTime(0, 0, 40);
         host.messageWindow = [this](const MessageWindowContent& content) {
@@ -84,19 +68,7 @@ void TypeMinutes(frmMessage& w, const QString& minutes) {
     QTest::keyClicks(w.txtSnooze, minutes);
 }
 
-class NotifiedMessageOnTheServer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString reason = NotificationServerSkipReason();
-        if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-        monitor.emplace(NotificationBusAddress());
-        ASSERT_TRUE(monitor->ready()) << monitor->text().toStdString();
-        notifier.emplace(ConnectToBus(NotificationBusAddress(), QUuid::createUuid().toString()),
-                         kId, kId);
-    }
-    std::optional<NotificationMonitor> monitor;
-    std::optional<DBusDesktopNotifier> notifier;
-};
+using NotifiedMessageOnTheServer = NotifierOnServer;
 
 TEST_F(NotifiedMessageOnTheServer, SnoozeFromTheDesktopIsTheButtonsSnooze) {
     NotifiedClock byButton;

@@ -199,6 +199,7 @@ TEST_F(Typing, FullWidthDigitsReadAsNumbers) {
         {&frmTimeDialog::txtMonth, u"十二", at(2149, 12, 15, 10, 0)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
         frmTimeDialog d(k, TimeDialogInput::dateTime(at(2150, 5, 15, 10, 0)));
         ASSERT_TRUE(ShowActive(d));
         // As an input method hands over its text: committed in one piece over the selection.

@@ -119,6 +119,7 @@ TEST_F(WeekdayPanel, OkWantsAWeekdayAndAWeek) {
         {{1}, {}, false}, {{}, {0}, false}, {{}, {}, false}, {{1}, {0}, true}, {{0, 6}, {4}, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         prompter.shown.clear();
         frmTimeDialog d(k, TimeDialogInput::schedule(430, 0, base));
         ASSERT_TRUE(ShowActive(d));
@@ -161,6 +162,7 @@ TEST_F(WeekdayPanel, WeekdayButtonsSetTheWeekdaysOnly) {
         {&frmTimeDialog::cmd6Weekday, {false, true, true, true, true, true, true}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         // Sunday and Saturday, second week
         frmTimeDialog d(k, TimeDialogInput::schedule(430, 1 + 64 + 256, base));
         ASSERT_TRUE(ShowActive(d));
@@ -223,6 +225,7 @@ TEST_F(WeekdayPanel, NthWeekdayRowWalksTheMonth) {
           {yobi, Arrow::Up, at(2150, 1, 23, 10, 0), u"4", u"金曜日"}}},
     };
     for (const auto& w : walks) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&w - walks));
         host.now = w.now;
         frmTimeDialog d(k, TimeDialogInput::dateTime(w.start));
         EXPECT_EQ(d.lblDai->text(), QString::number(WeekOfMonth(w.start)));

@@ -41,6 +41,7 @@ TEST(Twips, DisabledControlsGetADimmedTextColour) {
         {VbRgb(255, 0, 0), VbRgb(0, 0, 255), QColor(127, 0, 127)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         QLabel label;
         QLineEdit box;
         QCheckBox check;
