@@ -35,12 +35,9 @@ bool MakeGroup(Kuroba& k, const QString& name) {
         OwnGroupCount(k) >= kMaxGroups)
         return false;
     const CalendarGroupAside aside(k);  // the calendar group stays last
-    const QString sharedFile = k.settings.SharedAlarmFile;
-    k.settings.SharedAlarmFile.clear();
-    ReloadSharedAlarms(k);  // the shared alarms and their group go away
+    DropSharedAlarms(k);                // the shared alarms and their group go away
     AddGroup(k);
     k.Groups[k.GroupCount() - 1] = name;
-    k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);  // and come back after the new group
     RefreshNextAlarm(k);
     k.stateChanged.notify();

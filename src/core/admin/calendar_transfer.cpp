@@ -219,9 +219,7 @@ bool AddAlarmsFromCalendarFile(Kuroba& k, const QString& path, double now, QStri
     }
     // New groups come before the shared and the calendar group, which stay last.
     const CalendarGroupAside aside(k);
-    const QString sharedFile = k.settings.SharedAlarmFile;
-    k.settings.SharedAlarmFile.clear();
-    ReloadSharedAlarms(k);
+    DropSharedAlarms(k);
     int32_t group = 0;
     if (OwnGroupCount(k) < kMaxGroups) {
         AddGroup(k);
@@ -236,7 +234,6 @@ bool AddAlarmsFromCalendarFile(Kuroba& k, const QString& path, double now, QStri
         if (k.AlarmCount() >= kMaxAlarms - 1 || !AddAlarm(k, r)) break;
     }
     SortAlarms(k);
-    k.settings.SharedAlarmFile = sharedFile;
     ReloadSharedAlarms(k);
     if (lost > 0 && error)
         *error =

@@ -86,14 +86,6 @@ int32_t takeOutSharedAlarms(Kuroba& k) {
     return k.Alarms.removeIf([shared](const AlarmRecord& r) { return r.GroupIndex == shared; });
 }
 
-// The shared alarms and their group go, as a reload with no shared file does.
-void dropSharedAlarms(Kuroba& k) {
-    const CalendarGroupAside aside(k);
-    k.SharedSighting = {};
-    takeOutSharedAlarms(k);
-    if (k.settings.SharedGroupIndex != kNoSharedGroup) removeSharedGroup(k);
-}
-
 // ReloadSharedAlarms with the content the watch has read.
 bool reloadFrom(Kuroba& k, const SharedFileLook& look) {
     if (k.settings.SharedAlarmFile == k.SettingsPath) return ReloadSharedAlarms(k);
@@ -138,6 +130,13 @@ bool takeLook(Kuroba& k, SharedFileWatch& watch, const SharedFileLook& look) {
 
 }  // namespace
 
+void DropSharedAlarms(Kuroba& k) {
+    const CalendarGroupAside aside(k);
+    k.SharedSighting = {};
+    takeOutSharedAlarms(k);
+    if (k.settings.SharedGroupIndex != kNoSharedGroup) removeSharedGroup(k);
+}
+
 bool ReloadSharedAlarms(Kuroba& k) {
     const CalendarGroupAside aside(k);  // the shared group comes before the calendar's
     k.SharedSighting = {};
@@ -173,7 +172,7 @@ void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
     if (additionPath.isEmpty()) return;
     const CalendarGroupAside aside(k);
     // The shared group stays last: it goes while the file's groups join, and comes back after.
-    dropSharedAlarms(k);
+    DropSharedAlarms(k);
     // Even the clock's own settings file, picked as an addition file, only adds its alarms and
     // groups.
     TellReadProblems(k, LoadSettingsFile(k, SettingsFileKind::Addition, additionPath, CatchUp::On));

@@ -20,6 +20,11 @@ bool CheckSharedAlarms(Kuroba& k);
 // removed. A shared path equal to SettingsPath is dropped: the clock's own file is no shared file.
 bool ReloadSharedAlarms(Kuroba& k);
 
+// Takes the shared alarms and their group out of the table, as a reload with no shared file
+// would, and leaves SharedAlarmFile as it is: groups made meanwhile come before the shared group
+// that ReloadSharedAlarms brings back last.
+void DropSharedAlarms(Kuroba& k);
+
 // Adds the alarms and groups of the alarm-addition file at `path` for good, behind the local
 // groups and before the shared group, which stays last.
 void AddAlarmsFromFile(Kuroba& k, const QString& path);

@@ -265,6 +265,29 @@ TEST(SharedAlarms, ReloadWithoutAPathRemovesTheSharedGroupAndItsAlarms) {
     EXPECT_EQ(env.k.GroupCount(), 2);
 }
 
+// Dropping the shared alarms keeps the shared file set: the next reload brings them back,
+// last, behind a group made meanwhile.
+TEST(SharedAlarms, DroppedSharedAlarmsComeBackLastAtTheNextReload) {
+    SharedEnv env({kGeneral});
+    env.writeShared({s("朝礼")}, 60);
+    CheckSharedAlarms(env.k);
+    ASSERT_EQ(env.k.settings.SharedGroupIndex, 1);
+    const QString sharedFile = env.k.settings.SharedAlarmFile;
+
+    DropSharedAlarms(env.k);
+    EXPECT_EQ(env.k.settings.SharedAlarmFile, sharedFile);
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, kNoSharedGroup);
+    EXPECT_EQ(env.k.Groups, QStringList{kGeneral});
+    EXPECT_EQ(AlarmMessages(env.k), (QStringList{s("自分の"), QStringLiteral("#defaultbeep")}));
+
+    AddGroup(env.k);
+    env.k.Groups[1] = QStringLiteral("新しい");
+    EXPECT_FALSE(ReloadSharedAlarms(env.k));
+    EXPECT_EQ(env.k.Groups, (QStringList{kGeneral, QStringLiteral("新しい"), kShared}));
+    EXPECT_EQ(env.k.settings.SharedGroupIndex, 2);
+    EXPECT_EQ(AlarmMessagesInGroup(env.k, 2), QStringList{s("朝礼")});
+}
+
 TEST(SharedAlarms, TheClocksOwnSettingsFileIsNoSharedFile) {
     SharedEnv env;
     env.k.settings.AmText = QStringLiteral("まだ保存していない");
