@@ -46,9 +46,8 @@ void BM_LoadSettingsFile(benchmark::State& state) {
         auto k = std::make_unique<Kuroba>();
         k->ProgramDir = file.k.ProgramDir;
         k->SettingsPath = file.path();
-        QString path = file.path();
         state.ResumeTiming();
-        LoadSettingsFile(*k, path);
+        benchmark::DoNotOptimize(LoadOwnSettingsFile(*k));
         state.PauseTiming();
         if (k->AlarmCount() != kMaxAlarms) state.SkipWithError("the file did not read back whole");
         k.reset();

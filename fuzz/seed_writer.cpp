@@ -199,7 +199,7 @@ QByteArray withoutWindowBlock() {
     return b.bytes();
 }
 
-bool save(const QString& dir, const QString& name, SettingsFileKind kind, int nowIndex,
+bool save(const QString& dir, const QString& name, FuzzFileKind kind, int nowIndex,
           const QByteArray& file) {
     if (file.isEmpty()) return false;
     QFile f(dir + QLatin1Char('/') + name);
@@ -221,19 +221,18 @@ int main(int argc, char** argv) {
     const QByteArray minimal = written(fillMinimal);
     const QByteArray withShared = written(fillWithSharedGroup);
     bool ok = true;
-    ok &= save(dir, QStringLiteral("settings-rich"), SettingsFileKind::Settings, 1, rich);
-    ok &= save(dir, QStringLiteral("settings-rich-later"), SettingsFileKind::Settings, 3, rich);
-    ok &= save(dir, QStringLiteral("settings-minimal"), SettingsFileKind::Settings, 0, minimal);
-    ok &= save(dir, QStringLiteral("settings-shared-left-out"), SettingsFileKind::Settings, 3,
+    ok &= save(dir, QStringLiteral("settings-rich"), FuzzFileKind::Settings, 1, rich);
+    ok &= save(dir, QStringLiteral("settings-rich-later"), FuzzFileKind::Settings, 3, rich);
+    ok &= save(dir, QStringLiteral("settings-minimal"), FuzzFileKind::Settings, 0, minimal);
+    ok &= save(dir, QStringLiteral("settings-shared-left-out"), FuzzFileKind::Settings, 3,
                withShared);
-    ok &= save(dir, QStringLiteral("shared-rich"), SettingsFileKind::Shared, 1, rich);
-    ok &= save(dir, QStringLiteral("shared-minimal"), SettingsFileKind::Shared, 0, minimal);
-    ok &= save(dir, QStringLiteral("addition-rich"), SettingsFileKind::Addition, 0, rich);
-    ok &= save(dir, QStringLiteral("old-window-block"), SettingsFileKind::Settings, 1,
-               oldFormat(true));
-    ok &= save(dir, QStringLiteral("old-plain"), SettingsFileKind::Addition, 0, oldFormat(false));
-    ok &= save(dir, QStringLiteral("old-shared"), SettingsFileKind::Shared, 3, oldFormat(true));
-    ok &= save(dir, QStringLiteral("settings-no-window-block"), SettingsFileKind::Settings, 2,
+    ok &= save(dir, QStringLiteral("shared-rich"), FuzzFileKind::Shared, 1, rich);
+    ok &= save(dir, QStringLiteral("shared-minimal"), FuzzFileKind::Shared, 0, minimal);
+    ok &= save(dir, QStringLiteral("addition-rich"), FuzzFileKind::Addition, 0, rich);
+    ok &= save(dir, QStringLiteral("old-window-block"), FuzzFileKind::Settings, 1, oldFormat(true));
+    ok &= save(dir, QStringLiteral("old-plain"), FuzzFileKind::Addition, 0, oldFormat(false));
+    ok &= save(dir, QStringLiteral("old-shared"), FuzzFileKind::Shared, 3, oldFormat(true));
+    ok &= save(dir, QStringLiteral("settings-no-window-block"), FuzzFileKind::Settings, 2,
                withoutWindowBlock());
     return ok ? 0 : 1;
 }

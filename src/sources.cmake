@@ -13,6 +13,7 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar_fetcher.h
     ${CMAKE_SOURCE_DIR}/src/core/base/calendar_group.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/secret_store.h
     ${CMAKE_SOURCE_DIR}/src/core/base/change_signal.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_display.h
     ${CMAKE_SOURCE_DIR}/src/core/base/clock_settings.h
@@ -26,6 +27,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/display_formats.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/file_failure.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/file_failure.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_error_text.h
     ${CMAKE_SOURCE_DIR}/src/core/base/file_picker.h
     ${CMAKE_SOURCE_DIR}/src/core/base/group_list.h
@@ -34,6 +37,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/base/message_windows.h
     ${CMAKE_SOURCE_DIR}/src/core/base/notice_board.h
     ${CMAKE_SOURCE_DIR}/src/core/base/own_options.h
+    ${CMAKE_SOURCE_DIR}/src/core/base/pellory_log.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/base/pellory_log.h
     ${CMAKE_SOURCE_DIR}/src/core/base/prompter.h
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.cpp
     ${CMAKE_SOURCE_DIR}/src/core/base/quiet_services.h
@@ -58,6 +63,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/own_options_state.h
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/program_paths.h
+    ${CMAKE_SOURCE_DIR}/src/core/store/read_problems.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/store/read_problems.h
     ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/recovery_file.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_file.cpp
@@ -146,6 +153,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_import.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_look.h
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_password.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_password.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.cpp
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_source.h
     ${CMAKE_SOURCE_DIR}/src/core/calendar/calendar_watch.cpp
@@ -253,6 +262,8 @@ set(PELLORY_UI_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_beeper.h
     ${CMAKE_SOURCE_DIR}/src/platform/posted_events_drain.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/posted_events_drain.h
+    ${CMAKE_SOURCE_DIR}/src/platform/process_end.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/process_end.h
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/lazy_media_backend.h
     ${CMAKE_SOURCE_DIR}/src/platform/multimedia_module.cpp
@@ -303,6 +314,10 @@ set(PELLORY_MODULE_SOURCES
 )
 # The adapters that need Qt Network, built into the module loaded for a calendar on the network.
 set(PELLORY_NETWORK_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/caldav_answers.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/caldav_answers.h
+    ${CMAKE_SOURCE_DIR}/src/platform/keychain_secret_store.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/keychain_secret_store.h
     ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/qt_calendar_fetcher.h
 )
@@ -310,6 +325,8 @@ set(PELLORY_NETWORK_MODULE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/network_module_entry.cpp
 )
 set(PELLORY_APP_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/app/calendar_login.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/calendar_login.h
     ${CMAKE_SOURCE_DIR}/src/app/command_mode.cpp
     ${CMAKE_SOURCE_DIR}/src/app/command_mode.h
     ${CMAKE_SOURCE_DIR}/src/app/main.cpp

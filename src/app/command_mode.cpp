@@ -8,11 +8,13 @@
 #include <QThread>
 #include <cstdio>
 
+#include "app/calendar_login.h"
 #include "app/suspend_support.h"
 #include "core/admin/alarm_commands.h"
 #include "core/admin/command_line.h"
 #include "core/admin/status_text.h"
 #include "core/base/calendar.h"
+#include "core/base/pellory_log.h"
 #include "core/store/program_paths.h"
 #include "core/store/startup.h"
 #include "platform/command_client.h"
@@ -37,10 +39,13 @@ int fail(int status, const QString& why) {
     return finish(status, QString(), CommandErrorLine(status, why));
 }
 
-int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
+int runCommand(ParsedCommand command, const ProgramPaths& paths) {
     const QString settings = paths.settingsFile();
     const QString socket = SingleInstance::socketPathFor(settings, paths.installed());
-    const QStringList words = CommandWords(command);
+    QStringList words = CommandWords(command);
+    // The running copy keeps the password (in the secret store, or in memory without one).
+    if (!command.calendar.password.isEmpty())
+        words << kCalendarPasswordWord << command.calendar.password;
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -60,7 +65,16 @@ int runCommand(const ParsedCommand& command, const ProgramPaths& paths) {
             // The file is read only once the lock is held: another command may be changing it.
             SingleInstance lock(settings, LockOwner::Kind::Command);
             if (lock.acquire(kCommandLockWaitMs)) {
+                QString unkept;
+                if (!command.calendar.password.isEmpty()) {
+                    unkept = KeepPasswordWithoutClock(command.calendar,
+                                                      QCoreApplication::applicationDirPath());
+                    command.calendar.password.clear();
+                }
                 CommandReply r = ApplyCommandToSettingsFile(paths, command, CurrentDate());
+                if (!unkept.isEmpty())
+                    r.err += (r.err.isEmpty() ? QStringLiteral("pellory: ") : QStringLiteral(" ")) +
+                             unkept;
                 if (command.kind == CommandKind::Status)
                     r.out += kWakeStatusLabel + WakeStateWithoutRunningCopy() + QLatin1Char('\n');
                 return finish(r.status, r.out, r.err);
@@ -107,7 +121,13 @@ std::optional<int> RunCommandLineIfAsked(int argc, char** argv,
     QCoreApplication app(argc, argv);
     const ProgramPaths where = paths();
     where.makeWriteDir();
-    return runCommand(command, where);
+    ParsedCommand asked = command;
+    if (asked.kind == CommandKind::Calendar) {
+        const QString why =
+            AskCalendarPassword(asked.calendar, QCoreApplication::applicationDirPath());
+        if (!why.isEmpty()) return fail(kCommandRefused, why);
+    }
+    return runCommand(asked, where);
 }
 
 std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsPath,
@@ -128,6 +148,8 @@ std::unique_ptr<CommandServer> ServeCommands(Kuroba& k, const QString& settingsP
             if (!r) return std::nullopt;
             return CommandAnswer{r->status, r->out, r->err};
         });
-    server->listen(SingleInstance::socketPathFor(settingsPath, installed));
+    if (!server->listen(SingleInstance::socketPathFor(settingsPath, installed)))
+        qCWarning(lcPellory, "commands cannot reach this clock: %s",
+                  qUtf8Printable(server->listenProblemText()));
     return server;
 }

@@ -25,6 +25,7 @@
 #include "platform/network_module.h"
 #include "platform/no_sound_warning.h"
 #include "platform/posted_events_drain.h"
+#include "platform/process_end.h"
 #include "platform/qt_file_picker.h"
 #include "platform/qt_prompter.h"
 #include "platform/single_instance.h"
@@ -46,7 +47,9 @@ constexpr int kMediaReleaseAfterIdleMs = 3 * 60 * 1000;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
     // Commands run without a window, before any toolkit is set up.
     if (const std::optional<int> status =
             RunCommandLineIfAsked(argc, argv, [] { return ProgramPaths::OfRunningProgram(); }))
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
     k.calendar.makeFetcher = [] {
         return LoadNetworkFetcher(QCoreApplication::applicationDirPath());
     };
+    k.calendar.makeSecrets = [] { return LoadSecretStore(QCoreApplication::applicationDirPath()); };
     // Declared before the window: its shut-down finishes the keeper's last write.
     RecoveryKeeper recovery(k);
     frmKuroba clock(k);
@@ -176,4 +180,12 @@ int main(int argc, char** argv) {
     clock.show();
     noSound.start();
     return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Everything the program made, the sound stack's players and outputs among it, is gone when
+    // RunProgram returns; the libraries' own at-exit teardown is skipped.
+    EndProcess(RunProgram(argc, argv));
 }

@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "core/base/kuroba.h"
+#include "core/base/regular_file.h"
+#include "core/store/checked_save_file.h"
 #include "core/store/program_paths.h"
 
 namespace {
@@ -42,6 +43,13 @@ bool fail(QString* error, const QString& reason) {
     return false;
 }
 
+// "<file>: <the system's own words>", the form the settings dialog shows these failures in.
+QString systemReason(const FileFailure& failure) {
+    const QString why =
+        failure.errorNumber != 0 ? qt_error_string(failure.errorNumber) : failure.reasonText();
+    return failure.path + QStringLiteral(": ") + why;
+}
+
 }  // namespace
 
 QString AutostartFile() {
@@ -75,10 +83,10 @@ QString AutostartEntryFor(const QString& executable) {
 bool EnableAutostart(const Kuroba& k, QString* error) {
     QByteArray entry;
     if (!k.ApplicationEntry.isEmpty()) {
-        QFile installed(k.ApplicationEntry);
-        if (!installed.open(QIODevice::ReadOnly))
-            return fail(error, k.ApplicationEntry + QStringLiteral(": ") + installed.errorString());
-        entry = installed.readAll();
+        FileFailure failure;
+        const std::optional<QByteArray> installed = ReadRegularFile(k.ApplicationEntry, &failure);
+        if (!installed) return fail(error, systemReason(failure));
+        entry = *installed;
     } else {
         const QString text = AutostartEntryFor(k.ExecutablePath);
         if (text.isEmpty())
@@ -90,9 +98,8 @@ bool EnableAutostart(const Kuroba& k, QString* error) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(error,
                     QFileInfo(path).absolutePath() + QStringLiteral(": フォルダを作成できません"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
-        return fail(error, path + QStringLiteral(": ") + file.errorString());
+    FileFailure failure;
+    if (!WriteWholeFile(path, entry, &failure)) return fail(error, systemReason(failure));
     return true;
 }
 

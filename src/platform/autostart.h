@@ -11,9 +11,9 @@ bool AutostartEnabled();
 
 // Writes the entry: a copy of the installed desktop entry k.ApplicationEntry, or for a copy run
 // from a folder an entry that starts k.ExecutablePath. False with a reason when it cannot.
-bool EnableAutostart(const Kuroba& k, QString* error);
+[[nodiscard]] bool EnableAutostart(const Kuroba& k, QString* error);
 // Removes the entry; true when none is left.
-bool DisableAutostart(QString* error);
+[[nodiscard]] bool DisableAutostart(QString* error);
 
 // A desktop entry that starts `executable`, skipped by the session once `executable` is gone;
 // empty when the path cannot be written into one.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/base/regular_file.h"
+
 namespace {
 
 fluid_settings_t* settingsOf(void* p) {
@@ -32,8 +34,8 @@ MidiSynth::~MidiSynth() {
 }
 
 bool MidiSynth::IsMidiFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!OpenRegularFile(file, path)) return false;
     return file.read(4) == QByteArrayLiteral("MThd");
 }
 

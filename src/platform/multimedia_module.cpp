@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <algorithm>
 
+#include "core/base/pellory_log.h"
+
 #ifndef PELLORY_MULTIMEDIA_MODULE
 #error "the build names the multimedia module (PELLORY_MULTIMEDIA_MODULE)"
 #endif
@@ -31,8 +33,8 @@ QFunctionPointer ResolveMultimediaFunction(const QString& executableDir, const c
         reasons << module.errorString();
     }
     if (reasons.isEmpty()) reasons << QStringLiteral("not found");
-    qWarning("pellory: no sound: the multimedia module cannot be used (%s)",
-             qPrintable(reasons.join(QStringLiteral("; "))));
+    qCWarning(lcPellory, "pellory: no sound: the multimedia module cannot be used (%s)",
+              qPrintable(reasons.join(QStringLiteral("; "))));
     if (failure) *failure = reasons.join(QStringLiteral("; "));
     return nullptr;
 }

@@ -25,7 +25,7 @@ TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
     FakedKuroba faked;
     Kuroba& after = faked.k;
     FixStartupPaths(after, dir.path());
-    LoadSettingsFile(after, after.SettingsPath);
+    (void)LoadOwnSettingsFile(after);
     QStringList messages;
     for (int i = 0; i < after.AlarmCount(); ++i) messages << after.Alarms[i].Message;
     EXPECT_EQ(messages,

@@ -87,7 +87,7 @@ protected:
     Kuroba saved() const {
         Kuroba k;
         FixStartupPaths(k, dir.path());
-        LoadSettingsFile(k, k.SettingsPath);
+        (void)LoadOwnSettingsFile(k);
         return k;
     }
 

@@ -74,7 +74,7 @@ protected:
         }
         Kuroba k;
         FixStartupPaths(k, dir.path());
-        LoadSettingsFile(k, k.SettingsPath);
+        (void)LoadOwnSettingsFile(k);
         for (const AlarmRecord& a : k.Alarms)
             if (pattern.match(a.Message).hasMatch()) found << a.Message;
         return found;
@@ -127,7 +127,7 @@ TEST_P(CommandRaceE2E, EveryAddIsInTheTableOrItsProcessFailed) {
     if (withClock()) {
         Kuroba k;
         FixStartupPaths(k, dir.path());
-        LoadSettingsFile(k, k.SettingsPath);
+        (void)LoadOwnSettingsFile(k);
         int inFile = 0;
         for (const AlarmRecord& a : k.Alarms) inFile += added.contains(a.Message);
         EXPECT_EQ(inFile, added.size());

@@ -310,9 +310,8 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
         ASSERT_TRUE(QFileInfo(settings).isFile());
         FakedKuroba faked;
         Kuroba& k = faked.k;
-        QString path = settings;
         k.SettingsPath = settings;
-        LoadSettingsFile(k, path);
+        (void)LoadOwnSettingsFile(k);
         ASSERT_GE(k.AlarmCount(), 1);
         const AlarmRecord& last = k.Alarms[static_cast<size_t>(k.AlarmCount() - 1)];
         EXPECT_EQ(last.Message, QStringLiteral("#defaultbeep"));

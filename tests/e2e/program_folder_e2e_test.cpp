@@ -44,7 +44,7 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
     FakedKuroba faked;
     Kuroba& saved = faked.k;
     FixStartupPaths(saved, programDir);
-    LoadSettingsFile(saved, saved.SettingsPath);
+    (void)LoadOwnSettingsFile(saved);
     ASSERT_EQ(saved.AlarmCount(), 1);
     EXPECT_EQ(saved.Alarms[0].Message, QStringLiteral("#defaultbeep"));
     EXPECT_FALSE(saved.Alarms[0].SoundFile.contains(QLatin1Char('?')))

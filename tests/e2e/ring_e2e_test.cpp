@@ -45,7 +45,7 @@ TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) 
     FakedKuroba faked;
     Kuroba& after = faked.k;
     FixStartupPaths(after, dir.path());
-    LoadSettingsFile(after, after.SettingsPath);
+    (void)LoadOwnSettingsFile(after);
     ASSERT_EQ(after.AlarmCount(), 2);
     const AlarmRecord& successor = after.Alarms[0];
     EXPECT_EQ(successor.Message, QStringLiteral("朝の会議です"));

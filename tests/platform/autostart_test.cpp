@@ -7,11 +7,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "core/base/kuroba.h"
 #include "core/store/program_paths.h"
 #include "support/qstring_printer.h"
 #include "support/scoped_env.h"
+#include "support/unanswered_fifo.h"
 
 namespace {
 
@@ -154,6 +156,30 @@ TEST_F(AutostartFiles, AConfigFolderThatCannotBeWrittenIsTold) {
     EXPECT_FALSE(EnableAutostart(k, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(AutostartEnabled());
+}
+
+// Neither an installed entry that is no plain file nor an entry whose place is taken holds
+// the dialog up: each is told with the file and the system's words for what went wrong.
+TEST_F(AutostartFiles, AnEntryThatCannotBeReadOrWrittenIsToldWithItsFile) {
+    QDir().mkpath(prefix.filePath(QStringLiteral("share/applications")));
+    const QString installed = prefix.filePath(QStringLiteral("share/applications/") +
+                                              kApplicationId + QStringLiteral(".desktop"));
+    UnansweredFifo fifo(installed);
+    ASSERT_TRUE(fifo.made());
+    k.ApplicationEntry = installed;
+    QString error;
+    EXPECT_FALSE(EnableAutostart(k, &error));
+    EXPECT_EQ(error, installed + QStringLiteral(": ") + qt_error_string(ESPIPE));
+    EXPECT_FALSE(fifo.hadToRelease());
+
+    // A folder where the entry would go.
+    k.ApplicationEntry.clear();
+    k.ExecutablePath = QStringLiteral("/opt/pellory/pellory");
+    ASSERT_TRUE(QDir().mkpath(expectedFile()));
+    EXPECT_FALSE(EnableAutostart(k, &error));
+    EXPECT_TRUE(error.startsWith(expectedFile() + QStringLiteral(": "))) << error.toStdString();
+    EXPECT_GT(error.size(), expectedFile().size() + 2);
+    EXPECT_TRUE(QFileInfo(expectedFile()).isDir());
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(ModuleExports, EachModuleExportsItsFactoryFunctionsAndNothingElse) {
     const Case cases[] = {
         {PELLORY_MULTIMEDIA_MODULE,
          {QString::fromLatin1(kBeeperFactory), QString::fromLatin1(kMediaBackendFactory)}},
-        {PELLORY_NETWORK_MODULE, {QString::fromLatin1(kCalendarFetcherFactory)}},
+        {PELLORY_NETWORK_MODULE,
+         {QString::fromLatin1(kCalendarFetcherFactory), QString::fromLatin1(kSecretStoreFactory)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);

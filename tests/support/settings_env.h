@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/base/kuroba.h"
+#include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
 #include "support/faked_kuroba.h"
@@ -27,14 +28,23 @@ struct SettingsEnv : FakedKuroba {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Reads `name` from the program directory; returns the path as the reader left it. The
-    // settings file's window part is applied afterwards, as start-up does.
+    // Reads `name` from the program directory as the file this state makes it (the settings
+    // file, the shared file or else an addition file) and tells what went wrong, as the clock
+    // does; returns the path the reader read. The settings file's window part is applied
+    // afterwards, as start-up does.
     QString load(const QString& name) {
-        QString p = path(name);
-        const bool settingsFile = p == k.SettingsPath;
-        LoadSettingsFile(k, p);
-        if (settingsFile) ApplySettingsToWindow(k);
-        return p;
+        const QString p = path(name);
+        const SettingsFileKind kind = p == k.SettingsPath ? SettingsFileKind::Settings
+                                      : p == k.settings.SharedAlarmFile
+                                          ? SettingsFileKind::Shared
+                                          : SettingsFileKind::Addition;
+        const SettingsReadReport report = LoadSettingsFile(k, kind, p, CatchUp::On);
+        TellReadProblems(k, report);
+        if (kind == SettingsFileKind::Settings) {
+            if (report.kind == SettingsFileKind::Initial) k.SettingsPath = report.path;
+            ApplySettingsToWindow(k);
+        }
+        return report.path;
     }
     void loadSettings() { load(QStringLiteral("zanbel.ini")); }
 };

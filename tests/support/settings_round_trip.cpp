@@ -17,6 +17,7 @@
 #include "core/notices/bulletin_board.h"
 #include "core/notices/history.h"
 #include "core/schedule/schedule_description.h"
+#include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
 #include "core/store/shared_alarms.h"
@@ -233,8 +234,8 @@ QString writeSharedFile(const QString& dir) {
     AddAlarm(s);
     s.WorkAlarm = defaultAlarm(dir);
     AddAlarm(s);
-    SaveSettingsFile(s);
-    return path;
+    // No shared file at all when it could not be written.
+    return SaveSettingsFile(s) ? path : QString();
 }
 
 // After an addition file the shared group is still the last group and holds exactly the
@@ -293,13 +294,13 @@ SettingsFuzzInput SplitSettingsFuzzInput(const QByteArray& input) {
     SettingsFuzzInput in;
     if (input.isEmpty()) return in;
     const auto selector = static_cast<uint8_t>(input[0]);
-    in.kind = static_cast<SettingsFileKind>(selector % 3);
+    in.kind = static_cast<FuzzFileKind>(selector % 3);
     in.now = nowFor((selector / 3) % 4);
     in.file = input.mid(1);
     return in;
 }
 
-char SettingsFuzzSelector(SettingsFileKind kind, int nowIndex) {
+char SettingsFuzzSelector(FuzzFileKind kind, int nowIndex) {
     return static_cast<char>(static_cast<int>(kind) + 3 * nowIndex);
 }
 
@@ -321,13 +322,13 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
 
     QString path;
     switch (input.kind) {
-        case SettingsFileKind::Settings:
+        case FuzzFileKind::Settings:
             path = k.SettingsPath;
             break;
-        case SettingsFileKind::Shared:
+        case FuzzFileKind::Shared:
             path = inDir + QStringLiteral("shared.ini");
             break;
-        case SettingsFileKind::Addition:
+        case FuzzFileKind::Addition:
             path = inDir + QStringLiteral("addition.kra");
             break;
     }
@@ -336,12 +337,12 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
 
     Comparison c;
     switch (input.kind) {
-        case SettingsFileKind::Settings:
-            LoadSettingsFile(k, path);
+        case FuzzFileKind::Settings:
+            TellReadProblems(k, LoadOwnSettingsFile(k));
             EnsureDefaultAlarm(k, k.ProgramDir);
             ApplySettingsToWindow(k);
             break;
-        case SettingsFileKind::Shared: {
+        case FuzzFileKind::Shared: {
             fillLocalTable(k);
             k.settings.SharedAlarmFile = path;
             ReloadSharedAlarms(k);
@@ -351,7 +352,7 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
             compareTables(c, "the second read of the shared file", first, k);
             break;
         }
-        case SettingsFileKind::Addition: {
+        case FuzzFileKind::Addition: {
             fillLocalTable(k);
             k.settings.SharedAlarmFile = writeSharedFile(scratchDir + QStringLiteral("/shared/"));
             ReloadSharedAlarms(k);
@@ -374,8 +375,7 @@ std::string ExerciseSettingsInput(const SettingsFuzzInput& input, const QString&
     k2.prompter.use(prompter2);
     k2.ProgramDir = outDir;
     k2.SettingsPath = outDir + QStringLiteral("zanbel.ini");
-    QString path2 = k2.SettingsPath;
-    LoadSettingsFile(k2, path2);
+    TellReadProblems(k2, LoadOwnSettingsFile(k2));
     ApplySettingsToWindow(k2);
 
     if (!prompter2.shown.isEmpty())

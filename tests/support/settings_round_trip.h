@@ -6,18 +6,18 @@
 // What the settings-file fuzz target does with one input, shared with the regression tests
 // that replay the inputs it found. Uses only QtCore and the core library, no test framework.
 
-enum class SettingsFileKind { Settings, Shared, Addition };
+enum class FuzzFileKind { Settings, Shared, Addition };
 
 // The parts of one fuzz input: the first byte chooses the kind of file and the clock's time,
 // the rest is the file.
 struct SettingsFuzzInput {
-    SettingsFileKind kind = SettingsFileKind::Settings;
+    FuzzFileKind kind = FuzzFileKind::Settings;
     double now = 0;
     QByteArray file;
 };
 SettingsFuzzInput SplitSettingsFuzzInput(const QByteArray& input);
 // The first byte that selects `kind` and the time with index `nowIndex` (0..3).
-char SettingsFuzzSelector(SettingsFileKind kind, int nowIndex);
+char SettingsFuzzSelector(FuzzFileKind kind, int nowIndex);
 
 // Reads `input.file` as a file of its kind into a fresh clock (which already holds a few
 // alarms and groups for the shared and addition kinds, and a shared group beside an addition

@@ -3,12 +3,15 @@
 #include <QApplication>
 
 #include "platform/posted_events_drain.h"
+#include "platform/process_end.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/window_style.h"
 
 // Every test program runs inside a QApplication; windows use the offscreen platform unless the
 // caller chose another (end-to-end tests run the real binary under Xvfb themselves).
-int main(int argc, char** argv) {
+namespace {
+
+int RunTests(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
@@ -18,4 +21,12 @@ int main(int argc, char** argv) {
     InstallFontSubstitutions();
     InstallWindowStyle();
     return RUN_ALL_TESTS();
+}
+
+}  // namespace
+
+// Ends as the program does: the sound stack's at-exit teardown, which races its own threads,
+// is skipped; the leak check of a sanitizer build still runs.
+int main(int argc, char** argv) {
+    EndProcess(RunTests(argc, argv));
 }

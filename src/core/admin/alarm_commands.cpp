@@ -9,11 +9,12 @@
 #include "core/base/calendar.h"
 #include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
-#include "core/base/prompter.h"
 #include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_password.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/program_paths.h"
+#include "core/store/read_problems.h"
 #include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_alarms.h"
@@ -37,8 +38,8 @@ CommandReply addAlarm(Kuroba& k, const AddCommand& add, double now, bool* change
         return problem(kCommandRefused, QStringLiteral("アラームの数が上限に達しています"));
     *changed = true;
     const AlarmListContent list = FillAlarmList(k, false);
-    const int32_t at = FindAlarm(k, *record, -1);
-    return {kCommandDone, at >= 0 ? numberedLine(at, list.Lines.value(at)) : QString(), QString()};
+    const std::optional<int32_t> at = FindAlarm(k, *record);
+    return {kCommandDone, at ? numberedLine(*at, list.Lines.value(*at)) : QString(), QString()};
 }
 
 CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
@@ -56,22 +57,6 @@ CommandReply deleteAlarm(Kuroba& k, int32_t number, bool* changed) {
     *changed = true;
     return {kCommandDone, numberedLine(index, line), QString()};
 }
-
-// What reading the settings file would have told the user; with no one to answer, every
-// question is declined.
-class HeldMessages final : public Prompter {
-public:
-    void tell(const QString& text, Icon) override { messages << text; }
-    bool askOkCancel(const QString& text, Icon) override {
-        messages << text;
-        return false;
-    }
-    QString askText(const QString& prompt, const QString&, const QString&) override {
-        messages << prompt;
-        return {};
-    }
-    QStringList messages;
-};
 
 bool changesTable(CommandKind kind) {
     return kind == CommandKind::Add || kind == CommandKind::Delete;
@@ -110,13 +95,17 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
                 return problem(kCommandRefused, error.replace(QLatin1Char('\n'), QLatin1Char(' ')));
             // The calendar group changed the table's lines, not its own alarms.
             if (k.hasClockWindow()) RefreshNextAlarm(k);
-            return {kCommandDone, QString(), QString()};
+            QString told;
+            if (!command.calendar.password.isEmpty())
+                told = KeepCalendarPassword(k, command.calendar.password);
+            return {kCommandDone, QString(),
+                    told.isEmpty() ? QString() : QStringLiteral("pellory: ") + told};
         }
         case CommandKind::ExportIcs: {
             const QByteArray ics = ExportOwnAlarms(k, now);
             if (command.exportPath == QLatin1String("-"))
                 return {kCommandDone, QString::fromUtf8(ics), QString()};
-            FileWriteFailure failure;
+            FileFailure failure;
             if (!WriteWholeFile(command.exportPath, ics, &failure))
                 return problem(kCommandRefused, FailedSaveText(failure).replace(QLatin1Char('\n'),
                                                                                 QLatin1Char(' ')));
@@ -134,7 +123,15 @@ CommandReply RunAlarmCommand(Kuroba& k, const ParsedCommand& command, double now
 std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringList& words,
                                                      bool windowsOpen) {
     // Paths come absolute from the asking program; there is no working directory to use here.
-    const ParsedCommand command = ParseCommandLine(words, QString());
+    // A password comes after its own word, which no parser reads: it never stands in argv.
+    QStringList said = words;
+    QString password;
+    if (said.size() >= 2 && said.at(said.size() - 2) == kCalendarPasswordWord) {
+        password = said.takeLast();
+        said.removeLast();
+    }
+    ParsedCommand command = ParseCommandLine(said, QString());
+    if (command.kind == CommandKind::Calendar) command.calendar.password = password;
     const bool allowed =
         command.kind == CommandKind::Add || command.kind == CommandKind::List ||
         command.kind == CommandKind::Delete || command.kind == CommandKind::Status ||
@@ -151,8 +148,6 @@ std::optional<CommandReply> AnswerRunningCopyCommand(Kuroba& k, const QStringLis
 CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedCommand& command,
                                         double now) {
     Kuroba k;
-    HeldMessages held;
-    k.prompter.use(held);
     FixStartupPaths(k, paths);
     // A session that did not end left its state in the recovery file: that is read instead.
     const RecoveryTakeUp recovered = TakeUpRecoveryFile(k);
@@ -160,7 +155,9 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     if (recovered.outcome == RecoveryTakeUp::Outcome::TakenUp)
         report.outcome = SettingsReadReport::Outcome::Whole;
     else
-        report = LoadSettingsFile(k, k.SettingsPath);
+        report = LoadOwnSettingsFile(k);
+    // The read's own trouble, in the words the clock would tell it in.
+    const QStringList readProblems = ReadProblemTexts(report);
     const QString recoveryNotice = RecoveryNoticeText(recovered).simplified();
     // A file that could not be read whole is never replaced behind the user's back: the clock
     // keeps such a file aside at its next start and tells the user.
@@ -169,10 +166,10 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
     if ((!readWhole || report.recordsLeftOut > 0) && changesTable(command.kind))
         return problem(
             kCommandRefused,
-            held.messages.isEmpty()
+            readProblems.isEmpty()
                 ? QStringLiteral("設定ファイル「%1」を読み込めなかったため、変更しません")
                       .arg(report.path)
-                : held.messages.first().simplified());
+                : readProblems.first().simplified());
     EnsureDefaultAlarm(k, paths.shippedDir());
     // The list shows the shared alarms and the calendar's too; they are never written to the
     // settings file.
@@ -188,9 +185,9 @@ CommandReply ApplyCommandToSettingsFile(const ProgramPaths& paths, const ParsedC
                         "（表示したのは読み込めた分だけです）")
                         .arg(report.path);
         if (report.outcome == SettingsReadReport::Outcome::CannotOpen)
-            reply.err += QStringLiteral("（理由：%1）").arg(FileReadReasonText(report.errorNumber));
-        else if (!held.messages.isEmpty())
-            reply.err += QLatin1Char(' ') + held.messages.first().simplified();
+            reply.err += QStringLiteral("（理由：%1）").arg(report.failure.reasonText());
+        else if (!readProblems.isEmpty())
+            reply.err += QLatin1Char(' ') + readProblems.first().simplified();
         return reply;
     }
     if (!recoveryNotice.isEmpty())

@@ -53,12 +53,14 @@ AlarmListContent FillAlarmList(const Kuroba& k, bool groupView) {
     return list;
 }
 
-int32_t FindAlarm(const Kuroba& k, const AlarmRecord& record, int32_t hint) {
+std::optional<int32_t> FindAlarm(const Kuroba& k, const AlarmRecord& record,
+                                 std::optional<int32_t> hint) {
     const int32_t listed = k.AlarmCount() - 1;
-    if (hint >= 0 && hint < listed && k.Alarms[static_cast<size_t>(hint)] == record) return hint;
+    if (hint && *hint >= 0 && *hint < listed && k.Alarms[static_cast<size_t>(*hint)] == record)
+        return hint;
     for (int32_t i = 0; i < listed; ++i)
         if (k.Alarms[static_cast<size_t>(i)] == record) return i;
-    return -1;
+    return std::nullopt;
 }
 
 std::optional<int32_t> CurrentEntry(const Kuroba& k, const AlarmListContent& list, int line) {
@@ -70,7 +72,5 @@ std::optional<int32_t> CurrentEntry(const Kuroba& k, const AlarmListContent& lis
             return std::nullopt;
         return e;
     }
-    const int32_t now = FindAlarm(k, list.Shown[static_cast<size_t>(line)], e);
-    if (now < 0) return std::nullopt;
-    return now;
+    return FindAlarm(k, list.Shown[static_cast<size_t>(line)], e);
 }

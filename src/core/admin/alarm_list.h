@@ -34,5 +34,6 @@ QString GroupHeaderLine(const QString& name);
 std::optional<int32_t> CurrentEntry(const Kuroba& k, const AlarmListContent& list, int line);
 
 // Where `record` is in the table now (not counting the default alarm at the end), preferring
-// `hint` when it still holds it; -1 when no live record equals it.
-int32_t FindAlarm(const Kuroba& k, const AlarmRecord& record, int32_t hint);
+// `hint` when it still holds it; nothing when no live record equals it.
+[[nodiscard]] std::optional<int32_t> FindAlarm(const Kuroba& k, const AlarmRecord& record,
+                                               std::optional<int32_t> hint = std::nullopt);

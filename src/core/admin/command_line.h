@@ -35,7 +35,13 @@ struct AddCommand {
 struct CalendarCommand {
     QString source;  // an absolute path of an .ics file; empty = no calendar
     QString user;
+    // Read from standard input, never from the words typed; passed to a running copy after
+    // kCalendarPasswordWord, on its socket only.
+    QString password;
 };
+
+// Ends the words a command sends a running copy when it brings the calendar's password along.
+inline const QString kCalendarPasswordWord = QStringLiteral("--calendar-password-read");
 
 struct ParsedCommand {
     CommandKind kind = CommandKind::RunClock;

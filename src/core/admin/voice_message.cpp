@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/prompter.h"
 #include "core/media/media_control.h"
 #include "core/media/wave_recording_file.h"
@@ -48,6 +49,16 @@ QString failRecording(Kuroba& k, MediaControl& mci) {
 
 }  // namespace
 
+namespace {
+
+// A voice file that stays only takes its number until the next clean-up.
+void removeOrWarn(const QString& path) {
+    if (!QFile::remove(path))
+        qCWarning(lcPellory, "cannot remove the voice file %s", qUtf8Printable(path));
+}
+
+}  // namespace
+
 QString VoiceFilePath(const Kuroba& k, int number) {
     return k.ProgramDir + QStringLiteral("msgv%1.wav").arg(number, 2, 10, QLatin1Char('0'));
 }
@@ -56,9 +67,9 @@ void DeleteOrphanVoiceFiles(Kuroba& k) {
     k.mci->Command(QStringLiteral("Close"));
     for (int n = 0; n < kVoiceFileCount; ++n) {
         const QString path = VoiceFilePath(k, n);
-        if (QFileInfo::exists(path) && !usedByAlarm(k, path)) QFile::remove(path);
+        if (QFileInfo::exists(path) && !usedByAlarm(k, path)) removeOrWarn(path);
         // What a recording cut off by a crash left behind; no recording runs now.
-        if (QFileInfo::exists(path + kRecordingSuffix)) QFile::remove(path + kRecordingSuffix);
+        if (QFileInfo::exists(path + kRecordingSuffix)) removeOrWarn(path + kRecordingSuffix);
     }
 }
 

@@ -102,12 +102,12 @@ double DateOfMinuteNumber(int64_t minute) {
            MakeTime(floorMod(minute, 1440) / 60, floorMod(minute, 60), 0);
 }
 
-int16_t NthWeekdayOfMonth(double date, int n, int weekday) {
+std::optional<int16_t> NthWeekdayOfMonth(double date, int n, int weekday) {
     const CalendarParts p = PartsOf(date);
     const int first = WeekdayOf(MakeDate(p.year, p.month, 1));
     const int offset = ((weekday - first) % 7 + 7) % 7;
     const int d = offset + (n - 1) * 7 + 1;
-    if (d < 1 || MonthOf(MakeDate(p.year, p.month, d)) != p.month) return -1;
+    if (d < 1 || MonthOf(MakeDate(p.year, p.month, d)) != p.month) return std::nullopt;
     return static_cast<int16_t>(d);
 }
 

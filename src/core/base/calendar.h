@@ -2,6 +2,7 @@
 // Date values and calendar helpers. A date value is a double counting days since
 // 1899-12-30 00:00 local time, with the time of day as the fraction (0.5 = noon).
 #include <cstdint>
+#include <optional>
 
 class QDateTime;
 
@@ -37,9 +38,9 @@ int WeekdayOf(double date);
 int64_t MinuteNumber(double date);
 double DateOfMinuteNumber(int64_t minute);
 
-// The day of the month of the n-th such weekday (1 = Sunday) in the month of `date`, or -1
+// The day of the month of the n-th such weekday (1 = Sunday) in the month of `date`; nothing
 // when that month has none.
-int16_t NthWeekdayOfMonth(double date, int n, int weekday);
+[[nodiscard]] std::optional<int16_t> NthWeekdayOfMonth(double date, int n, int weekday);
 // Which occurrence of its weekday the date is within its month, 1..5.
 int WeekOfMonth(double date);
 

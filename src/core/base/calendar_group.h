@@ -11,6 +11,7 @@
 struct Kuroba;
 class CalendarWatch;
 class CalendarFetcher;
+class SecretStore;
 
 // The read-only group of the calendar's reminders: last, after the shared group.
 inline const QString kCalendarGroupName = QStringLiteral("ｶﾚﾝﾀﾞｰ");
@@ -53,6 +54,11 @@ struct CalendarState {
     QByteArray etag;
     std::function<std::shared_ptr<CalendarFetcher>()> makeFetcher;
     std::shared_ptr<CalendarFetcher> fetcher;
+    // The password of the calendar's user, in memory only: typed in, or read from the desktop's
+    // secret store (made, like the fetcher, when first needed).
+    QString password;
+    std::function<std::shared_ptr<SecretStore>()> makeSecrets;
+    std::shared_ptr<SecretStore> secrets;
 };
 
 bool IsCalendarGroup(const Kuroba& k, int32_t group);

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <cerrno>
 
+#include "core/base/file_failure.h"
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,3 +88,24 @@ bool OpenRegularFile(QFile& file, const QString& path) {
     return file.open(QIODevice::ReadOnly);
 }
 #endif
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, FileFailure* failure) {
+    const auto fail = [&](int errorNumber) -> std::optional<QByteArray> {
+        if (failure)
+            *failure = FileFailure{path, errorNumber, QString(), FileFailure::Action::Read};
+        return std::nullopt;
+    };
+    QFile file;
+    errno = 0;
+    if (!OpenRegularFile(file, path)) {
+        // Our own refusal of a folder or a special file leaves no error number behind.
+        const int special = SpecialFileErrorNumber(path);
+        return fail(errno != 0 ? errno : special != 0 ? special : EINVAL);
+    }
+    const qint64 size = file.size();
+    errno = 0;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() != size)
+        return fail(errno != 0 ? errno : EIO);
+    return bytes;
+}

@@ -8,7 +8,10 @@
 #include "core/base/alarm_host.h"
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/prompter.h"
+#include "core/base/secret_store.h"
+#include "core/calendar/calendar_password.h"
 #include "core/calendar/calendar_source.h"
 #include "core/calendar/calendar_watch.h"
 #include "core/store/own_options_file.h"
@@ -47,6 +50,13 @@ CalendarJob jobFor(Kuroba& k, double now) {
             k.calendar.fetcher = k.calendar.makeFetcher();
         job.fetcher = k.calendar.fetcher;
         job.user = k.options.calendarUser;
+        job.password = k.calendar.password;
+        if (!job.user.isEmpty() && job.password.isEmpty()) {
+            if (!k.calendar.secrets && k.calendar.makeSecrets)
+                k.calendar.secrets = k.calendar.makeSecrets();
+            job.secrets = k.calendar.secrets;
+            job.secretKey = CalendarSecretKey(job.source, job.user);
+        }
     }
     job.cachePath = copyPathFor(k.calendar.cachePath, job.source);
     job.knownModified = k.calendar.lookedSource == job.source ? k.calendar.lookedModified : 0;
@@ -89,6 +99,7 @@ bool takeLook(Kuroba& k, const CalendarLook& look, double now) {
     if (look.source != k.options.calendarSource) return false;  // the source changed meanwhile
     c.lookedSource = look.source;
     c.lookedModified = look.modified;
+    if (!look.password.isEmpty() && c.password.isEmpty()) c.password = look.password;
     if (!look.failure.isEmpty()) {
         if (!c.failureTold) {
             // First: the clock keeps ticking under the message box.
@@ -124,7 +135,10 @@ void saveDoneTime(Kuroba& k) {
     if (c.DoneTime <= c.savedDoneTime || c.optionsPath.isEmpty()) return;
     k.options.calendarDoneTime = c.DoneTime;
     c.savedDoneTime = c.DoneTime;  // tried once: a folder that refuses it is not asked each tick
-    (void)WriteOwnOptions(c.optionsPath, k.options);
+    FileFailure failure;
+    if (!WriteOwnOptions(c.optionsPath, k.options, &failure))
+        qCWarning(lcPellory, "cannot keep the calendar's done time in %s: %s",
+                  qUtf8Printable(c.optionsPath), qUtf8Printable(failure.reasonText()));
 }
 
 CalendarWatch& watchOf(Kuroba& k) {
@@ -190,13 +204,24 @@ bool SetCalendarSource(Kuroba& k, const QString& source, const QString& user, QS
     next.calendarSource = source;
     next.calendarUser = source.isEmpty() ? QString() : user;
     if (!k.calendar.optionsPath.isEmpty()) {
-        FileWriteFailure failure;
+        FileFailure failure;
         if (!WriteOwnOptions(k.calendar.optionsPath, next, &failure)) {
             if (error) *error = FailedSaveText(failure);
             return false;
         }
     }
     const bool sameSource = next.calendarSource == k.options.calendarSource;
+    // A password belongs to one user of one calendar; the store forgets that of one given up.
+    if (!sameSource || next.calendarUser != k.options.calendarUser) {
+        k.calendar.password.clear();
+        if (!k.options.calendarUser.isEmpty() && IsCalendarAddress(k.options.calendarSource)) {
+            if (!k.calendar.secrets && k.calendar.makeSecrets)
+                k.calendar.secrets = k.calendar.makeSecrets();
+            if (k.calendar.secrets)
+                (void)k.calendar.secrets->remove(
+                    CalendarSecretKey(k.options.calendarSource, k.options.calendarUser));
+        }
+    }
     k.options = next;
     if (sameSource) return true;
     // The new calendar is read by the next tick's look, off the user-interface thread.

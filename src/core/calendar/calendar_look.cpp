@@ -7,7 +7,9 @@
 
 #include "core/base/calendar.h"
 #include "core/base/calendar_fetcher.h"
+#include "core/base/pellory_log.h"
 #include "core/base/regular_file.h"
+#include "core/base/secret_store.h"
 #include "core/calendar/calendar_source.h"
 #include "core/store/checked_save_file.h"
 
@@ -59,8 +61,13 @@ void readCopy(const CalendarJob& job, CalendarLook& look) {
 void keepCopy(const CalendarJob& job, const QByteArray& bytes) {
     if (job.cachePath.isEmpty() || job.cachePath == job.source) return;
     // A copy that cannot be kept costs nothing now; only a later failure misses it.
-    QDir().mkpath(QFileInfo(job.cachePath).absolutePath());
-    (void)WriteWholeFile(job.cachePath, bytes);
+    const QString folder = QFileInfo(job.cachePath).absolutePath();
+    if (!QDir().mkpath(folder))
+        qCWarning(lcPellory, "cannot make the folder %s", qUtf8Printable(folder));
+    FileFailure failure;
+    if (!WriteWholeFile(job.cachePath, bytes, &failure))
+        qCWarning(lcPellory, "cannot keep the calendar's copy in %s: %s",
+                  qUtf8Printable(job.cachePath), qUtf8Printable(failure.reasonText()));
 }
 
 // Expands fetched or copied bytes into the look; false (with the failure) when they are no
@@ -89,7 +96,14 @@ CalendarLook lookAtAddress(const CalendarJob& job) {
         readCopy(job, look);
         return look;
     }
-    const CalendarFetch fetched = job.fetcher->fetch(job.source, job.user, job.etag);
+    CalendarLogin login{job.user, job.password};
+    if (!login.user.isEmpty() && login.password.isEmpty() && job.secrets) {
+        // Nothing kept is no failure: the server says whether it wants a password.
+        const SecretAnswer kept = job.secrets->read(job.secretKey);
+        if (kept.outcome == SecretAnswer::Outcome::Done)
+            login.password = look.password = kept.secret;
+    }
+    const CalendarFetch fetched = job.fetcher->fetch(job.source, login, job.etag);
     switch (fetched.outcome) {
         case CalendarFetch::Outcome::Unchanged: {
             if (!job.readAnyway) return look;

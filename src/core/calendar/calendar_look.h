@@ -7,6 +7,7 @@
 #include "core/calendar/calendar_expansion.h"
 
 class CalendarFetcher;
+class SecretStore;
 
 // What one look at the calendar should do.
 struct CalendarJob {
@@ -19,6 +20,9 @@ struct CalendarJob {
     int64_t to = 0;
     // A calendar on the network: who asks, the tag of the copy held, and who fetches.
     QString user;
+    QString password;  // empty: read from `secrets` when a user is named
+    QString secretKey;
+    std::shared_ptr<SecretStore> secrets;
     QByteArray etag;
     std::shared_ptr<CalendarFetcher> fetcher;
     bool copyOnly = false;  // read the last good copy only (the start-up of a network calendar)
@@ -33,7 +37,8 @@ struct CalendarLook {
     QByteArray digest;      // of the bytes read from the source
     QByteArray etag;        // a network calendar's tag for them
     CalendarExpansion expansion;
-    QString failure;  // what to tell the user; empty when the source was fine
+    QString failure;   // what to tell the user; empty when the source was fine
+    QString password;  // read from the secret store for this look
 };
 
 // A calendar on the network is fetched instead (an unchanged one costs one small request).

@@ -78,7 +78,7 @@ bool RecoveryKeeper::beginWrite() {
     const QString path = RecoveryFilePath(m_k);
     // Something of the user's at the file's name (a folder, a FIFO, a device) is left alone.
     if (QFileInfo::exists(path) && !IsRegularFile(path)) {
-        FileWriteFailure failure;
+        FileFailure failure;
         failure.path = path;
         failure.explanation = QStringLiteral("普通のファイルではないため、書き込みません。");
         tellFailure(failure);
@@ -132,7 +132,7 @@ void RecoveryKeeper::stop() {
     }
 }
 
-void RecoveryKeeper::tellFailure(const FileWriteFailure& failure) {
+void RecoveryKeeper::tellFailure(const FileFailure& failure) {
     qCWarning(lcRecovery) << "recovery file not written:" << failure.path << failure.reasonText();
     if (m_failureTold) return;
     m_failureTold = true;

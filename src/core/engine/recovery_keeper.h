@@ -48,14 +48,14 @@ public:
 private:
     struct Outcome {
         bool ok = false;
-        FileWriteFailure failure;
+        FileFailure failure;
     };
     void writeDue();
     // Builds the bytes and hands them to the writer; false when nothing needed writing.
     bool beginWrite();
     // Waits for the writer, if one runs, and takes in its outcome.
     void collectWriter();
-    void tellFailure(const FileWriteFailure& failure);
+    void tellFailure(const FileFailure& failure);
 
     Kuroba& m_k;
     WallClock m_wallMs;

@@ -15,8 +15,11 @@ int64_t floorDiv(int64_t a, int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// A calendar is looked at every few seconds, as the shared file is, and what a fetch found is
+// taken at the next tick.
 bool mustKeepPace(const Kuroba& k) {
-    return k.board.BulletinCount > 0 || !k.settings.SharedAlarmFile.isEmpty() || k.AlarmHeldBack ||
+    return k.board.BulletinCount > 0 || !k.settings.SharedAlarmFile.isEmpty() ||
+           !k.options.calendarSource.isEmpty() || k.AlarmHeldBack ||
            !k.host->windowCaption().isEmpty();
 }
 

@@ -1,9 +1,11 @@
 #include "core/media/wave_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
+
+#include "core/base/regular_file.h"
+#include "core/store/checked_save_file.h"
 
 namespace {
 
@@ -76,14 +78,7 @@ QByteArray WaveFileBytes(const PcmFormat& format, const QByteArray& pcm) {
 }
 
 bool WriteWaveFile(const QString& path, const PcmFormat& format, const QByteArray& pcm) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = WaveFileBytes(format, pcm);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(path, WaveFileBytes(format, pcm));
 }
 
 int64_t PcmMilliseconds(const PcmFormat& format, int64_t bytes) {
@@ -97,8 +92,9 @@ bool WaveBytesHoldAudio(const QByteArray& bytes) {
 }
 
 bool WaveFileHoldsAudio(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    // A FIFO named as a sound would hold the caller for ever.
+    QFile file;
+    if (!OpenRegularFile(file, path)) return false;
     return HoldsAudio(file.size(), [&file](int64_t at, int64_t length) {
         return file.seek(at) ? file.read(length) : QByteArray();
     });

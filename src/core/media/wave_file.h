@@ -16,7 +16,8 @@ struct PcmFormat {
 // A RIFF/WAVE file ("fmt " and "data" chunks) holding the whole frames of `pcm`.
 QByteArray WaveFileBytes(const PcmFormat& format, const QByteArray& pcm);
 // Writes WaveFileBytes to `path` in one step (nothing is left behind on failure).
-bool WriteWaveFile(const QString& path, const PcmFormat& format, const QByteArray& pcm);
+[[nodiscard]] bool WriteWaveFile(const QString& path, const PcmFormat& format,
+                                 const QByteArray& pcm);
 // The duration of `bytes` of audio in `format`, in milliseconds.
 int64_t PcmMilliseconds(const PcmFormat& format, int64_t bytes);
 
@@ -30,4 +31,4 @@ bool WaveFileHoldsAudio(const QString& path);
 // extensible layout) into its format and the audio present after the "data" chunk header.
 // 24-bit samples come back as 32-bit ones. False for anything else (compressed audio, other
 // files): another decoder has to deal with those.
-bool ReadPcmWave(const QByteArray& bytes, PcmFormat* format, QByteArray* pcm);
+[[nodiscard]] bool ReadPcmWave(const QByteArray& bytes, PcmFormat* format, QByteArray* pcm);

@@ -3,14 +3,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
+
+#include "core/base/pellory_log.h"
+#include "core/store/checked_save_file.h"
 
 namespace {
 
 constexpr qint64 kHeaderBytes = 44;
 // RIFF sizes are 32-bit: a longer recording keeps its first four gigabytes.
 constexpr int64_t kMaxData = std::numeric_limits<uint32_t>::max() - 64;
+
+// A temporary file that stays is cleaned up with the voice files at the next start.
+void removeTemporary(const QString& path) {
+    if (QFile::exists(path) && !QFile::remove(path))
+        qCWarning(lcPellory, "cannot remove the recording's temporary file %s",
+                  qUtf8Printable(path));
+}
 
 }  // namespace
 
@@ -96,12 +105,10 @@ bool WaveRecordingFile::finish(const QString& path) {
 #endif
     m_file.close();
     close();
-    if (ok)
-        ok = std::rename(QFile::encodeName(m_temporary).constData(),
-                         QFile::encodeName(path).constData()) == 0;
+    ok = ok && PutFinishedFileInPlace(m_temporary, path);
     if (!ok) {
         m_failed = true;
-        QFile::remove(m_temporary);
+        removeTemporary(m_temporary);
     }
     m_temporary.clear();
     return ok;
@@ -110,6 +117,6 @@ bool WaveRecordingFile::finish(const QString& path) {
 void WaveRecordingFile::discard() {
     if (isOpen()) close();
     if (m_file.isOpen()) m_file.close();
-    if (!m_temporary.isEmpty()) QFile::remove(m_temporary);
+    if (!m_temporary.isEmpty()) removeTemporary(m_temporary);
     m_temporary.clear();
 }

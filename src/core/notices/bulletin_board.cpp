@@ -31,10 +31,10 @@ void RemoveBulletin(Kuroba& k, int index) {
     announceChange(k);
 }
 
-int FindBulletin(const Kuroba& k, const QString& text, double expiry) {
+std::optional<int> FindBulletin(const Kuroba& k, const QString& text, double expiry) {
     for (int i = 0; i < k.board.BulletinCount; ++i)
         if (k.board.BulletinText[i] == text && k.board.BulletinExpiry[i] == expiry) return i;
-    return -1;
+    return std::nullopt;
 }
 
 QString BulletinListLine(const Kuroba& k, int index) {

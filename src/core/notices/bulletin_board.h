@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 struct Kuroba;
 
@@ -14,7 +15,7 @@ bool PostBulletin(Kuroba& k, const QString& text, double expiry);
 // Removes slot `index`; the last notice moves into its place. An index outside the board does
 // nothing.
 void RemoveBulletin(Kuroba& k, int index);
-// The slot holding this text and expiry, or -1.
-int FindBulletin(const Kuroba& k, const QString& text, double expiry);
+// The slot holding this text and expiry, if one does.
+[[nodiscard]] std::optional<int> FindBulletin(const Kuroba& k, const QString& text, double expiry);
 // One line of the notice list: "■text ▼<expiry>まで".
 QString BulletinListLine(const Kuroba& k, int index);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "core/base/file_error_text.h"
 
@@ -39,10 +40,6 @@ int reasonOfRefusedOpen(const QString& path) {
 
 }  // namespace
 
-QString FileWriteFailure::reasonText() const {
-    return explanation.isEmpty() ? FileWriteReasonText(errorNumber) : explanation;
-}
-
 CheckedSaveFile::CheckedSaveFile(const QString& path) : m_file(path) {
     m_failure.path = path;
 }
@@ -51,7 +48,7 @@ CheckedSaveFile::~CheckedSaveFile() {
     cancel();
 }
 
-QString FailedSaveText(const FileWriteFailure& failure) {
+QString FailedSaveText(const FileFailure& failure) {
     return QStringLiteral(
                "設定ファイルを保存できませんでした。\n理由：%1\nファイル：%2\n"
                "アラームと設定はまだメモリ上にありますが、ファイルには保存されていません。"
@@ -125,9 +122,20 @@ void CheckedSaveFile::cancel() {
     if (m_file.isOpen()) m_file.commit();  // closes; after cancelWriting it replaces nothing
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, FileWriteFailure* failure) {
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, FileFailure* failure) {
     CheckedSaveFile file(path);
     const bool ok = file.open() && file.write(bytes) && file.commit();
     if (!ok && failure) *failure = file.failure();
     return ok;
+}
+
+bool PutFinishedFileInPlace(const QString& finished, const QString& path, FileFailure* failure) {
+    errno = 0;
+    if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        if (failure) *failure = FileFailure{path, errno, QString(), FileFailure::Action::Write};
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
 }

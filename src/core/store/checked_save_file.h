@@ -3,18 +3,11 @@
 #include <QSaveFile>
 #include <QString>
 
-// Why a file could not be written.
-struct FileWriteFailure {
-    QString path;
-    int errorNumber = 0;  // the system's errno; 0 when the write only came up short
-    QString explanation;  // a reason of the program's own, in place of the system's
-    // The reason in Japanese ("ディスクの空きが足りません。" ...).
-    QString reasonText() const;
-};
+#include "core/base/file_failure.h"
 
 // The message of a failed save of the settings file: the failure once, its reason in Japanese,
 // the file, and that the alarms are still only in memory.
-QString FailedSaveText(const FileWriteFailure& failure);
+QString FailedSaveText(const FileFailure& failure);
 
 // A file that replaces `path` only once it is whole on disk. A bare QSaveFile does not notice
 // when the flush of its write buffer fails at commit and then puts the short file in place of
@@ -28,18 +21,18 @@ public:
     CheckedSaveFile(const CheckedSaveFile&) = delete;
     CheckedSaveFile& operator=(const CheckedSaveFile&) = delete;
 
-    bool open();
+    [[nodiscard]] bool open();
     // Appends `bytes`.
-    bool write(const QByteArray& bytes);
+    [[nodiscard]] bool write(const QByteArray& bytes);
     // Rewrites bytes already written from `offset` on (a header completed at the end); the file
     // may grow, and writing goes on at its end afterwards.
-    bool writeAt(qint64 offset, const QByteArray& bytes);
+    [[nodiscard]] bool writeAt(qint64 offset, const QByteArray& bytes);
     qint64 size() const { return m_written; }
-    bool commit();
+    [[nodiscard]] bool commit();
     void cancel();
 
     bool failed() const { return m_failed; }
-    const FileWriteFailure& failure() const { return m_failure; }
+    const FileFailure& failure() const { return m_failure; }
 
 private:
     bool fail(int errorNumber);
@@ -48,10 +41,17 @@ private:
     QSaveFile m_file;
     qint64 m_written = 0;
     bool m_failed = false;
-    FileWriteFailure m_failure;
+    FileFailure m_failure;
 };
 
 // Writes `bytes` as the whole new content of `path` through a CheckedSaveFile. False, with the
 // reason in `failure`, when the file could not be replaced; `path` is then untouched.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes,
-                    FileWriteFailure* failure = nullptr);
+[[nodiscard]] bool WriteWholeFile(const QString& path, const QByteArray& bytes,
+                                  FileFailure* failure = nullptr);
+
+// The last step of a save written elsewhere first (a recording, which grows on disk while it
+// runs): puts the finished, synced file `finished` in the place of `path` in one rename, and
+// syncs the folder so that the new name outlasts a power cut. False, with the reason in
+// `failure`, when `finished` is still where it was and `path` untouched.
+[[nodiscard]] bool PutFinishedFileInPlace(const QString& finished, const QString& path,
+                                          FileFailure* failure = nullptr);

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <cerrno>
 #include <optional>
 
-#include "core/base/file_error_text.h"
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/prompter.h"
+#include "core/base/regular_file.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/settings_file.h"
 
@@ -43,29 +43,6 @@ QStringList whatHappened(const SettingsReadReport& report) {
     return lines;
 }
 
-// The whole file, or nothing with the reason in `errorNumber`. Only a plain file is opened:
-// anything else could keep start-up waiting for ever.
-std::optional<QByteArray> bytesOf(const QString& path, int& errorNumber) {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        errorNumber = EINVAL;
-        return std::nullopt;
-    }
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorNumber = errno;
-        return std::nullopt;
-    }
-    errno = 0;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != info.size()) {
-        errorNumber = errno != 0 ? errno : EIO;
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 void tell(Kuroba& k, const QStringList& lines) {
     k.prompter->tell(lines.join(QLatin1Char('\n')), Prompter::Icon::Exclamation);
 }
@@ -94,19 +71,20 @@ QString KeepUnreadSettingsAside(Kuroba& k, const SettingsReadReport& report) {
         k.SettingsFileUnread = true;
         tell(k,
              {QStringLiteral("設定ファイル「%1」を開けないため、読み込めませんでした（理由：%2）。")
-                  .arg(report.path, FileReadReasonText(report.errorNumber)),
+                  .arg(report.path, report.failure.reasonText()),
               kNotOverwritten});
         return {};
     }
 
     QStringList lines = whatHappened(report);
-    int readError = 0;
-    const std::optional<QByteArray> bytes = bytesOf(report.path, readError);
+    // Only a plain file is read again: anything else could keep start-up waiting for ever.
+    FileFailure readFailure;
+    const std::optional<QByteArray> bytes = ReadRegularFile(report.path, &readFailure);
     if (!bytes) {
         k.SettingsFileUnread = true;
         lines << QStringLiteral(
                      "元のファイルを読み直せないため、写しを作れませんでした（理由：%1）。")
-                     .arg(FileReadReasonText(readError))
+                     .arg(readFailure.reasonText())
               << kNotOverwritten;
         tell(k, lines);
         return {};
@@ -114,7 +92,7 @@ QString KeepUnreadSettingsAside(Kuroba& k, const SettingsReadReport& report) {
     const QString tag =
         report.outcome == Outcome::Whole ? QStringLiteral("full") : QStringLiteral("damaged");
     const QString copy = FreeNameBeside(report.path, tag, QDateTime::currentDateTime());
-    FileWriteFailure failure;
+    FileFailure failure;
     if (!WriteWholeFile(copy, *bytes, &failure)) {
         k.SettingsFileUnread = true;
         lines << QStringLiteral("元のファイルの写し「%1」を作れませんでした（理由：%2）。")
@@ -133,11 +111,15 @@ QString SaveSessionInTemporaryFolder(Kuroba& k) {
     const QString name = QFileInfo(SettingsSaveTarget(k)).fileName();
     const QString copy = FreeNameBeside(QDir(QDir::tempPath()).filePath(name),
                                         QStringLiteral("unsaved"), QDateTime::currentDateTime());
-    FileWriteFailure failure;
-    return WriteSettingsFileTo(k, copy, &failure) ? copy : QString();
+    FileFailure failure;
+    if (WriteSettingsFileTo(k, copy, &failure)) return copy;
+    // The message about the failed save says nothing of a copy then.
+    qCWarning(lcPellory, "cannot keep the session in %s either: %s", qUtf8Printable(copy),
+              qUtf8Printable(failure.reasonText()));
+    return {};
 }
 
-QString FailedShutDownSaveText(Kuroba& k, const FileWriteFailure& failure) {
+QString FailedShutDownSaveText(Kuroba& k, const FileFailure& failure) {
     QString text = FailedSaveText(failure);
     // The folder of the settings file is full or read-only: the session goes where it fits.
     const QString copy = SaveSessionInTemporaryFolder(k);
@@ -151,7 +133,7 @@ bool SaveBesideUnreadSettings(Kuroba& k) {
     const QString target = SettingsSaveTarget(k);
     const QString beside =
         FreeNameBeside(target, QStringLiteral("unsaved"), QDateTime::currentDateTime());
-    FileWriteFailure failure;
+    FileFailure failure;
     if (!WriteSettingsFileTo(k, beside, &failure)) {
         k.prompter->tell(FailedShutDownSaveText(k, failure), Prompter::Icon::Critical);
         return false;

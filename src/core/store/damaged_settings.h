@@ -4,7 +4,7 @@
 
 struct Kuroba;
 struct SettingsReadReport;
-struct FileWriteFailure;
+struct FileFailure;
 
 // Start-up's answer to a settings file that was there but not read whole (not of this format,
 // cut short or damaged, more alarms than the table holds): before anything can be saved over
@@ -18,14 +18,14 @@ QString KeepUnreadSettingsAside(Kuroba& k, const SettingsReadReport& report);
 // The shut-down save while the settings file may not be replaced: the state goes to a new file
 // beside it ("zanbel.ini.unsaved-YYYYMMDD-HHMMSS") and the user is told so, and where.
 // Returns whether the state reached a file.
-bool SaveBesideUnreadSettings(Kuroba& k);
+[[nodiscard]] bool SaveBesideUnreadSettings(Kuroba& k);
 
 // Writes the session's state to "zanbel.ini.unsaved-YYYYMMDD-HHMMSS" in the temporary folder;
 // the path, or empty when that failed too.
 QString SaveSessionInTemporaryFolder(Kuroba& k);
 // The failed shut-down save's message, after the session was kept in the temporary folder
 // where that worked, saying where.
-QString FailedShutDownSaveText(Kuroba& k, const FileWriteFailure& failure);
+QString FailedShutDownSaveText(Kuroba& k, const FileFailure& failure);
 
 // `path` + "." + `tag` + "-YYYYMMDD-HHMMSS" of `at`, with "-2", "-3" ... added while a file of
 // that name exists.

@@ -47,7 +47,7 @@ OwnOptions ReadOwnOptions(const QString& path) {
     return options;
 }
 
-bool WriteOwnOptions(const QString& path, const OwnOptions& options, FileWriteFailure* failure) {
+bool WriteOwnOptions(const QString& path, const OwnOptions& options, FileFailure* failure) {
     // QSettings lays the text out; the checked save puts it in place.
     QTemporaryDir scratch;
     QByteArray bytes;
@@ -65,13 +65,11 @@ bool WriteOwnOptions(const QString& path, const OwnOptions& options, FileWriteFa
                 ini.setValue(kCalendarDoneTime, QString::number(options.calendarDoneTime, 'g', 17));
             ini.sync();
         }
-        QFile file(draft);
-        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+        bytes = ReadRegularFile(draft).value_or(QByteArray());
     }
     if (bytes.isEmpty()) {
         if (failure)
-            *failure =
-                FileWriteFailure{path, 0, QStringLiteral("一時ファイルを作れませんでした。")};
+            *failure = FileFailure{path, 0, QStringLiteral("一時ファイルを作れませんでした。")};
         return false;
     }
     return WriteWholeFile(path, bytes, failure);

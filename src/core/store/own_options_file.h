@@ -14,4 +14,4 @@ OwnOptions ReadOwnOptions(const QString& path);
 // Writes the options through the checked save; false, with the reason in `failure`, when the
 // old file stays as it was.
 [[nodiscard]] bool WriteOwnOptions(const QString& path, const OwnOptions& options,
-                                   FileWriteFailure* failure = nullptr);
+                                   FileFailure* failure = nullptr);

@@ -21,7 +21,7 @@ void ReadOwnOptionsAtStart(Kuroba& k) {
 bool SaveOwnOptions(Kuroba& k) {
     // A state with no folder of its own (no clock started it) keeps its options in memory.
     if (k.ProgramDir.isEmpty()) return true;
-    FileWriteFailure failure;
+    FileFailure failure;
     if (WriteOwnOptions(optionsPath(k), k.options, &failure)) return true;
     k.prompter->tell(FailedSaveText(failure), Prompter::Icon::Critical);
     return false;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/base/pellory_log.h"
 #include "core/store/own_options_file.h"
 
 namespace {
@@ -72,5 +73,8 @@ QString ProgramPaths::applicationEntry() const {
 }
 
 bool ProgramPaths::makeWriteDir() const {
-    return QDir().mkpath(m_writeDir);
+    if (QDir().mkpath(m_writeDir)) return true;
+    // Nobody is told now: the first save into it tells why it failed.
+    qCWarning(lcPellory, "cannot make the folder %s", qUtf8Printable(m_writeDir));
+    return false;
 }

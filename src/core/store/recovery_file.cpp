@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/base/kuroba.h"
+#include "core/base/pellory_log.h"
 #include "core/base/regular_file.h"
 #include "core/store/checked_save_file.h"
 #include "core/store/damaged_settings.h"
@@ -17,14 +18,9 @@ bool isThere(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// Reads `path` as the settings file of `k`.
-SettingsReadReport readAsSettings(Kuroba& k, const QString& path) {
-    const QString settings = k.SettingsPath;
-    k.SettingsPath = path;
-    QString read = path;
-    SettingsReadReport report = LoadSettingsFile(k, read);
-    k.SettingsPath = settings;
-    return report;
+// Reads `path` as the settings file of `k`; SettingsPath still names the settings file.
+SettingsReadReport readAsSettings(Kuroba& k, const QString& path, CatchUp catchUp) {
+    return LoadSettingsFile(k, SettingsFileKind::Settings, path, catchUp);
 }
 
 }  // namespace
@@ -51,8 +47,9 @@ RecoveryTakeUp TakeUpRecoveryFile(Kuroba& k) {
         Kuroba trial;
         trial.ProgramDir = k.ProgramDir;
         trial.SettingsPath = k.SettingsPath;
-        if (readAsSettings(trial, up.path).outcome == SettingsReadReport::Outcome::Whole) {
-            readAsSettings(k, up.path);
+        if (readAsSettings(trial, up.path, CatchUp::Off).outcome ==
+            SettingsReadReport::Outcome::Whole) {
+            (void)readAsSettings(k, up.path, CatchUp::On);
             up.outcome = RecoveryTakeUp::Outcome::TakenUp;
             return up;
         }
@@ -95,11 +92,17 @@ bool RemoveRecoveryFile(const Kuroba& k) {
     const QString path = RecoveryFilePath(k);
     if (!isThere(path)) return true;
     // Only a file of ours is removed; anything else at its name is the user's.
-    if (!IsRegularFile(path)) return false;
-    return QFile::remove(path);
+    if (!IsRegularFile(path)) {
+        qCWarning(lcPellory, "left %s alone: it is no plain file", qUtf8Printable(path));
+        return false;
+    }
+    if (QFile::remove(path)) return true;
+    // The next start will take it for a session that did not end.
+    qCWarning(lcPellory, "cannot remove the recovery file %s", qUtf8Printable(path));
+    return false;
 }
 
-QString RecoveryWriteFailedText(const FileWriteFailure& failure) {
+QString RecoveryWriteFailedText(const FileFailure& failure) {
     return QStringLiteral(
                "変更を回復用のファイル「%1」に書き込めませんでした（理由：%2）。\n"
                "時計はこのまま動き続け、次に変更があったときにもう一度書き込みます。"

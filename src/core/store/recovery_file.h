@@ -31,7 +31,7 @@ struct RecoveryTakeUp {
 // SettingsPath still names the settings file, so the next shut-down writes that. A damaged one
 // is moved aside as "zanbel.ini.session.damaged-YYYYMMDD-HHMMSS" and the state is left for the
 // settings file's read. Tells nothing: RecoveryNoticeText says what to tell.
-RecoveryTakeUp TakeUpRecoveryFile(Kuroba& k);
+[[nodiscard]] RecoveryTakeUp TakeUpRecoveryFile(Kuroba& k);
 
 // The one message about a recovery file, in Japanese; empty when there was none.
 QString RecoveryNoticeText(const RecoveryTakeUp& takeUp);
@@ -39,6 +39,6 @@ QString RecoveryNoticeText(const RecoveryTakeUp& takeUp);
 // Removes the recovery file after the state reached the settings file. True when none is left.
 bool RemoveRecoveryFile(const Kuroba& k);
 
-struct FileWriteFailure;
+struct FileFailure;
 // The one message of a failed recovery write: the clock goes on, the next change retries.
-QString RecoveryWriteFailedText(const FileWriteFailure& failure);
+QString RecoveryWriteFailedText(const FileFailure& failure);

@@ -8,7 +8,6 @@
 
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
-#include "core/base/prompter.h"
 #include "core/base/regular_file.h"
 #include "core/base/sound_markers.h"
 #include "core/store/field_reader.h"
@@ -19,11 +18,19 @@
 
 namespace {
 
+// The initial file is read exactly as the settings file.
 enum class FileKind { Settings, Shared, Addition };
 
-FileKind kindOf(const Kuroba& k, const QString& path) {
-    if (path == k.SettingsPath) return FileKind::Settings;
-    if (path == k.settings.SharedAlarmFile) return FileKind::Shared;
+FileKind readAs(SettingsFileKind kind) {
+    switch (kind) {
+        case SettingsFileKind::Settings:
+        case SettingsFileKind::Initial:
+            return FileKind::Settings;
+        case SettingsFileKind::Shared:
+            return FileKind::Shared;
+        case SettingsFileKind::Addition:
+            return FileKind::Addition;
+    }
     return FileKind::Addition;
 }
 
@@ -234,7 +241,6 @@ SettingsReadReport readFrom(Kuroba& k, QIODevice& device, FileKind kind,
     if (magic == kOldMagic) {
         format = SettingsFormat::Old;
     } else if (magic != kCurrentMagic) {
-        k.prompter->tell(kUnknownMagicText);
         report.outcome = SettingsReadReport::Outcome::UnknownMagic;
         return report;
     }
@@ -266,7 +272,11 @@ SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
         report.outcome = SettingsReadReport::Outcome::CannotOpen;
         // A folder or a special file is refused by our own check, which leaves no error number.
         const int special = SpecialFileErrorNumber(path);
-        report.errorNumber = errno != 0 ? errno : special != 0 ? special : EACCES;
+        report.failure = {path,
+                          errno != 0     ? errno
+                          : special != 0 ? special
+                                         : EACCES,
+                          QString(), FileFailure::Action::Read};
         return report;
     }
     return readFrom(k, file, kind, report);
@@ -274,20 +284,23 @@ SettingsReadReport readFile(Kuroba& k, const QString& path, FileKind kind) {
 
 }  // namespace
 
-SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
-    k.StartupCatchUp = true;
-    const FileKind kind = kindOf(k, path);
-    if (kind == FileKind::Settings) {
-        resetSettings(k);
-        if (!QFileInfo::exists(path)) {
-            path = initialFilePath(path);
-            k.SettingsPath = path;
-        }
-    } else if (kind == FileKind::Shared) {
-        ensureSharedGroup(k, QFileInfo(path).lastModified());
+SettingsReadReport LoadSettingsFile(Kuroba& k, SettingsFileKind kind, const QString& path,
+                                    CatchUp catchUp) {
+    if (catchUp == CatchUp::On) k.StartupCatchUp = true;
+    QString read = path;
+    if (kind == SettingsFileKind::Settings && !QFileInfo::exists(path)) {
+        read = initialFilePath(path);
+        kind = SettingsFileKind::Initial;
     }
-    const SettingsReadReport report = readFile(k, path, kind);
-    if (kind == FileKind::Settings) {
+    const FileKind as = readAs(kind);
+    if (as == FileKind::Settings) {
+        resetSettings(k);
+    } else if (as == FileKind::Shared) {
+        ensureSharedGroup(k, QFileInfo(read).lastModified());
+    }
+    SettingsReadReport report = readFile(k, read, as);
+    report.kind = kind;
+    if (as == FileKind::Settings) {
         // Group 0 must exist whatever the file supplied: new alarms go there.
         if (k.GroupCount() == 0) {
             AddGroup(k);
@@ -295,10 +308,14 @@ SettingsReadReport LoadSettingsFile(Kuroba& k, QString& path) {
         }
         regroupStrays(k, 0, 0);
     }
-    // The settings file's own loss is told by start-up, together with where its copy went.
-    if (kind != FileKind::Settings && report.recordsLeftOut > 0)
-        k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
     SortAlarms(k);
+    return report;
+}
+
+SettingsReadReport LoadOwnSettingsFile(Kuroba& k) {
+    const SettingsReadReport report =
+        LoadSettingsFile(k, SettingsFileKind::Settings, k.SettingsPath, CatchUp::On);
+    if (report.kind == SettingsFileKind::Initial) k.SettingsPath = report.path;
     return report;
 }
 
@@ -311,16 +328,17 @@ QString RecordsLeftOutText(const SettingsReadReport& report) {
         .arg(kMaxAlarms);
 }
 
-void LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes, const QDateTime& modified) {
-    k.StartupCatchUp = true;
+SettingsReadReport LoadSharedAlarmBytes(Kuroba& k, const QByteArray& bytes,
+                                        const QDateTime& modified, CatchUp catchUp) {
+    if (catchUp == CatchUp::On) k.StartupCatchUp = true;
     ensureSharedGroup(k, modified);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     SettingsReadReport report;
+    report.kind = SettingsFileKind::Shared;
     report.path = k.settings.SharedAlarmFile;
     report = readFrom(k, buffer, FileKind::Shared, report);
-    if (report.recordsLeftOut > 0)
-        k.prompter->tell(RecordsLeftOutText(report), Prompter::Icon::Exclamation);
     SortAlarms(k);
+    return report;
 }

@@ -92,17 +92,17 @@ QByteArray SettingsFileBytesToSave(Kuroba& k) {
     return SettingsFileBytes(k);
 }
 
-bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileWriteFailure* failure) {
+bool WriteSettingsFileTo(Kuroba& k, const QString& path, FileFailure* failure) {
     // The new file is whole on disk before it replaces the old one.
     return WriteWholeFile(path, SettingsFileBytesToSave(k), failure);
 }
 
-bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure) {
+bool WriteSettingsFile(Kuroba& k, FileFailure* failure) {
     const QString target = SettingsSaveTarget(k);
     if (k.SettingsFileUnread) {
         // Its bytes are all there is of the user's alarms: nothing replaces them unseen.
         if (failure) {
-            *failure = FileWriteFailure{};
+            *failure = FileFailure{};
             failure->path = target;
             failure->explanation =
                 QStringLiteral("起動時に読み込めなかったファイルなので、上書きしません。");
@@ -113,7 +113,7 @@ bool WriteSettingsFile(Kuroba& k, FileWriteFailure* failure) {
 }
 
 bool SaveSettingsFile(Kuroba& k, QString* error) {
-    FileWriteFailure failure;
+    FileFailure failure;
     if (WriteSettingsFile(k, &failure)) return true;
     if (error) {
         *error = QStringLiteral("設定ファイルを保存できませんでした: %1\n%2")

@@ -11,6 +11,7 @@
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/dialogs/file_box.h"
+#include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
 #include "core/store/shared_file_watch.h"
 
@@ -85,13 +86,21 @@ int32_t takeOutSharedAlarms(Kuroba& k) {
     return k.Alarms.removeIf([shared](const AlarmRecord& r) { return r.GroupIndex == shared; });
 }
 
+// The shared alarms and their group go, as a reload with no shared file does.
+void dropSharedAlarms(Kuroba& k) {
+    const CalendarGroupAside aside(k);
+    k.SharedSighting = {};
+    takeOutSharedAlarms(k);
+    if (k.settings.SharedGroupIndex != kNoSharedGroup) removeSharedGroup(k);
+}
+
 // ReloadSharedAlarms with the content the watch has read.
 bool reloadFrom(Kuroba& k, const SharedFileLook& look) {
     if (k.settings.SharedAlarmFile == k.SettingsPath) return ReloadSharedAlarms(k);
     const CalendarGroupAside aside(k);  // the shared group comes before the calendar's
     k.SharedSighting = {};
     const int32_t removed = takeOutSharedAlarms(k);
-    LoadSharedAlarmBytes(k, look.bytes, look.modified);
+    TellReadProblems(k, LoadSharedAlarmBytes(k, look.bytes, look.modified, CatchUp::On));
     return removed > 0;
 }
 
@@ -138,8 +147,8 @@ bool ReloadSharedAlarms(Kuroba& k) {
         k.settings.SharedAlarmFile.clear();
     }
     if (!k.settings.SharedAlarmFile.isEmpty()) {
-        QString path = k.settings.SharedAlarmFile;
-        LoadSettingsFile(k, path);
+        const QString path = k.settings.SharedAlarmFile;
+        TellReadProblems(k, LoadSettingsFile(k, SettingsFileKind::Shared, path, CatchUp::On));
     } else if (k.settings.SharedGroupIndex != kNoSharedGroup) {
         removeSharedGroup(k);
     }
@@ -159,20 +168,15 @@ bool CheckSharedAlarms(Kuroba& k) {
 }
 
 void AddAlarmsFromFile(Kuroba& k, const QString& chosen) {
-    // A copy: the caller may pass one of the settings changed below.
-    QString additionPath = chosen;
+    // A copy: the caller may pass a path the state holds.
+    const QString additionPath = chosen;
     if (additionPath.isEmpty()) return;
     const CalendarGroupAside aside(k);
-    const QString sharedFile = k.settings.SharedAlarmFile;
-    k.settings.SharedAlarmFile.clear();
-    ReloadSharedAlarms(k);
-    // The reader tells the kind of file by its path: even the clock's own settings file, picked
-    // as an addition file, must only add its alarms and groups.
-    const QString settingsPath = k.SettingsPath;
-    k.SettingsPath.clear();
-    LoadSettingsFile(k, additionPath);
-    k.SettingsPath = settingsPath;
-    k.settings.SharedAlarmFile = sharedFile;
+    // The shared group stays last: it goes while the file's groups join, and comes back after.
+    dropSharedAlarms(k);
+    // Even the clock's own settings file, picked as an addition file, only adds its alarms and
+    // groups.
+    TellReadProblems(k, LoadSettingsFile(k, SettingsFileKind::Addition, additionPath, CatchUp::On));
     ReloadSharedAlarms(k);
 }
 

@@ -11,6 +11,7 @@
 #include "core/store/damaged_settings.h"
 #include "core/store/own_options_state.h"
 #include "core/store/program_paths.h"
+#include "core/store/read_problems.h"
 #include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_window.h"
@@ -107,7 +108,8 @@ void ReadStartupSettings(Kuroba& k, const ProgramPaths& paths, const ClockMetric
 void ReadSettingsOrRecovery(Kuroba& k) {
     const RecoveryTakeUp up = TakeUpRecoveryFile(k);
     if (up.outcome != RecoveryTakeUp::Outcome::TakenUp) {
-        const SettingsReadReport report = LoadSettingsFile(k, k.SettingsPath);
+        const SettingsReadReport report = LoadOwnSettingsFile(k);
+        TellReadProblems(k, report);
         KeepUnreadSettingsAside(k, report);
     }
     const QString notice = RecoveryNoticeText(up);
@@ -117,8 +119,7 @@ void ReadSettingsOrRecovery(Kuroba& k) {
 void RestoreStartupState(Kuroba& k) {
     // The calendar's reminders come back after the file's groups.
     const CalendarGroupAside aside(k);
-    QString path = k.SettingsPath;
-    LoadSettingsFile(k, path);
+    TellReadProblems(k, LoadOwnSettingsFile(k));
     // As at start-up, the table ends with the default alarm whatever the file held.
     EnsureDefaultAlarm(k, k.ShippedDir);
     RestoreOwnOptionsAtStart(k);
@@ -127,7 +128,7 @@ void RestoreStartupState(Kuroba& k) {
 
 bool SaveAtShutDown(Kuroba& k) {
     if (k.SettingsFileUnread) return SaveBesideUnreadSettings(k);
-    FileWriteFailure failure;
+    FileFailure failure;
     if (WriteSettingsFile(k, &failure)) return true;
     k.prompter->tell(FailedShutDownSaveText(k, failure), Prompter::Icon::Critical);
     return false;

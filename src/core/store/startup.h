@@ -5,7 +5,7 @@
 
 struct Kuroba;
 class ProgramPaths;
-struct FileWriteFailure;
+struct FileFailure;
 
 // The program directory with a separator appended unless it already ends with one.
 QString DirectoryPrefix(const QString& programDir);
@@ -55,4 +55,4 @@ void RestoreStartupState(Kuroba& k);
 
 // Writes the settings file. A failure is told to the user and reported as false. A settings file
 // that could not be read at start-up is not replaced: the state goes to a file beside it.
-bool SaveAtShutDown(Kuroba& k);
+[[nodiscard]] bool SaveAtShutDown(Kuroba& k);

@@ -220,11 +220,11 @@ void frmAlarms::lstAlarm_Click() {
         beep();
         return;
     }
-    const int32_t moving = FindAlarm(m_k, m_moving, MovingIndex);
-    if (moving < 0)
+    const std::optional<int32_t> moving = FindAlarm(m_k, m_moving, MovingIndex);
+    if (!moving)
         beep();  // the alarm went away meanwhile
     else
-        m_k.Alarms[static_cast<size_t>(moving)].GroupIndex = target;
+        m_k.Alarms[static_cast<size_t>(*moving)].GroupIndex = target;
     m_k.stateChanged.notify();
     endMove();
     FillAlarmList();
@@ -265,7 +265,8 @@ void frmAlarms::cmdDelete_Click() {
                              QStringLiteral("本当に削除してよいですか？");
     if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The clock ticked on while the question was open.
-    if (!DeleteListedAlarm(m_k, FindAlarm(m_k, doomed, *e))) beep();
+    const std::optional<int32_t> now = FindAlarm(m_k, doomed, *e);
+    if (!now || !DeleteListedAlarm(m_k, *now)) beep();
     endMove();
     FillAlarmList();
     txtInfo->clear();

@@ -78,10 +78,10 @@ void frmDisp::followBoard() {
         chkStop->setChecked(m_k.board.DispStop);
     }
     if (!hadSelection) return;
-    const int slot = FindBulletin(m_k, selected.first, selected.second);
-    if (slot >= 0) {
+    const std::optional<int> slot = FindBulletin(m_k, selected.first, selected.second);
+    if (slot) {
         const QSignalBlocker quiet(lstDisp);
-        lstDisp->setCurrentRow(slot);
+        lstDisp->setCurrentRow(*slot);
     } else {
         txtDisp->clear();
     }
@@ -101,8 +101,8 @@ void frmDisp::cmdDelete_Click() {
         items.first()->text() + QStringLiteral("\n") + QStringLiteral("本当に削除してよいですか？");
     if (!m_k.prompter->askOkCancel(question, Prompter::Icon::Exclamation)) return;
     // The question box runs an event loop: the tick may have moved the slots meanwhile.
-    const int slot = FindBulletin(m_k, notice.first, notice.second);
-    if (slot >= 0) RemoveBulletin(m_k, slot);
+    const std::optional<int> slot = FindBulletin(m_k, notice.first, notice.second);
+    if (slot) RemoveBulletin(m_k, *slot);
     txtDisp->clear();
     Form_Load();
 }

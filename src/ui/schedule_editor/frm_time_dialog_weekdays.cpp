@@ -87,12 +87,12 @@ void frmTimeDialog::ApplyNthWeekday() {
     const int n = scrDai->number();
     const int w = scrYobi->number();
     const double b = MakeDate(scrYear->number(), scrMonth->number(), scrDay->number());
-    const int d = NthWeekdayOfMonth(b, n, w);
-    if (d < 1) {
+    const std::optional<int16_t> d = NthWeekdayOfMonth(b, n, w);
+    if (!d) {
         // The month has no such day: the row goes back to the date shown.
         scrDai->setNumber(WeekOfMonth(b));
         scrYobi->setNumber(WeekdayOf(b));
     } else {
-        scrDay->setNumber(d);
+        scrDay->setNumber(*d);
     }
 }

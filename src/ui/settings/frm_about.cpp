@@ -16,6 +16,7 @@
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
 #include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_password.h"
 #include "core/calendar/calendar_source.h"
 #include "core/dialogs/file_box.h"
 #include "core/engine/clock_tick.h"
@@ -51,6 +52,7 @@ void frmAbout::connectControls() {
     connect(chkAutostart, &QCheckBox::clicked, this, &frmAbout::chkAutostart_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbout::cmdClose_Click);
     connect(cmdCalendar, &QPushButton::clicked, this, &frmAbout::cmdCalendar_Click);
+    connect(txtCalendar, &QLineEdit::textChanged, this, &frmAbout::showCalendarLogin);
     for (QLabel* swatch : lblColor) {
         // In the Tab cycle like a button: the focus shows on it, Space or Enter opens the
         // colour dialog.
@@ -72,6 +74,8 @@ void frmAbout::Form_Load() {
     }
     txtRefIni->setText(m_k.settings.SharedAlarmFile);
     txtCalendar->setText(m_k.options.calendarSource);
+    txtCalendarUser->setText(m_k.options.calendarUser);
+    showCalendarLogin();
     showDefaultAlarm();
     chkMBeep->setChecked(m_k.settings.BeepOnce == 0);
     chkAutostart->setChecked(AutostartEnabled());
@@ -198,17 +202,36 @@ void frmAbout::cmdCalendar_Click() {
         txtCalendar->setText(name);
 }
 
+void frmAbout::showCalendarLogin() {
+    const bool address = IsCalendarAddress(txtCalendar->text().trimmed());
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblCalendarUser), static_cast<QWidget*>(txtCalendarUser),
+          static_cast<QWidget*>(lblCalendarPassword), static_cast<QWidget*>(txtCalendarPassword)})
+        w->setEnabled(address);
+}
+
 void frmAbout::applyCalendarSource() {
     const QString source = txtCalendar->text().trimmed();
-    if (source == m_k.options.calendarSource) return;
-    const QString problem = IsCalendarAddress(source) ? CalendarAddressProblem(source) : QString();
+    const bool address = IsCalendarAddress(source);
+    const QString user = address ? txtCalendarUser->text().trimmed() : QString();
+    const QString password = address && !user.isEmpty() ? txtCalendarPassword->text() : QString();
+    txtCalendarPassword->clear();  // nothing of it stays in the dialog
+    if (source == m_k.options.calendarSource && user == m_k.options.calendarUser &&
+        password.isEmpty())
+        return;
+    const QString problem = address ? CalendarAddressProblem(source) : QString();
     if (!problem.isEmpty()) {
         m_k.prompter->tell(problem, Prompter::Icon::Exclamation);
         return;
     }
     QString error;
-    if (!SetCalendarSource(m_k, source, m_k.options.calendarUser, &error))
+    if (!SetCalendarSource(m_k, source, user, &error)) {
         m_k.prompter->tell(error, Prompter::Icon::Exclamation);
+        return;
+    }
+    if (password.isEmpty()) return;
+    const QString unkept = KeepCalendarPassword(m_k, password);
+    if (!unkept.isEmpty()) m_k.prompter->tell(unkept, Prompter::Icon::Exclamation);
 }
 
 bool frmAbout::refuseUnstorableSharedPath(const QString& path) {

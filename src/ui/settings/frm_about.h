@@ -58,10 +58,15 @@ public:
     QPushButton* const cmdNoSaveENd;
     QPushButton* const Command1;
     QPushButton* const cmdClose;
-    // The calendar rung as the read-only group "ｶﾚﾝﾀﾞｰ": an .ics file.
+    // The calendar rung as the read-only group "ｶﾚﾝﾀﾞｰ": an .ics file or an address, with the
+    // user name and password the server asks for (the password goes to the secret store only).
     QLabel* const lblCalendarHeading;
     QLineEdit* const txtCalendar;
     QPushButton* const cmdCalendar;
+    QLabel* const lblCalendarUser;
+    QLineEdit* const txtCalendarUser;
+    QLabel* const lblCalendarPassword;
+    QLineEdit* const txtCalendarPassword;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +87,8 @@ private:
     bool mayClose();
     // Takes the calendar typed in; a source this clock cannot read is refused with a message.
     void applyCalendarSource();
+    // A user name and password belong to an address only.
+    void showCalendarLogin();
 
     Kuroba& m_k;
     bool m_finished = false;  // unloaded, or hidden by the restore command

@@ -15,12 +15,13 @@
 namespace {
 
 constexpr int kClientWidth = 5640;
-constexpr int kClientHeight = 7500;
+constexpr int kClientHeight = 7860;
 // The rows of the options file of our own, between the top-most row and the calendar line.
 constexpr int kOwnOptionsTop = 5400;
-// The calendar line, between those rows and the buttons.
+// The calendar line and its login row, between those rows and the buttons.
 constexpr int kCalendarTop = 6060;
-constexpr int kButtonsTop = 6900;
+constexpr int kCalendarLoginTop = kCalendarTop + 720;
+constexpr int kButtonsTop = 7260;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const TwipsRect& at) {
     auto* l = MakeTwipsControl<QLabel>(parent, name, at, text);
@@ -106,12 +107,20 @@ frmAbout::frmAbout(Kuroba& k, QWidget* parent)
       cmdClose(
           button(this, "cmdClose", QStringLiteral("閉じる(&C)"), {4200, kButtonsTop, 1200, 375})),
       lblCalendarHeading(label(this, "lblCalendarHeading",
-                               QStringLiteral("カレンダー（iCalendar .ics ファイル）"),
+                               QStringLiteral("カレンダー（.ics ファイルか https:// のアドレス）"),
                                {240, kCalendarTop, 5160, 255})),
       txtCalendar(
           MakeTwipsControl<QLineEdit>(this, "txtCalendar", {240, kCalendarTop + 300, 4080, 345})),
       cmdCalendar(button(this, "cmdCalendar", QStringLiteral("参照"),
                          {4440, kCalendarTop + 285, 960, 375})),
+      lblCalendarUser(label(this, "lblCalendarUser", QStringLiteral("ユーザー名"),
+                            {240, kCalendarLoginTop + 45, 900, 255})),
+      txtCalendarUser(MakeTwipsControl<QLineEdit>(this, "txtCalendarUser",
+                                                  {1140, kCalendarLoginTop, 1680, 345})),
+      lblCalendarPassword(label(this, "lblCalendarPassword", QStringLiteral("パスワード"),
+                                {2940, kCalendarLoginTop + 45, 900, 255})),
+      txtCalendarPassword(MakeTwipsControl<QLineEdit>(this, "txtCalendarPassword",
+                                                      {3840, kCalendarLoginTop, 1560, 345})),
       m_k(k) {
     buildControls();
     connectControls();
@@ -152,6 +161,15 @@ void frmAbout::buildControls() {
     }
     SetWidgetColours(txtRefIni, kVbWhite, kVbBlack);
     SetWidgetColours(txtCalendar, kVbWhite, kVbBlack);
+    SetWidgetColours(txtCalendarUser, kVbWhite, kVbBlack);
+    SetWidgetColours(txtCalendarPassword, kVbWhite, kVbBlack);
+    txtCalendarPassword->setEchoMode(QLineEdit::Password);
+    // The calendar's line is the last of the options: Tab reaches it before the buttons.
+    setTabOrder(chkRepeat, txtCalendar);
+    setTabOrder(txtCalendar, cmdCalendar);
+    setTabOrder(cmdCalendar, txtCalendarUser);
+    setTabOrder(txtCalendarUser, txtCalendarPassword);
+    setTabOrder(txtCalendarPassword, cmdNoSaveENd);
     const int lines[] = {720, 1560, 2520, 3420, 4740, 5280, kButtonsTop - 120};
     for (int i = 0; i < 7; ++i) separator(i + 1, lines[i]);
 }

@@ -154,7 +154,7 @@ protected:
     Kuroba loaded() const {
         Kuroba k;
         FixStartupPaths(k, dir.path());
-        LoadSettingsFile(k, k.SettingsPath);
+        (void)LoadOwnSettingsFile(k);
         return k;
     }
 };

@@ -151,4 +151,43 @@ TEST_F(UnreadList, AFifoInPlaceOfTheFileIsNamedAsOne) {
     EXPECT_FALSE(r.err.contains(QStringLiteral("権限")));
 }
 
+// The reason given is the settings file's own: another file's trouble met while listing (a
+// shared file of another format) is not passed off as the reason the settings file was cut.
+TEST_F(UnreadList, TheReasonGivenIsTheSettingsFilesOwn) {
+    const QString shared = dir.filePath(QStringLiteral("shared.ini"));
+    {
+        QFile f(shared);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x01\x00\x05\x00Other"));
+    }
+    const QString notThisFormat = QStringLiteral("アラームファイルが古い形式のため読み込めません");
+    Kuroba k;
+    FixStartupPaths(k, dir.path());
+    FillTable(k, {QStringLiteral("一般のｱﾗｰﾑ")}, {{"会議", 0}, {"電話", 0}});
+    k.settings.SharedAlarmFile = shared;
+    ASSERT_TRUE(SaveSettingsFile(k));
+    QFile saved(path());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray whole = saved.readAll();
+    saved.close();
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool namesOtherFormat;
+    } cases[] = {
+        {"cut in the last record", whole.left(whole.lastIndexOf("#defaultbeep")), false},
+        {"another program's file", QByteArray("\x01\x00\x05\x00Other"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.bytes);
+        const CommandReply r = list();
+        EXPECT_EQ(r.status, kCommandRefused);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("全部は読み込めませんでした")))
+            << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(notThisFormat), c.namesOtherFormat) << r.err.toStdString();
+    }
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ struct ClockRun {
         k.shell.use(shell);
         k.mci.use(mci.control);
         FixStartupPaths(k, programDir);
-        LoadSettingsFile(k, k.SettingsPath);
+        (void)LoadOwnSettingsFile(k);
         EnsureDefaultAlarm(k, programDir);
     }
     const AlarmRecord* find(const QString& message) const {

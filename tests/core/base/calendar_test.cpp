@@ -85,8 +85,9 @@ TEST(Calendar, NthWeekdayOfMonth) {
     EXPECT_EQ(NthWeekdayOfMonth(dec96, 1, 7), 7);
     EXPECT_EQ(NthWeekdayOfMonth(dec96, 5, 1), 29);
     EXPECT_EQ(NthWeekdayOfMonth(dec96, 5, 3), 31);
-    EXPECT_EQ(NthWeekdayOfMonth(dec96, 5, 4), -1);
-    for (int w = 1; w <= 7; ++w) EXPECT_EQ(NthWeekdayOfMonth(MakeDate(1997, 2, 1), 5, w), -1);
+    EXPECT_EQ(NthWeekdayOfMonth(dec96, 5, 4), std::nullopt);
+    for (int w = 1; w <= 7; ++w)
+        EXPECT_EQ(NthWeekdayOfMonth(MakeDate(1997, 2, 1), 5, w), std::nullopt);
 }
 
 TEST(Calendar, WeekOfMonth) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,19 +9,23 @@
 #include <atomic>
 #include <deque>
 #include <future>
+#include <map>
 #include <mutex>
 
 #include "core/admin/alarm_commands.h"
 #include "core/admin/alarm_groups.h"
 #include "core/base/calendar.h"
 #include "core/base/calendar_fetcher.h"
+#include "core/base/secret_store.h"
 #include "core/calendar/calendar_check.h"
+#include "core/calendar/calendar_password.h"
 #include "core/calendar/calendar_text.h"
 #include "core/calendar/calendar_watch.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/own_options_file.h"
 #include "core/store/settings_save.h"
 #include "core/store/shared_alarms.h"
+#include "support/fake_secret_store.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
 #include "support/table_messages.h"
@@ -414,9 +419,16 @@ public:
         const std::lock_guard<std::mutex> hold(m_lock);
         return m_etags.empty() ? QByteArray() : m_etags.back();
     }
-    CalendarFetch fetch(const QString&, const QString&, const QByteArray& etag) override {
+    // The login of the last request.
+    CalendarLogin lastLogin() {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_login;
+    }
+    CalendarFetch fetch(const QString&, const CalendarLogin& login,
+                        const QByteArray& etag) override {
         const std::lock_guard<std::mutex> hold(m_lock);
         m_etags.push_back(etag);
+        m_login = login;
         if (m_answers.size() > 1) {
             CalendarFetch a = m_answers.front();
             m_answers.pop_front();
@@ -429,6 +441,7 @@ private:
     std::mutex m_lock;
     std::deque<CalendarFetch> m_answers;
     std::vector<QByteArray> m_etags;
+    CalendarLogin m_login;
 };
 
 CalendarFetch fetched(const QByteArray& bytes, const QByteArray& etag) {
@@ -528,6 +541,127 @@ TEST(CalendarGroup, AServerThatFailsIsToldOnceAndTheCopyKeepsRinging) {
     again.tickUntilAsked(1);
     EXPECT_EQ(again.prompter.shown.size(), 1);
     EXPECT_EQ(again.calendar().size(), 1);
+}
+
+// Every file under `dir` that holds `text`.
+QStringList filesHolding(const QString& dir, const QString& text) {
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8()))
+            found << f.fileName();
+    }
+    return found;
+}
+
+TEST(CalendarGroup, AKeptPasswordIsReadFromTheStoreAndSentWithTheUser) {
+    NetworkEnv env;
+    auto store = std::make_shared<FakeSecretStore>();
+    ASSERT_EQ(store
+                  ->write(CalendarSecretKey(env.address, QStringLiteral("hanako")),
+                          QStringLiteral("s3cret-kept"))
+                  .outcome,
+              SecretAnswer::Outcome::Done);
+    env.k.calendar.makeSecrets = [store] { return store; };
+    env.server->answer(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+    env.startHere();
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("hanako"), nullptr));
+    env.tickUntilAsked(1);
+    EXPECT_EQ(env.server->lastLogin().user, QStringLiteral("hanako"));
+    EXPECT_EQ(env.server->lastLogin().password, QStringLiteral("s3cret-kept"));
+    EXPECT_EQ(env.calendar().size(), 1);
+    EXPECT_TRUE(filesHolding(env.path(QString()), QStringLiteral("s3cret-kept")).isEmpty());
+}
+
+TEST(CalendarGroup, ATypedPasswordIsKeptInTheStoreOrForThisRunOnly) {
+    struct Case {
+        const char* name;
+        bool store;                                    // a store is there at all
+        std::optional<SecretAnswer::Outcome> answers;  // how it answers; none: it keeps
+        bool kept;
+        const char* told;  // the start of what the user is told; empty: nothing
+    };
+    const Case cases[] = {
+        {"a working store", true, std::nullopt, true, ""},
+        {"no store at all", false, std::nullopt, false, "パスワードを保管する場所"},
+        {"no store on the bus", true, SecretAnswer::Outcome::NoStore, false,
+         "パスワードを保管する場所"},
+        {"a store that refuses", true, SecretAnswer::Outcome::Failed, false,
+         "パスワードを保管できませんでした（refused）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkEnv env;
+        auto store = std::make_shared<FakeSecretStore>();
+        store->outcome = c.answers;
+        if (c.store) env.k.calendar.makeSecrets = [store] { return store; };
+        env.server->fromNowOn(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+        env.startHere();
+        ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
+        const QString told = KeepCalendarPassword(env.k, QStringLiteral("typed-pw-1"));
+        EXPECT_EQ(told.isEmpty(), c.kept) << told.toStdString();
+        if (!c.kept) {
+            EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+        }
+        EXPECT_EQ(store->secrets().size(), c.kept ? 1u : 0u);
+        // Kept or not, this run fetches with it.
+        env.tickUntilAsked(1);
+        EXPECT_EQ(env.server->lastLogin().password, QStringLiteral("typed-pw-1"));
+        EXPECT_EQ(env.calendar().size(), 1);
+        EXPECT_TRUE(filesHolding(env.path(QString()), QStringLiteral("typed-pw-1")).isEmpty());
+    }
+}
+
+TEST(CalendarGroup, APasswordBelongsToOneUserOfOneCalendar) {
+    NetworkEnv env;
+    auto store = std::make_shared<FakeSecretStore>();
+    env.k.calendar.makeSecrets = [store] { return store; };
+    env.server->fromNowOn(fetched(env.calendarOf({QStringLiteral("朝会")}), "\"v1\""));
+    env.startHere();
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
+    EXPECT_TRUE(KeepCalendarPassword(env.k, QStringLiteral("pw-of-taro")).isEmpty());
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("taro"), nullptr));
+    EXPECT_EQ(env.k.calendar.password, QStringLiteral("pw-of-taro"));
+    EXPECT_EQ(store->secrets().size(), 1u);
+    ASSERT_TRUE(SetCalendarSource(env.k, env.address, QStringLiteral("jiro"), nullptr));
+    EXPECT_TRUE(env.k.calendar.password.isEmpty());
+    EXPECT_TRUE(store->secrets().empty());  // taro's is forgotten
+    env.tickUntilAsked(1);
+    EXPECT_EQ(env.server->lastLogin().user, QStringLiteral("jiro"));
+    EXPECT_TRUE(env.server->lastLogin().password.isEmpty());
+
+    // Removing the calendar forgets the password kept for it.
+    EXPECT_TRUE(KeepCalendarPassword(env.k, QStringLiteral("pw-of-jiro")).isEmpty());
+    EXPECT_EQ(store->secrets().size(), 1u);
+    ASSERT_TRUE(SetCalendarSource(env.k, QString(), QString(), nullptr));
+    EXPECT_TRUE(store->secrets().empty());
+}
+
+// A password comes to a running clock after its own word on the socket; typed among the
+// command's words it is refused, and nothing changes.
+TEST(CalendarGroup, APasswordReachesARunningClockOnlyAfterItsOwnWord) {
+    NetworkEnv env;
+    env.startHere();
+    const QStringList words{QStringLiteral("--calendar"), env.address, QStringLiteral("--user"),
+                            QStringLiteral("taro")};
+    const std::optional<CommandReply> typed = AnswerRunningCopyCommand(
+        env.k, words + QStringList{QStringLiteral("--password"), QStringLiteral("pw-typed")},
+        false);
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->status, kCommandBadInput);
+    EXPECT_TRUE(env.k.options.calendarUser.isEmpty());
+    EXPECT_TRUE(env.k.calendar.password.isEmpty());
+
+    const std::optional<CommandReply> passed = AnswerRunningCopyCommand(
+        env.k, words + QStringList{kCalendarPasswordWord, QStringLiteral("pw-from-stdin")}, false);
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->status, kCommandDone);
+    EXPECT_EQ(env.k.options.calendarUser, QStringLiteral("taro"));
+    EXPECT_EQ(env.k.calendar.password, QStringLiteral("pw-from-stdin"));
+    // No store here: the command is told so.
+    EXPECT_TRUE(passed->err.contains(NoSecretStoreText())) << passed->err.toStdString();
+    EXPECT_TRUE(filesHolding(env.path(QString()), QStringLiteral("pw-from-stdin")).isEmpty());
 }
 
 }  // namespace

@@ -106,8 +106,7 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
                      .endTime = kLastDate});
         ASSERT_TRUE(SaveSettingsFile(writer));
     }
-    QString path = k.SettingsPath;
-    LoadSettingsFile(k, path);
+    (void)LoadOwnSettingsFile(k);
     ASSERT_EQ(k.AlarmCount(), 3);
     EXPECT_TRUE(prompter.shown.isEmpty());
 
@@ -141,8 +140,7 @@ TEST_P(DamagedRecord, IsReadShownAndRungOrSkippedWithoutHarmingTheOthers) {
     ASSERT_TRUE(SaveSettingsFile(k));
     Kuroba again;
     prepare(again);
-    QString againPath = again.SettingsPath;
-    LoadSettingsFile(again, againPath);
+    (void)LoadOwnSettingsFile(again);
     EXPECT_EQ(again.AlarmCount(), k.AlarmCount());
 }
 

@@ -67,6 +67,12 @@ TEST_F(TickSleepTest, WhatChangesEveryTickKeepsTheRegularPace) {
         {"a notice rotating", [](Kuroba& kk, FakeHost&) { kk.board.BulletinCount = 1; }},
         {"a shared file watched",
          [](Kuroba& kk, FakeHost&) { kk.settings.SharedAlarmFile = QStringLiteral("/s/z.ini"); }},
+        {"a calendar file looked at",
+         [](Kuroba& kk, FakeHost&) { kk.options.calendarSource = QStringLiteral("/s/team.ics"); }},
+        {"a calendar on the network",
+         [](Kuroba& kk, FakeHost&) {
+             kk.options.calendarSource = QStringLiteral("https://cal.example.org/team/");
+         }},
         {"a ring held back", [](Kuroba& kk, FakeHost&) { kk.AlarmHeldBack = true; }},
         {"the drag title waiting to go",
          [](Kuroba&, FakeHost& h) { h.caption = QStringLiteral("この部分をつかんで移動"); }},
@@ -81,6 +87,7 @@ TEST_F(TickSleepTest, WhatChangesEveryTickKeepsTheRegularPace) {
         SetUp();
         k.board.BulletinCount = 0;
         k.settings.SharedAlarmFile.clear();
+        k.options.calendarSource.clear();
         k.AlarmHeldBack = false;
         host.caption.clear();
         ASSERT_GT(delayAt(10), 0);

@@ -111,10 +111,10 @@ TEST(BulletinBoard, FindMatchesTextAndExpiryTogether) {
     ASSERT_TRUE(PostBulletin(b.k, QStringLiteral("y"), 10));
     EXPECT_EQ(FindBulletin(b.k, QStringLiteral("x"), 20), 1);
     EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 10), 2);
-    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 20), -1);
+    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 20), std::nullopt);
     RemoveBulletin(b.k, 1);
     EXPECT_EQ(FindBulletin(b.k, QStringLiteral("y"), 10), 1);
-    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("x"), 20), -1);
+    EXPECT_EQ(FindBulletin(b.k, QStringLiteral("x"), 20), std::nullopt);
 }
 
 }  // namespace

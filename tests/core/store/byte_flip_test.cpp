@@ -116,8 +116,7 @@ QByteArray fortyAlarms() {
 SettingsReadReport::Outcome outcomeOf(const QByteArray& bytes, int32_t* alarms = nullptr) {
     SettingsEnv env;
     env.put(QStringLiteral("zanbel.ini"), bytes);
-    QString path = env.k.SettingsPath;
-    const SettingsReadReport report = LoadSettingsFile(env.k, path);
+    const SettingsReadReport report = LoadOwnSettingsFile(env.k);
     if (alarms) *alarms = env.k.AlarmCount();
     return report.outcome;
 }
@@ -154,8 +153,7 @@ TEST(ByteFlip, EveryFlipChangesOnlyItsFieldOrIsReportedAsDamaged) {
     const QByteArray original = smallFile();
     SettingsEnv plain;
     plain.put(QStringLiteral("zanbel.ini"), original);
-    QString path = plain.k.SettingsPath;
-    ASSERT_EQ(LoadSettingsFile(plain.k, path).outcome, SettingsReadReport::Outcome::Whole);
+    ASSERT_EQ(LoadOwnSettingsFile(plain.k).outcome, SettingsReadReport::Outcome::Whole);
     ASSERT_EQ(plain.k.AlarmCount(), 4);
 
     int damaged = 0;
@@ -165,8 +163,7 @@ TEST(ByteFlip, EveryFlipChangesOnlyItsFieldOrIsReportedAsDamaged) {
         bytes[at] = static_cast<char>(bytes[at] ^ 0xFF);
         SettingsEnv env;
         env.put(QStringLiteral("zanbel.ini"), bytes);
-        QString read = env.k.SettingsPath;
-        const SettingsReadReport report = LoadSettingsFile(env.k, read);
+        const SettingsReadReport report = LoadOwnSettingsFile(env.k);
         if (report.outcome == SettingsReadReport::Outcome::Whole && report.recordsLeftOut == 0) {
             EXPECT_LE(fieldsChanged(env.k, plain.k), 1);
             continue;

@@ -32,7 +32,7 @@ QByteArray pattern(qsizetype size, char seed) {
 
 // What a child saw after one WriteWholeFile: the result, the reason and the directory.
 QVariantMap writeAndLook(const QString& dir, const QByteArray& bytes) {
-    FileWriteFailure failure;
+    FileFailure failure;
     const QString path = dir + QStringLiteral("/data.bin");
     const bool ok = WriteWholeFile(path, bytes, &failure);
     return {{QStringLiteral("ok"), ok},
@@ -152,7 +152,7 @@ TEST(CheckedSaveFile, AReadOnlyFileSystemKeepsTheOldFile) {
 TEST(CheckedSaveFile, AFolderThatIsMissingOrNotOursIsNamedAsTheReason) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    FileWriteFailure missing;
+    FileFailure missing;
     EXPECT_FALSE(WriteWholeFile(dir.filePath(QStringLiteral("gone/data.bin")), "x", &missing));
     EXPECT_EQ(missing.errorNumber, ENOENT);
     EXPECT_EQ(missing.reasonText(), QStringLiteral("保存先のフォルダがありません。"));
@@ -177,6 +177,29 @@ TEST(CheckedSaveFile, AFolderThatIsMissingOrNotOursIsNamedAsTheReason) {
 }
 
 // A header that is only known at the end (the length of what follows) is written last.
+// A file finished elsewhere takes the target's place whole, or not at all.
+TEST(CheckedSaveFile, AFinishedFileTakesTheTargetsPlaceOrStaysWhereItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString finished = dir.filePath(QStringLiteral("voice.wav.recording"));
+    const QString target = dir.filePath(QStringLiteral("voice.wav"));
+    put(finished, "new");
+    put(target, "old");
+    FileFailure failure;
+    ASSERT_TRUE(PutFinishedFileInPlace(finished, target, &failure));
+    EXPECT_EQ(readAll(target), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(finished));
+
+    put(finished, "newer");
+    const QString nowhere = dir.filePath(QStringLiteral("gone/voice.wav"));
+    EXPECT_FALSE(PutFinishedFileInPlace(finished, nowhere, &failure));
+    EXPECT_EQ(failure.path, nowhere);
+    EXPECT_EQ(failure.errorNumber, ENOENT);
+    EXPECT_EQ(failure.reasonText(), QStringLiteral("保存先のフォルダがありません。"));
+    EXPECT_EQ(readAll(finished), QByteArray("newer"));
+    EXPECT_EQ(readAll(target), QByteArray("new"));
+}
+
 TEST(CheckedSaveFile, BytesWrittenEarlierCanBeCompletedBeforeTheCommit) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.bin"));

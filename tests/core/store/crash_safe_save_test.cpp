@@ -73,8 +73,7 @@ struct Clock {
 // What the clock holds after reading the settings file in `dir`.
 std::vector<AlarmRecord> recordsReadFrom(const QString& dir) {
     Clock c(dir);
-    QString path = c.k.SettingsPath;
-    LoadSettingsFile(c.k, path);
+    (void)LoadOwnSettingsFile(c.k);
     return {c.k.Alarms.begin(), c.k.Alarms.begin() + c.k.AlarmCount()};
 }
 

@@ -44,7 +44,7 @@ struct Clock {
         QTemporaryDir elsewhere;
         const QString own = k.ProgramDir;
         k.ProgramDir = elsewhere.path() + QLatin1Char('/');
-        SaveSettingsFile(k);
+        EXPECT_TRUE(SaveSettingsFile(k));
         k.ProgramDir = own;
         return readAll(elsewhere.filePath(QStringLiteral("zanbel.ini")));
     }
@@ -57,8 +57,7 @@ struct Clock {
 std::vector<AlarmRecord> recordsIn(const QString& dir) {
     Clock c(dir, 0, 0);
     c.k.Alarms.clear();
-    QString path = c.k.SettingsPath;
-    LoadSettingsFile(c.k, path);
+    (void)LoadOwnSettingsFile(c.k);
     return {c.k.Alarms.begin(), c.k.Alarms.begin() + c.k.AlarmCount()};
 }
 

@@ -57,7 +57,7 @@ TEST_F(OwnOptionsFile, AFifoInItsPlaceIsNotOpened) {
 
 TEST_F(OwnOptionsFile, AFailedWriteIsReported) {
     const QString nowhere = dir.filePath(QStringLiteral("missing/") + kOwnOptionsFileName);
-    FileWriteFailure failure;
+    FileFailure failure;
     EXPECT_FALSE(WriteOwnOptions(nowhere, OwnOptions{}, &failure));
     EXPECT_EQ(failure.path, nowhere);
     EXPECT_FALSE(QFile::exists(nowhere));

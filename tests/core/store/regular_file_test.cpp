@@ -7,8 +7,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "core/base/file_error_text.h"
+#include "core/base/file_failure.h"
 #include "core/store/shared_alarms.h"
 #include "support/settings_env.h"
 #include "support/settings_fixture_file.h"
@@ -82,6 +86,36 @@ TEST_F(RegularFile, OnlyRegularFilesAndLinksToThemAreOpened) {
         }
     }
     ::close(socket);
+    EXPECT_FALSE(fifo.hadToRelease());
+}
+
+// The whole-file reader takes the same files as the open, and names why it took none.
+TEST_F(RegularFile, TheWholeFileReaderSaysWhyItReadNothing) {
+    const QString plain = write("plain.wav", "RIFF....");
+    const QString empty = write("empty.wav", QByteArray());
+    UnansweredFifo fifo(path("pipe.wav"));
+    ASSERT_TRUE(fifo.made());
+    const struct {
+        QString path;
+        std::optional<QByteArray> bytes;
+        int errorNumber;
+    } cases[] = {
+        {plain, QByteArray("RIFF...."), 0},  {empty, QByteArray(), 0},
+        {fifo.path(), std::nullopt, ESPIPE}, {QStringLiteral("/dev/zero"), std::nullopt, ENODEV},
+        {dir.path(), std::nullopt, EISDIR},  {path("missing.wav"), std::nullopt, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        FileFailure failure;
+        const std::optional<QByteArray> bytes = ReadRegularFile(c.path, &failure);
+        EXPECT_EQ(bytes, c.bytes);
+        if (!c.bytes) {
+            EXPECT_EQ(failure.path, c.path);
+            EXPECT_EQ(failure.errorNumber, c.errorNumber);
+            EXPECT_EQ(failure.action, FileFailure::Action::Read);
+            EXPECT_EQ(failure.reasonText(), FileReadReasonText(c.errorNumber));
+        }
+    }
     EXPECT_FALSE(fifo.hadToRelease());
 }
 

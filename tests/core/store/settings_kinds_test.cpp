@@ -214,9 +214,9 @@ TEST(SettingsKinds, TheInitialFileTakesTheDirectoryOfTheSettingsPath) {
         SCOPED_TRACE(c.settings.toStdString());
         Kuroba k;
         k.SettingsPath = c.settings;
-        QString path = c.settings;
-        LoadSettingsFile(k, path);
-        EXPECT_EQ(path, c.initial);
+        const SettingsReadReport report = LoadOwnSettingsFile(k);
+        EXPECT_EQ(report.kind, SettingsFileKind::Initial);
+        EXPECT_EQ(report.path, c.initial);
         EXPECT_EQ(k.SettingsPath, c.initial);
         EXPECT_EQ(k.GroupCount(), 1);
     }

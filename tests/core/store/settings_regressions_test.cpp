@@ -89,8 +89,7 @@ TEST_P(DamagedGroupIndex, SurvivesSavesWhenThereIsNoSharedGroup) {
         again.host.use(host);
         again.ProgramDir = k.ProgramDir;
         again.SettingsPath = k.SettingsPath;
-        QString path = again.SettingsPath;
-        LoadSettingsFile(again, path);
+        (void)LoadOwnSettingsFile(again);
         ASSERT_EQ(again.AlarmCount(), 1) << "save " << save;
         EXPECT_EQ(again.Alarms[0].Message, k.Alarms[0].Message);
         EXPECT_EQ(again.Alarms[0].GroupIndex, 0) << "save " << save;
@@ -149,8 +148,7 @@ TEST_P(DamagedGroupBesideSharedFile, IsNeitherTakenForASharedAlarmNorLost) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         start(k, programDir);
-        QString path = k.SettingsPath;
-        LoadSettingsFile(k, path);
+        (void)LoadOwnSettingsFile(k);
         ReloadSharedAlarms(k);  // the first tick's read of the shared file
         ASSERT_EQ(k.AlarmCount(), 2);
         ASSERT_EQ(k.settings.SharedGroupIndex, 2);

@@ -11,6 +11,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/engine/program_start.h"
+#include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
 #include "support/faked_kuroba.h"
@@ -151,9 +152,9 @@ TEST(StrayGroupNumbers, RecordsOfNoGroupJoinGroupZeroWhenRead) {
     FakedKuroba faked;
     Kuroba& k = faked.k;
     FixStartupPaths(k, dir.path());
-    LoadSettingsFile(k, k.SettingsPath);
-    QString add = dir.filePath(QStringLiteral("add.kra"));
-    LoadSettingsFile(k, add);
+    (void)LoadOwnSettingsFile(k);
+    const QString add = dir.filePath(QStringLiteral("add.kra"));
+    TellReadProblems(k, LoadSettingsFile(k, SettingsFileKind::Addition, add, CatchUp::On));
 
     const auto groupOf = [&](const QString& message) {
         for (int32_t i = 0; i < k.AlarmCount(); ++i)

@@ -258,9 +258,8 @@ TEST(UnreadableSettingsFile, IsNeitherReadNorOverwrittenAndTheStateIsSavedBeside
 
     // What was saved beside is a settings file holding the run's alarm and the default alarm.
     ClockRun reader(dir.path());
-    reader.k.SettingsPath = reader.k.settings.SharedAlarmFile = QString();
-    QString path = beside;
-    LoadSettingsFile(reader.k, path);  // read as an addition file: only its alarms
+    // Read as an addition file: only its alarms.
+    (void)LoadSettingsFile(reader.k, SettingsFileKind::Addition, beside, CatchUp::On);
     ASSERT_EQ(reader.k.AlarmCount(), 1);
     EXPECT_EQ(reader.k.Alarms[0].Message, QStringLiteral("今日の予定"));
     EXPECT_TRUE(isSettingsFile(readAll(beside)));

@@ -55,9 +55,8 @@ TEST(UnsavedSession, AReadOnlyFolderKeepsTheSessionInTheTemporaryFolder) {
     EXPECT_TRUE(shown.front().startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
     // The copy holds the session: it reads back as a settings file.
     Kuroba back;
-    QString path = copy;
     back.SettingsPath = copy;
-    EXPECT_EQ(LoadSettingsFile(back, path).outcome, SettingsReadReport::Outcome::Whole);
+    EXPECT_EQ(LoadOwnSettingsFile(back).outcome, SettingsReadReport::Outcome::Whole);
     ASSERT_EQ(back.AlarmCount(), 2);
     EXPECT_EQ(back.Alarms[0].Message, QStringLiteral("会議"));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("zanbel.ini"))));

@@ -367,9 +367,7 @@ TEST_F(FrmAlarmsTest, CommandsActOnTheRecordTheLineShowedAfterTheTableWasResorte
     // The shared file is read again under the open list: the shared alarm leaves, an earlier
     // one arrives, and the table is sorted again.
     k.Alarms.removeAt(2);
-    k.WorkAlarm =
-        MakeRecord({.ringTime = DayAt(1, 6), .message = QStringLiteral("s2"), .group = 2});
-    AddAlarm(k);
+    AddAlarm(k, MakeRecord({.ringTime = DayAt(1, 6), .message = QStringLiteral("s2"), .group = 2}));
     SortAlarms(k);
     ASSERT_EQ(Messages(k),
               QStringList({QStringLiteral("s2"), QStringLiteral("a"), QStringLiteral("b"),

@@ -525,8 +525,7 @@ TEST_F(FrmMountTest, TheRecordOpenedIsTheOneWrittenBackAfterAResort) {
     const int bIndex = indexOf(QStringLiteral("b"));
     ASSERT_TRUE(commit(static_cast<int16_t>(bIndex), [&](frmMount& f) {
         // The clock ticks meanwhile: an earlier alarm arrives and the table is sorted again.
-        k.WorkAlarm = MakeRecord({.ringTime = DayAt(1, 7), .message = QStringLiteral("early")});
-        AddAlarm(k);
+        AddAlarm(k, MakeRecord({.ringTime = DayAt(1, 7), .message = QStringLiteral("early")}));
         SortAlarms(k);
         f.txtMessage->setText(QStringLiteral("b edited"));
         f.cmdMount->click();

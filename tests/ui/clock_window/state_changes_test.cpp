@@ -86,10 +86,10 @@ TEST_F(ClockWindowChanges, AFailedShutDownSaveKeepsTheRecoveryFile) {
 
 TEST_F(ClockWindowChanges, AResumeTicksAtOnce) {
     // A time signal that came due while the machine slept: it rings without a window.
-    k.WorkAlarm = AlarmRecord{};
-    k.WorkAlarm.RingTime = k.WorkAlarm.EndTime = CurrentDate() - MakeTime(0, 1, 0);
-    k.WorkAlarm.Message = QStringLiteral("#timesignal寝ている間の時報");
-    ASSERT_TRUE(AddAlarm(k));
+    AlarmRecord timeSignal;
+    timeSignal.RingTime = timeSignal.EndTime = CurrentDate() - MakeTime(0, 1, 0);
+    timeSignal.Message = QStringLiteral("#timesignal寝ている間の時報");
+    ASSERT_TRUE(AddAlarm(k, timeSignal));
     SortAlarms(k);
     ASSERT_EQ(k.Alarms[0].Message, QStringLiteral("#timesignal寝ている間の時報"));
     clock->Resumed();  // no event loop in between: the tick is this call's
@@ -101,10 +101,10 @@ TEST_F(ClockWindowChanges, AResumeTicksAtOnce) {
 TEST_F(ClockWindowChanges, AResumeWhileAsleepTicksAtOnce) {
     // Only the far default alarm: the clock sleeps to its next minute after the first tick.
     QTRY_VERIFY_WITH_TIMEOUT(clock->isSleeping(), kEventTimeoutMs);
-    k.WorkAlarm = AlarmRecord{};
-    k.WorkAlarm.RingTime = k.WorkAlarm.EndTime = CurrentDate() - MakeTime(0, 1, 0);
-    k.WorkAlarm.Message = QStringLiteral("#timesignal眠っている間の時報");
-    ASSERT_TRUE(AddAlarm(k));
+    AlarmRecord timeSignal;
+    timeSignal.RingTime = timeSignal.EndTime = CurrentDate() - MakeTime(0, 1, 0);
+    timeSignal.Message = QStringLiteral("#timesignal眠っている間の時報");
+    ASSERT_TRUE(AddAlarm(k, timeSignal));
     SortAlarms(k);
     clock->Resumed();
     EXPECT_NE(k.Alarms[0].Message, QStringLiteral("#timesignal眠っている間の時報"));

@@ -49,8 +49,7 @@ struct SnoozeClock {
     SnoozeClock() {
         k.host.use(host);
         k.Groups = {QStringLiteral("一般のｱﾗｰﾑ"), QStringLiteral("仕事")};
-        k.WorkAlarm = rung();
-        AddAlarm(k);
+        AddAlarm(k, rung());
         EnsureDefaultAlarm(k, QStringLiteral("/opt/pellory"));
         host.now = at(2030, 1, 7, 9, 0, 40);
         host.messageWindow = [this](const MessageWindowContent& content) {

@@ -41,8 +41,7 @@ struct NotifiedClock : FakedKuroba {
         a.RepeatStep = 1;  // daily
         a.EndTime = kEditorForeverDate;
         a.Message = message;
-        k.WorkAlarm = a;
-        AddAlarm(k);
+        AddAlarm(k, a);
         EnsureDefaultAlarm(k, QStringLiteral("/opt/pellory"));
         host.now = a.RingTime + MakeTime(0, 0, 40);
         host.messageWindow = [this](const MessageWindowContent& content) {

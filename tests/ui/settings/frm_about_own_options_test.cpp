@@ -16,10 +16,10 @@ namespace {
 
 struct OptionsEnv : SettingsEnv {
     OptionsEnv() {
-        k.WorkAlarm = AlarmRecord{};
-        k.WorkAlarm.Message = QStringLiteral("#defaultbeep");
-        k.WorkAlarm.SoundFile = path(QStringLiteral("default.wav"));
-        AddAlarm(k);
+        AlarmRecord defaultAlarm;
+        defaultAlarm.Message = QStringLiteral("#defaultbeep");
+        defaultAlarm.SoundFile = path(QStringLiteral("default.wav"));
+        AddAlarm(k, defaultAlarm);
     }
     QString optionsFile() const { return path(kOwnOptionsFileName); }
 };

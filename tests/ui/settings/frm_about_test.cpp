@@ -224,10 +224,10 @@ TEST(SettingsDialog, TheOwnSettingsFileIsRefusedAsSharedFile) {
 TEST(SettingsDialog, RestoreBringsBackTheStartUpStateAndDropsTheDialogsChoices) {
     AboutEnv env;
     // Changes since start-up.
-    env.k.WorkAlarm = AlarmRecord{};
-    env.k.WorkAlarm.RingTime = env.host.now + 0.5;
-    env.k.WorkAlarm.Message = QStringLiteral("後から");
-    ASSERT_TRUE(AddAlarm(env.k));
+    AlarmRecord later;
+    later.RingTime = env.host.now + 0.5;
+    later.Message = QStringLiteral("後から");
+    ASSERT_TRUE(AddAlarm(env.k, later));
     SortAlarms(env.k);
     env.k.history.HistoryLines = {QStringLiteral("鳴った")};
     env.host.fore = VbRgb(9, 9, 9);
@@ -280,10 +280,10 @@ TEST(SettingsDialog, RestoreWithoutAReadableSettingsFileKeepsTheDefaultAlarmLast
         ASSERT_EQ(AlarmMessages(env.k), QStringList{QStringLiteral("#defaultbeep")});
         const AlarmRecord defaultAlarm = env.k.Alarms[0];
         for (const char* message : {"後から1", "後から2"}) {
-            env.k.WorkAlarm = AlarmRecord{};
-            env.k.WorkAlarm.RingTime = env.k.WorkAlarm.EndTime = env.host.now + 1;
-            env.k.WorkAlarm.Message = QString::fromUtf8(message);
-            ASSERT_TRUE(AddAlarm(env.k));
+            AlarmRecord later;
+            later.RingTime = later.EndTime = env.host.now + 1;
+            later.Message = QString::fromUtf8(message);
+            ASSERT_TRUE(AddAlarm(env.k, later));
         }
         SortAlarms(env.k);
 
