@@ -22,9 +22,8 @@ TEST_F(ClockE2E, AlarmDueYesterdayRingsDuringStartUpOneDueNextWeekDoesNot) {
 
     ASSERT_TRUE(clock.terminate());
 
-    Kuroba after;
-    FakeHost host;
-    after.host.use(host);
+    FakedKuroba faked;
+    Kuroba& after = faked.k;
     FixStartupPaths(after, dir.path());
     (void)LoadOwnSettingsFile(after);
     QStringList messages;

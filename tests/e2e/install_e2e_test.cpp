@@ -308,9 +308,8 @@ TEST_F(InstalledCopy, EachUserGetsFilesInTheirOwnDataFolderAndThePrefixStaysUnto
         SCOPED_TRACE(user);
         const QString settings = dataDir(user) + QStringLiteral("/zanbel.ini");
         ASSERT_TRUE(QFileInfo(settings).isFile());
-        Kuroba k;
-        FakeHost host;
-        k.host.use(host);
+        FakedKuroba faked;
+        Kuroba& k = faked.k;
         k.SettingsPath = settings;
         (void)LoadOwnSettingsFile(k);
         ASSERT_GE(k.AlarmCount(), 1);

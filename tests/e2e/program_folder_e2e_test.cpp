@@ -41,9 +41,8 @@ TEST_F(ClockE2E, InAFolderNamedWithUmlautAndBeerTheDefaultSoundAndAVoiceMessageP
         ASSERT_TRUE(first.waitForWindow(IsClockWindow, kStartTimeoutMs)) << "no clock window";
         ASSERT_TRUE(first.terminate());
     }
-    Kuroba saved;
-    FakeHost host;
-    saved.host.use(host);
+    FakedKuroba faked;
+    Kuroba& saved = faked.k;
     FixStartupPaths(saved, programDir);
     (void)LoadOwnSettingsFile(saved);
     ASSERT_EQ(saved.AlarmCount(), 1);

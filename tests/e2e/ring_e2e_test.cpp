@@ -42,9 +42,8 @@ TEST_F(ClockE2E, DailyAlarmDueSecondsAfterStartRingsAndIsSavedWithItsSuccessor) 
     EXPECT_TRUE(clock.closeWithKey(*message, "Escape", kEventTimeoutMs));
 
     ASSERT_TRUE(clock.terminate());
-    Kuroba after;
-    FakeHost host;
-    after.host.use(host);
+    FakedKuroba faked;
+    Kuroba& after = faked.k;
     FixStartupPaths(after, dir.path());
     (void)LoadOwnSettingsFile(after);
     ASSERT_EQ(after.AlarmCount(), 2);

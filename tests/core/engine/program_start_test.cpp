@@ -7,7 +7,7 @@
 
 #include "core/base/kuroba.h"
 #include "core/store/settings_format.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/scripted_prompter.h"
 #include "support/settings_fixture_file.h"
 
@@ -32,11 +32,9 @@ TEST(StartUp, TheSavedCompactLayoutIsAppliedOnceTheTableIsComplete) {
     file.write(f.bytes());
     file.close();
 
-    Kuroba k;
-    FakeHost host;
-    ScriptedPrompter prompter;
-    k.host.use(host);
-    k.prompter.use(prompter);
+    FakedKuroba faked;
+    Kuroba& k = faked.k;
+    FakeHost& host = faked.host;
     struct Seen {
         int32_t count = 0;
         QString first, last;

@@ -275,9 +275,9 @@ class ShowAlarmMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(ShowAlarmMessageTest, BracketsTheWindowAndLeavesTheAwayMarkOnlyWhenUnattended) {
     const MessageCase& c = GetParam();
-    Kuroba k;
-    FakeHost host;
-    k.host.use(host);
+    FakedKuroba faked;
+    Kuroba& k = faked.k;
+    FakeHost& host = faked.host;
     host.minimized = c.minimized;
     host.messageTimesOut = c.timesOut;
     host.topMostCalls.clear();
@@ -326,9 +326,9 @@ TEST(ShowAlarmMessage, LongMessagesGoToTheTextBoxCountedInUtf16Units) {
         {surrogatePair.repeated(11), true},
     };
     for (const ContentCase& c : cases) {
-        Kuroba k;
-        FakeHost host;
-        k.host.use(host);
+        FakedKuroba faked;
+        Kuroba& k = faked.k;
+        FakeHost& host = faked.host;
         ShowAlarmMessage(k, AlarmRecord{}, c.text, QStringLiteral("理由"));
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].useTextBox, c.textBox) << c.text.size();

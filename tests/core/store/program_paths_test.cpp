@@ -10,7 +10,7 @@
 #include "core/base/kuroba.h"
 #include "core/engine/program_start.h"
 #include "core/store/startup.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/qstring_printer.h"
 
 namespace {
@@ -136,9 +136,9 @@ TEST(ProgramPathsStartUp, InstalledCopyStartsFromTheDataFolder) {
             QStringLiteral("data/")});
     const ProgramPaths paths(t.at(QStringLiteral("usr/bin")), t.at(QStringLiteral("data")));
     ASSERT_TRUE(paths.installed());
-    Kuroba k;
-    FakeHost host;
-    k.host.use(host);
+    FakedKuroba faked;
+    Kuroba& k = faked.k;
+    FakeHost& host = faked.host;
     host.now = MakeDate(2031, 3, 4);
     StartUp(k, paths, {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
     EXPECT_EQ(k.ProgramDir, paths.writeDir());

@@ -11,7 +11,7 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/engine/program_start.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/scripted_prompter.h"
 
 namespace {
@@ -202,9 +202,9 @@ TEST(StartupCatchUp, AlarmThatNeverMovesOnCannotHangStartUp) {
 
 TEST(StartUp, FirstStartLeavesOnlyTheDefaultAlarm) {
     QTemporaryDir dir;
-    Kuroba k;
-    FakeHost host;
-    k.host.use(host);
+    FakedKuroba faked;
+    Kuroba& k = faked.k;
+    FakeHost& host = faked.host;
     ScriptedTick tick;
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [&tick](Kuroba& kk) { tick(kk); });
     ASSERT_FALSE(host.topMostCalls.empty());
@@ -232,11 +232,9 @@ TEST(ShutDown, SaveIsWrittenOrTheFailureTold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.programDir.toStdString());
-        Kuroba k;
-        FakeHost host;
-        ScriptedPrompter prompter;
-        k.host.use(host);
-        k.prompter.use(prompter);
+        FakedKuroba faked;
+        Kuroba& k = faked.k;
+        ScriptedPrompter& prompter = faked.prompter;
         FixStartupPaths(k, c.programDir);
         EnsureDefaultAlarm(k, c.programDir);
         EXPECT_EQ(SaveAtShutDown(k), c.saved);

@@ -14,7 +14,7 @@
 #include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
 #include "core/store/startup.h"
-#include "support/fake_host.h"
+#include "support/faked_kuroba.h"
 #include "support/scripted_prompter.h"
 #include "support/settings_fixture_file.h"
 
@@ -59,11 +59,9 @@ TEST_P(TableLimit, TheDefaultAlarmStaysLastAndTheLeftOutAlarmsAreTold) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
-    Kuroba k;
-    FakeHost host;
-    ScriptedPrompter prompter;
-    k.host.use(host);
-    k.prompter.use(prompter);
+    FakedKuroba faked;
+    Kuroba& k = faked.k;
+    ScriptedPrompter& prompter = faked.prompter;
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
 
     const int kept = c.alarms - c.leftOut;
@@ -116,11 +114,9 @@ TEST(TableLimit, AnInitialFileWithTooManyAlarmsIsToldButNotCopied) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
     f.close();
-    Kuroba k;
-    FakeHost host;
-    ScriptedPrompter prompter;
-    k.host.use(host);
-    k.prompter.use(prompter);
+    FakedKuroba faked;
+    Kuroba& k = faked.k;
+    ScriptedPrompter& prompter = faked.prompter;
     StartUp(k, dir.path(), {1350, 2235, 60, 195}, [](Kuroba& kk) { kk.StartupCatchUp = false; });
     ASSERT_EQ(k.AlarmCount(), kMaxAlarms);
     EXPECT_EQ(k.Alarms[kMaxAlarms - 1].Message, QStringLiteral("#defaultbeep"));
@@ -153,11 +149,8 @@ TEST(StrayGroupNumbers, RecordsOfNoGroupJoinGroupZeroWhenRead) {
     };
     put(QStringLiteral("zanbel.ini"), own.bytes());
     put(QStringLiteral("add.kra"), addition.bytes());
-    Kuroba k;
-    FakeHost host;
-    ScriptedPrompter prompter;
-    k.host.use(host);
-    k.prompter.use(prompter);
+    FakedKuroba faked;
+    Kuroba& k = faked.k;
     FixStartupPaths(k, dir.path());
     (void)LoadOwnSettingsFile(k);
     const QString add = dir.filePath(QStringLiteral("add.kra"));
