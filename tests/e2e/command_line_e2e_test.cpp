@@ -18,48 +18,6 @@ protected:
         return commandOn(words, display ? Screen::Test : Screen::None);
     }
 
-<<<<<<< HEAD
-    CommandRun commandOn(const QStringList& words, Screen screen) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_SOCKET"));
-        switch (screen) {
-            case Screen::Test:
-                env.insert(QStringLiteral("DISPLAY"), TestDisplay());
-                break;
-            case Screen::None:
-                env.remove(QStringLiteral("DISPLAY"));
-                break;
-            case Screen::Unreachable:
-                env.insert(QStringLiteral("DISPLAY"), UnservedDisplay());
-                break;
-        }
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(dir.filePath(QStringLiteral("pellory")), words);
-        CommandRun r;
-        if (!p.waitForFinished(90000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-
-    Kuroba saved() const {
-        Kuroba k;
-        FixStartupPaths(k, dir.path());
-        (void)LoadOwnSettingsFile(k);
-        return k;
-    }
-
-=======
->>>>>>> tree
     // What the alarm list shows for the settings file, numbered as --list prints it.
     QString expectedList() const {
         const Kuroba k = saved();
