@@ -8,6 +8,7 @@
 
 #include "clock_process.h"
 #include "support/caldav_server.h"
+#include "support/faked_time.h"
 #include "support/wait_limits.h"
 #include "team_calendar.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 const QString kZone = QStringLiteral("Asia/Tokyo");
 const QString kFakeStart = QStringLiteral("2027-03-01 09:00:00");
-const QString kFaketime = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 
 // The calendar as a CalDAV server keeps it: one resource per UID, each a calendar of its own.
 std::map<QString, QByteArray> resourcesOf(const QByteArray& ics) {
@@ -72,7 +72,7 @@ protected:
     QString stamp;     // the faked time, read again at every look at the clock
 
     void SetUp() override {
-        if (!QFile::exists(kFaketime)) GTEST_SKIP() << "libfaketime missing";
+        if (!FaketimeAvailable()) GTEST_SKIP() << "libfaketime missing";
         if (const QString why = CaldavServer::Problem(); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
         if (const QString why = DisplayProblem(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
@@ -105,7 +105,7 @@ protected:
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TZ"), kZone);
-        env.insert(QStringLiteral("LD_PRELOAD"), kFaketime);
+        PreloadFaketime(env);
         env.remove(QStringLiteral("FAKETIME"));
         env.insert(QStringLiteral("FAKETIME_TIMESTAMP_FILE"), stamp);
         env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "clock_process.h"
+#include "support/faked_time.h"
 #include "support/wait_limits.h"
 #include "team_calendar.h"
 
@@ -17,10 +18,9 @@ const QString kFakeStart = QStringLiteral("2027-03-01 09:00:00");
 class CalendarE2E : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString faketime = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 
     void SetUp() override {
-        if (!QFile::exists(faketime)) GTEST_SKIP() << "libfaketime missing";
+        if (!FaketimeAvailable()) GTEST_SKIP() << "libfaketime missing";
         ASSERT_TRUE(ClockProcess::InstallProgram(dir.path()));
     }
 
@@ -31,7 +31,7 @@ protected:
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("TZ"), kZone);
-        env.insert(QStringLiteral("LD_PRELOAD"), faketime);
+        PreloadFaketime(env);
         env.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + kFakeStart);
         env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
         p.setProcessEnvironment(env);
