@@ -7,7 +7,9 @@
 inline const QString kFaketimeLibrary =
     QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 
-inline bool FaketimeAvailable() { return QFile::exists(kFaketimeLibrary); }
+inline bool FaketimeAvailable() {
+    return QFile::exists(kFaketimeLibrary);
+}
 
 // Preloads libfaketime into `env`. A sanitizer build refuses to start when another library is
 // preloaded before its runtime, so its link-order check is turned off for that child.

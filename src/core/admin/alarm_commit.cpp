@@ -38,19 +38,19 @@ QString UnstorableTextReason(const QString& text, const QString& field) {
     return {};
 }
 
-int32_t FindRecord(const Kuroba& k, const AlarmRecord& record, int32_t hint) {
+std::optional<int32_t> FindRecord(const Kuroba& k, const AlarmRecord& record, int32_t hint) {
     if (hint >= 0 && hint < k.AlarmCount() && k.Alarms[static_cast<size_t>(hint)] == record)
         return hint;
     for (int32_t i = 0; i < k.AlarmCount(); ++i)
         if (k.Alarms[static_cast<size_t>(i)] == record) return i;
-    return -1;
+    return std::nullopt;
 }
 
 bool StoreEditedAlarm(Kuroba& k, int32_t index, const AlarmRecord& opened,
                       const AlarmRecord& edited) {
-    const int32_t now = FindRecord(k, opened, index);
-    if (now < 0) return false;
-    k.Alarms[now] = edited;
+    const std::optional<int32_t> now = FindRecord(k, opened, index);
+    if (!now) return false;
+    k.Alarms[static_cast<size_t>(*now)] = edited;
     SortAlarms(k);
     return true;
 }

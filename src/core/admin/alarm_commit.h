@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "core/base/alarm_record.h"
 
@@ -18,9 +19,10 @@ inline constexpr int kMaxStoredTextBytes = 1023;
 // or longer than kMaxStoredTextBytes), as a message naming `field`; empty when it can.
 QString UnstorableTextReason(const QString& text, const QString& field);
 
-// Where `record` is in the table now, the default alarm included, preferring `hint`; -1 when
-// no live record equals it.
-int32_t FindRecord(const Kuroba& k, const AlarmRecord& record, int32_t hint);
+// Where `record` is in the table now, the default alarm included, preferring `hint`; nothing
+// when no live record equals it.
+[[nodiscard]] std::optional<int32_t> FindRecord(const Kuroba& k, const AlarmRecord& record,
+                                                int32_t hint);
 
 // Stores `edited` over the record that was opened for editing, wherever sorting has moved it
 // meanwhile, then sorts the table. False (nothing changes) when no live record equals

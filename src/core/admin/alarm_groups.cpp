@@ -44,23 +44,23 @@ bool MakeGroup(Kuroba& k, const QString& name) {
     return true;
 }
 
-int32_t GroupHeir(const Kuroba& k, int32_t group) {
-    if (group < 0 || group >= k.GroupCount() || IsSharedGroup(k, group)) return -1;
+std::optional<int32_t> GroupHeir(const Kuroba& k, int32_t group) {
+    if (group < 0 || group >= k.GroupCount() || IsSharedGroup(k, group)) return std::nullopt;
     for (int32_t g = group + 1; g < k.GroupCount(); ++g)
         if (!IsSharedGroup(k, g)) return g;
     for (int32_t g = group - 1; g >= 0; --g)
         if (!IsSharedGroup(k, g)) return g;
-    return -1;
+    return std::nullopt;
 }
 
 bool DeleteGroup(Kuroba& k, int32_t group) {
-    const int32_t heir = GroupHeir(k, group);
-    if (heir < 0) return false;
+    const std::optional<int32_t> heir = GroupHeir(k, group);
+    if (!heir) return false;
 
     // Every live record, the default alarm included.
     for (int32_t i = 0; i < k.AlarmCount(); ++i) {
         int32_t& g = k.Alarms[static_cast<size_t>(i)].GroupIndex;
-        if (g == group) g = heir;
+        if (g == group) g = *heir;
         if (g > group && g < k.GroupCount()) --g;
     }
     k.Groups.removeAt(group);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 struct Kuroba;
 
@@ -25,8 +26,9 @@ inline const QString kGroupNameField = QStringLiteral("グループの名前");
 bool MakeGroup(Kuroba& k, const QString& name);
 
 // The group that takes the alarms of `group` when it is deleted: the next group that is not
-// the shared one, else the nearest one before it; -1 when there is none (or `group` is shared).
-int32_t GroupHeir(const Kuroba& k, int32_t group);
+// the shared one, else the nearest one before it; nothing when there is none (or `group` is
+// shared).
+[[nodiscard]] std::optional<int32_t> GroupHeir(const Kuroba& k, int32_t group);
 
 // Deletes group `group` and renumbers the groups after it; its alarms join GroupHeir. The shared
 // group keeps its alarms and stays named by SharedGroupIndex. False (nothing changes) for the

@@ -341,7 +341,7 @@ void frmAlarms::cmdGDel_Click() {
         return;
     }
     // The only group (the shared one aside) has nobody to take its alarms.
-    if (GroupHeir(m_k, g) < 0) {
+    if (!GroupHeir(m_k, g)) {
         beep();
         return;
     }

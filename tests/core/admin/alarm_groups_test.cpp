@@ -77,7 +77,7 @@ TEST(AlarmGroupsTest, GroupsThatCannotBeDeletedStayAsTheyAre) {
         Kuroba k;
         FillTable(k, c.groups, {{"a", 0}, {"s", static_cast<int>(c.groups.size()) - 1}}, c.shared);
         const Kuroba before = k;
-        EXPECT_EQ(GroupHeir(k, c.deleted), -1);
+        EXPECT_EQ(GroupHeir(k, c.deleted), std::nullopt);
         EXPECT_FALSE(DeleteGroup(k, c.deleted));
         EXPECT_EQ(k.Groups, before.Groups);
         EXPECT_EQ(k.Alarms, before.Alarms);
