@@ -78,8 +78,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_records.h
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_save.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/settings_save.h
-    ${CMAKE_SOURCE_DIR}/src/core/store/settings_window.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/store/settings_window.h
+    ${CMAKE_SOURCE_DIR}/src/core/window/settings_window.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/window/settings_window.h
     ${CMAKE_SOURCE_DIR}/src/core/store/shared_alarms.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/shared_alarms.h
     ${CMAKE_SOURCE_DIR}/src/core/store/shared_file_watch.cpp
@@ -88,8 +88,8 @@ set(PELLORY_CORE_SOURCES
     ${CMAKE_SOURCE_DIR}/src/core/store/startup.h
     ${CMAKE_SOURCE_DIR}/src/core/store/stored_path.cpp
     ${CMAKE_SOURCE_DIR}/src/core/store/stored_path.h
-    ${CMAKE_SOURCE_DIR}/src/core/store/top_most.cpp
-    ${CMAKE_SOURCE_DIR}/src/core/store/top_most.h
+    ${CMAKE_SOURCE_DIR}/src/core/window/top_most.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/window/top_most.h
     ${CMAKE_SOURCE_DIR}/src/core/dialogs/file_box.cpp
     ${CMAKE_SOURCE_DIR}/src/core/dialogs/file_box.h
     ${CMAKE_SOURCE_DIR}/src/core/dialogs/help_pages.cpp

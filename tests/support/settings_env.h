@@ -7,7 +7,7 @@
 #include "core/base/kuroba.h"
 #include "core/store/read_problems.h"
 #include "core/store/settings_file.h"
-#include "core/store/settings_window.h"
+#include "core/window/settings_window.h"
 #include "support/faked_kuroba.h"
 
 // A faked state with a program directory of its own, for settings-file tests. SettingsPath is

@@ -4,7 +4,7 @@
 #include "core/calendar/calendar_check.h"
 #include "core/engine/clock_tick.h"
 #include "core/store/program_paths.h"
-#include "core/store/settings_window.h"
+#include "core/window/settings_window.h"
 
 void StartUp(Kuroba& k, const ProgramPaths& paths, const ClockMetricsAtLoad& metrics,
              const ClockTick& tick) {

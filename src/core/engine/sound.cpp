@@ -15,7 +15,7 @@
 #include "core/media/sound_parts.h"
 #include "core/store/own_options_state.h"
 #include "core/store/stored_path.h"
-#include "core/store/top_most.h"
+#include "core/window/top_most.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/store/settings_format.h"
 #include "core/store/settings_header.h"
 #include "core/store/settings_records.h"
-#include "core/store/settings_window.h"
+#include "core/window/settings_window.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "core/store/recovery_file.h"
 #include "core/store/settings_file.h"
 #include "core/store/settings_format.h"
-#include "core/store/settings_window.h"
 #include "core/store/stored_path.h"
-#include "core/store/top_most.h"
+#include "core/window/settings_window.h"
+#include "core/window/top_most.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/engine/clock_tick.h"
 #include "core/engine/tick_phase.h"
 #include "core/media/media_control.h"
-#include "core/store/top_most.h"
+#include "core/window/top_most.h"
 #include "platform/wall_clock_timer.h"
 #include "ui/alarm_admin/frm_alarms.h"
 #include "ui/alarm_admin/frm_mount.h"

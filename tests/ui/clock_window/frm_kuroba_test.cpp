@@ -9,7 +9,7 @@
 
 #include "core/engine/clock_tick.h"
 #include "core/engine/sound.h"
-#include "core/store/top_most.h"
+#include "core/window/top_most.h"
 #include "support/clock_fixture.h"
 #include "support/platform_fakes.h"
 #include "support/scripted_media_backend.h"

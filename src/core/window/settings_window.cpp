@@ -1,4 +1,4 @@
-#include "core/store/settings_window.h"
+#include "core/window/settings_window.h"
 
 #include <cmath>
 #include <limits>

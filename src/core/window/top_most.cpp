@@ -1,4 +1,4 @@
-#include "core/store/top_most.h"
+#include "core/window/top_most.h"
 
 #include "core/base/alarm_host.h"
 #include "core/base/clock_options.h"
