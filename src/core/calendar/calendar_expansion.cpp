@@ -12,6 +12,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/base/floor_division.h"
 #include "core/calendar/libical_use.h"
 
 namespace {
@@ -290,7 +291,7 @@ private:
     void add(int64_t at, const QString& message) {
         if (at < m_from || at >= m_to) return;
         // The clock rings on whole minutes.
-        const int64_t minute = at - ((at % 60) + 60) % 60;
+        const int64_t minute = at - FloorMod(at, 60);
         m_rings.emplace(minute, message);
         if (static_cast<int>(m_rings.size()) > kMaxCalendarReminders) {
             m_rings.erase(std::prev(m_rings.end()));
