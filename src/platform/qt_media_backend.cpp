@@ -9,6 +9,7 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
+#include "core/base/regular_file.h"
 #include "core/media/file_kind.h"
 #include "ui/widgets/video_window.h"
 
@@ -20,7 +21,7 @@ Q_LOGGING_CATEGORY(lcPlayer, "pellory.sound")
 bool IsSilentWave(const QString& path) {
     QFile file(path);
     const bool looksLikeWave =
-        file.open(QIODevice::ReadOnly) && file.read(12).mid(8) == QByteArrayLiteral("WAVE");
+        OpenRegularFile(file, path) && file.read(12).mid(8) == QByteArrayLiteral("WAVE");
     const QString suffix = QFileInfo(path).suffix().toLower();
     const bool namedWave = suffix == QLatin1String("wav") || suffix == QLatin1String("wave");
     return (namedWave || looksLikeWave) && !WaveFileHoldsAudio(path);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMediaDevices>
 
+#include "core/base/regular_file.h"
+
 namespace {
 
 QAudioFormat AudioFormatOf(const PcmFormat& pcm) {
@@ -36,7 +38,7 @@ WaveDevice::~WaveDevice() {
 bool WaveDevice::open(const QString& path) {
     close();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) return false;
+    if (!OpenRegularFile(file, path) || file.size() > kLargestFile) return false;
     PcmFormat format;
     QByteArray pcm;
     if (!ReadPcmWave(file.readAll(), &format, &pcm) || pcm.isEmpty()) return false;
