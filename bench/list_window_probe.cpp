@@ -22,17 +22,10 @@
 #include "core/base/calendar.h"
 #include "core/base/kuroba.h"
 #include "core/base/prompter.h"
+#include "resident_memory.h"
 #include "ui/alarm_admin/frm_alarms.h"
 
 namespace {
-
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // Runs the events until `done` holds or the limit passes.
 void runUntil(const std::function<bool()>& done, int limitMs) {

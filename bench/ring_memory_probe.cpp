@@ -11,18 +11,7 @@
 #include <cstdlib>
 
 #include "platform/qt_media_backend.h"
-
-namespace {
-
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-}  // namespace
+#include "resident_memory.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -24,17 +24,10 @@
 #include "core/media/media_control.h"
 #include "platform/qt_beeper.h"
 #include "platform/qt_media_backend.h"
+#include "resident_memory.h"
 #include "ui/notices/frm_message.h"
 
 namespace {
-
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void runEventsFor(int ms) {
     QElapsedTimer waited;
